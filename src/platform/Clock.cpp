@@ -1,0 +1,142 @@
+#include "platform/Clock.h"
+
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+struct ManualState
+{
+    bool enabled = false;
+    qint64 now = 0;
+    quint64 nextOrder = 1;
+    QList<QPointer<Timer>> timers;
+};
+
+ManualState &manual()
+{
+    static ManualState state;
+    return state;
+}
+
+} // namespace
+
+QDateTime Clock::now()
+{
+    if (manual().enabled)
+        return QDateTime::fromMSecsSinceEpoch(manual().now);
+    return QDateTime::currentDateTime();
+}
+
+void Clock::useManualClock(const QDateTime &start)
+{
+    manual().enabled = true;
+    manual().now = start.toMSecsSinceEpoch();
+}
+
+void Clock::useRealClock()
+{
+    manual().enabled = false;
+    manual().timers.clear();
+}
+
+bool Clock::isManual()
+{
+    return manual().enabled;
+}
+
+void Clock::advanceTo(const QDateTime &time)
+{
+    advance(time.toMSecsSinceEpoch() - manual().now);
+}
+
+void Clock::advance(qint64 ms)
+{
+    ManualState &state = manual();
+    if (!state.enabled || ms < 0)
+        return;
+    const qint64 target = state.now + ms;
+    for (;;) {
+        state.timers.removeIf([](const QPointer<Timer> &timer) { return timer.isNull() || !timer->m_active; });
+        Timer *next = nullptr;
+        for (const QPointer<Timer> &timer : std::as_const(state.timers)) {
+            if (timer->m_due > target)
+                continue;
+            if (!next || timer->m_due < next->m_due
+                || (timer->m_due == next->m_due && timer->m_order < next->m_order))
+                next = timer;
+        }
+        if (!next)
+            break;
+        state.now = std::max(state.now, next->m_due);
+        next->expire();
+    }
+    state.now = target;
+}
+
+void Clock::callLater(int ms, QObject *context, std::function<void()> fn)
+{
+    if (!context)
+        return;
+    auto *timer = new Timer(context);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &Timer::timeout, context, [timer, fn = std::move(fn)] {
+        timer->deleteLater();
+        fn();
+    });
+    timer->start(ms);
+}
+
+Timer::Timer(QObject *parent) : QObject(parent) {}
+
+Timer::~Timer() = default;
+
+void Timer::start(int ms)
+{
+    m_interval = ms;
+    start();
+}
+
+void Timer::start()
+{
+    stop();
+    m_active = true;
+    if (Clock::isManual()) {
+        ManualState &state = manual();
+        // A repeating timer of 0 ms would fire forever within one advance.
+        m_due = state.now + std::max(m_interval, m_singleShot ? 0 : 1);
+        m_order = state.nextOrder++;
+        if (!state.timers.contains(this))
+            state.timers.append(this);
+        return;
+    }
+    if (!m_realTimer) {
+        m_realTimer = new QTimer(this);
+        connect(m_realTimer, &QTimer::timeout, this, &Timer::expire);
+    }
+    m_realTimer->setSingleShot(m_singleShot);
+    m_realTimer->start(m_interval);
+}
+
+void Timer::stop()
+{
+    m_active = false;
+    if (m_realTimer)
+        m_realTimer->stop();
+}
+
+void Timer::fire()
+{
+    emit timeout();
+}
+
+void Timer::expire()
+{
+    if (m_singleShot) {
+        m_active = false;
+    } else if (Clock::isManual()) {
+        m_due += std::max(m_interval, 1);
+    }
+    emit timeout();
+}

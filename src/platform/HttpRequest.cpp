@@ -1,0 +1,221 @@
+#include "platform/HttpRequest.h"
+
+#include "platform/Logging.h"
+
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QUrlQuery>
+
+namespace {
+const char kUserAgentVersion[] = "0.6.0";
+
+// Multipart header values are quoted; a quote or a line break from a caller must not end them early.
+QByteArray quotedHeaderValue(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    for (char &c : bytes) {
+        if (c == '"' || c == '\r' || c == '\n' || c == '\\')
+            c = '_';
+    }
+    return '"' + bytes + '"';
+}
+} // namespace
+
+QByteArray HttpRequest::userAgent()
+{
+    return QByteArray("quill/") + kUserAgentVersion;
+}
+
+QNetworkAccessManager &HttpRequest::network()
+{
+    static QNetworkAccessManager *manager = [] {
+        auto *m = new QNetworkAccessManager();
+        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        return m;
+    }();
+    return *manager;
+}
+
+HttpRequest::HttpRequest(QObject *owner, RequestResponder *responder, Method method, const QString &url)
+    : QObject(owner), m_responder(responder), m_method(method), m_url(url)
+{
+}
+
+HttpRequest::~HttpRequest()
+{
+    detachReply();
+}
+
+void HttpRequest::detachReply()
+{
+    if (!m_reply)
+        return;
+    // Aborting emits finished at once; disconnect first so a responder that is being destroyed
+    // is never called back.
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect(this);
+    if (reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
+}
+
+HttpRequest &HttpRequest::param(const QString &name, const QString &value)
+{
+    if (!value.isNull())
+        m_fields.append({name, value});
+    return *this;
+}
+
+HttpRequest &HttpRequest::header(const QByteArray &name, const QString &value)
+{
+    m_headers.append({name, value});
+    return *this;
+}
+
+HttpRequest &HttpRequest::file(const QString &field, const QByteArray &bytes, const QString &fileName,
+                               const QString &contentType)
+{
+    m_files.append({field, bytes, fileName, contentType});
+    return *this;
+}
+
+HttpRequest &HttpRequest::setTag(int tag)
+{
+    m_tag = tag;
+    return *this;
+}
+
+HttpRequest &HttpRequest::setTimeout(int ms)
+{
+    m_timeoutMs = ms;
+    return *this;
+}
+
+QString HttpRequest::field(const QString &name) const
+{
+    for (const auto &field : m_fields) {
+        if (field.first == name)
+            return field.second;
+    }
+    return QString();
+}
+
+QByteArray HttpRequest::encodeForm(const QList<QPair<QString, QString>> &fields)
+{
+    QByteArray body;
+    for (const auto &field : fields) {
+        if (!body.isEmpty())
+            body.append('&');
+        body.append(QUrl::toPercentEncoding(field.first));
+        body.append('=');
+        body.append(QUrl::toPercentEncoding(field.second));
+    }
+    return body;
+}
+
+void HttpRequest::send()
+{
+    if (m_sent)
+        return;
+    m_sent = true;
+    setState(State::Created);
+
+    QUrl url = m_url;
+    if (m_method == Method::Get && !m_fields.isEmpty()) {
+        QUrlQuery query(url);
+        const QByteArray encoded = encodeForm(m_fields);
+        url.setQuery(query.isEmpty() ? QString::fromLatin1(encoded)
+                                     : query.toString(QUrl::FullyEncoded) + u'&' + QString::fromLatin1(encoded),
+                     QUrl::StrictMode);
+    }
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
+    request.setTransferTimeout(m_timeoutMs);
+    for (const auto &header : std::as_const(m_headers))
+        request.setRawHeader(header.first, header.second.toUtf8());
+
+    QNetworkAccessManager &manager = network();
+    if (m_method == Method::Get) {
+        m_reply = manager.get(request);
+    } else if (m_files.isEmpty()) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+        m_reply = manager.post(request, encodeForm(m_fields));
+    } else {
+        auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const auto &field : std::as_const(m_fields)) {
+            QHttpPart part;
+            part.setRawHeader("Content-Disposition", "form-data; name=" + quotedHeaderValue(field.first));
+            part.setBody(field.second.toUtf8());
+            multipart->append(part);
+        }
+        for (const FilePart &file : std::as_const(m_files)) {
+            QHttpPart part;
+            part.setRawHeader("Content-Disposition", "form-data; name=" + quotedHeaderValue(file.field)
+                                                         + "; filename=" + quotedHeaderValue(file.fileName));
+            part.setRawHeader("Content-Type", file.contentType.toUtf8());
+            part.setBody(file.bytes);
+            multipart->append(part);
+        }
+        m_reply = manager.post(request, multipart);
+        multipart->setParent(m_reply);
+    }
+
+    connect(m_reply, &QNetworkReply::finished, this, &HttpRequest::onFinished);
+    connect(m_reply, &QNetworkReply::redirected, this, [this] { setState(State::Redirected); });
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        if (m_state != State::Receiving)
+            setState(State::Receiving);
+    });
+    qCDebug(lcNet) << "request" << m_tag << url.toString(QUrl::RemoveQuery);
+    setState(State::Sending);
+}
+
+void HttpRequest::cancel()
+{
+    if (!m_sent || m_state == State::Succeeded || m_state == State::Failed || m_state == State::Cancelled)
+        return;
+    detachReply();
+    setState(State::Cancelled);
+    deleteLater();
+}
+
+void HttpRequest::cancelAllOf(QObject *owner)
+{
+    if (!owner)
+        return;
+    const auto requests = owner->findChildren<HttpRequest *>(QString(), Qt::FindDirectChildrenOnly);
+    for (HttpRequest *request : requests)
+        request->cancel();
+}
+
+void HttpRequest::onFinished()
+{
+    QNetworkReply *reply = m_reply;
+    if (!reply)
+        return;
+    m_reply = nullptr;
+    reply->deleteLater();
+
+    m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::OperationCanceledError)
+        m_timedOut = true; // only the transfer time-out aborts a reply that is still attached
+    if (error == QNetworkReply::NoError && m_httpStatus == 200) {
+        m_body = reply->readAll();
+        setState(State::Succeeded);
+    } else {
+        m_errorText = m_timedOut ? QStringLiteral("timed out") : reply->errorString();
+        qCInfo(lcNet) << "request" << m_tag << "failed:" << m_errorText << "HTTP" << m_httpStatus;
+        setState(State::Failed);
+    }
+    deleteLater();
+}
+
+void HttpRequest::setState(State state)
+{
+    m_state = state;
+    if (m_responder)
+        m_responder->handleRequest(*this);
+}

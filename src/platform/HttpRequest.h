@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <type_traits>
+
+class HttpRequest;
+class QNetworkAccessManager;
+
+// The receiver of a request's state changes. Every reply of an object goes to this one callback,
+// which tells its requests apart by their tags.
+class RequestResponder
+{
+public:
+    virtual ~RequestResponder() = default;
+    virtual void handleRequest(HttpRequest &request) = 0;
+};
+
+// One HTTP request in the school service's convention: form fields sent in the order they are added,
+// a value that is absent (a null QString) left out and an empty one sent, multipart once a file is
+// attached, the client's User-Agent, a 120 s time-out and no retry. Only HTTP 200 succeeds.
+//
+// The request is a child of its responder: when the responder goes away the request is aborted with
+// it, and no state change reaches it afterwards. A request deletes itself after its last state.
+class HttpRequest : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Created, Sending, Receiving, Succeeded, Failed, Cancelled, Redirected };
+    enum class Method { Get, Post };
+
+    static constexpr int kDefaultTimeoutMs = 120000;
+    static QByteArray userAgent();
+
+    template <typename T>
+    static HttpRequest *post(T *responder, const QString &url)
+    {
+        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<RequestResponder, T>,
+                      "a responder is a QObject that implements RequestResponder");
+        return new HttpRequest(responder, responder, Method::Post, url);
+    }
+    template <typename T>
+    static HttpRequest *get(T *responder, const QString &url)
+    {
+        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<RequestResponder, T>,
+                      "a responder is a QObject that implements RequestResponder");
+        return new HttpRequest(responder, responder, Method::Get, url);
+    }
+
+    ~HttpRequest() override;
+
+    HttpRequest &param(const QString &name, const QString &value);
+    HttpRequest &param(const QString &name, const char *value) { return param(name, QString::fromUtf8(value)); }
+    HttpRequest &param(const QString &name, int value) { return param(name, QString::number(value)); }
+    HttpRequest &header(const QByteArray &name, const QString &value);
+    HttpRequest &file(const QString &field, const QByteArray &bytes, const QString &fileName,
+                      const QString &contentType);
+    HttpRequest &setTag(int tag);
+    HttpRequest &setTimeout(int ms);
+
+    void send();
+    void cancel();
+
+    int tag() const { return m_tag; }
+    State state() const { return m_state; }
+    bool succeeded() const { return m_state == State::Succeeded; }
+    bool failed() const { return m_state == State::Failed; }
+    QUrl url() const { return m_url; }
+    Method method() const { return m_method; }
+    const QList<QPair<QString, QString>> &fields() const { return m_fields; }
+    QString field(const QString &name) const;
+    int httpStatus() const { return m_httpStatus; }
+    QByteArray body() const { return m_body; }
+    QString errorText() const { return m_errorText; }
+    bool timedOut() const { return m_timedOut; }
+
+    // The exact url-encoded form body of the fields (also the query of a GET).
+    static QByteArray encodeForm(const QList<QPair<QString, QString>> &fields);
+    // Aborts every request that owner has in flight; its responder hears Cancelled.
+    static void cancelAllOf(QObject *owner);
+    static QNetworkAccessManager &network();
+
+private:
+    HttpRequest(QObject *owner, RequestResponder *responder, Method method, const QString &url);
+
+    struct FilePart
+    {
+        QString field;
+        QByteArray bytes;
+        QString fileName;
+        QString contentType;
+    };
+
+    void setState(State state);
+    void onFinished();
+    void detachReply();
+
+    RequestResponder *m_responder;
+    Method m_method;
+    QUrl m_url;
+    QList<QPair<QString, QString>> m_fields;
+    QList<QPair<QByteArray, QString>> m_headers;
+    QList<FilePart> m_files;
+    int m_tag = 0;
+    int m_timeoutMs = kDefaultTimeoutMs;
+    State m_state = State::Created;
+    QPointer<QNetworkReply> m_reply;
+    int m_httpStatus = 0;
+    QByteArray m_body;
+    QString m_errorText;
+    bool m_timedOut = false;
+    bool m_sent = false;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcApp)
+Q_DECLARE_LOGGING_CATEGORY(lcNet)
+Q_DECLARE_LOGGING_CATEGORY(lcReply)
+Q_DECLARE_LOGGING_CATEGORY(lcDb)
+Q_DECLARE_LOGGING_CATEGORY(lcSocket)
+Q_DECLARE_LOGGING_CATEGORY(lcMedia)
+
+namespace Logging {
+
+// Whether a field's value must never reach a log: the session id and every password, code, key,
+// sign or token field, whatever the letter case.
+bool isSecretField(const QString &key);
+
+// The reply text with every secret field's value replaced by "***", at any depth. A body that is not
+// JSON is summarised by its size only, since nothing tells where a secret might sit in it.
+QByteArray maskedReply(const QByteArray &body);
+
+// The one way a reply text reaches the log (debug category kelvaro.net.reply).
+void logReply(const QString &what, const QByteArray &body);
+
+} // namespace Logging

@@ -1,0 +1,66 @@
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+const char kDefaultCentralUrl[] = "http://127.0.0.1:18080/central/";
+}
+
+QString Settings::configFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/kelvaro");
+}
+
+QString Settings::value(const QString &name, const QString &fallback)
+{
+    const QByteArray variable = "KELVARO_" + name.toUpper().toLatin1();
+    if (qEnvironmentVariableIsSet(variable.constData()))
+        return qEnvironmentVariable(variable.constData());
+    const QString confPath = configFolder() + QStringLiteral("/kelvaro.conf");
+    if (QFile::exists(confPath)) {
+        QSettings conf(confPath, QSettings::IniFormat);
+        const QString key = name.toLower();
+        if (conf.contains(key))
+            return conf.value(key).toString();
+    }
+    return fallback;
+}
+
+QString Settings::centralUrl()
+{
+    QString url = value(QStringLiteral("CENTRAL_URL"), QString::fromLatin1(kDefaultCentralUrl)).trimmed();
+    if (!url.endsWith(u'/'))
+        url.append(u'/');
+    return url;
+}
+
+QString Settings::downloadUrl()
+{
+    return value(QStringLiteral("DOWNLOAD_URL")).trimmed();
+}
+
+QString Settings::bindingUrl()
+{
+    return value(QStringLiteral("BINDING_URL")).trimmed();
+}
+
+QString Settings::smsSignKey()
+{
+    static const QRegularExpression valid(QStringLiteral("^[0-9A-F]{32}$"));
+    const QString key = value(QStringLiteral("SMS_SIGN_KEY")).trimmed();
+    return valid.match(key).hasMatch() ? key : QString();
+}
+
+QString Settings::nmeaFile()
+{
+    return value(QStringLiteral("NMEA_FILE")).trimmed();
+}
+
+QString Settings::wifiBssid()
+{
+    return value(QStringLiteral("WIFI_BSSID")).trimmed();
+}

@@ -1,0 +1,119 @@
+#include "platform/UserDefaults.h"
+
+#include "platform/Logging.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+UserDefaults &UserDefaults::instance()
+{
+    static UserDefaults defaults;
+    return defaults;
+}
+
+UserDefaults::UserDefaults()
+{
+    reload();
+}
+
+QString UserDefaults::filePath() const
+{
+    return Settings::configFolder() + QStringLiteral("/defaults.json");
+}
+
+void UserDefaults::reload()
+{
+    m_values = QJsonObject();
+    QFile file(filePath());
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Not readable now is not the same as broken: keep the file and run on defaults, and do not
+        // overwrite it until something is changed.
+        qCWarning(lcApp) << "cannot read the user defaults:" << file.errorString();
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error == QJsonParseError::NoError && document.isObject()) {
+        m_values = document.object();
+        return;
+    }
+    // A broken store is set aside rather than overwritten, so whatever it held can still be looked at.
+    const QString aside = filePath() + QStringLiteral(".bad");
+    QFile::remove(aside);
+    if (QFile::rename(filePath(), aside))
+        qCWarning(lcApp) << "the user defaults were unreadable; moved aside to" << aside
+                         << "and starting fresh";
+    else
+        qCWarning(lcApp) << "the user defaults were unreadable and could not be moved aside";
+}
+
+bool UserDefaults::flag(const QString &key) const
+{
+    return RecordText::scalarFlag(m_values.value(key));
+}
+
+QString UserDefaults::text(const QString &key) const
+{
+    return RecordText::scalarText(m_values.value(key));
+}
+
+Record UserDefaults::record(const QString &key) const
+{
+    const QJsonValue value = m_values.value(key);
+    return value.isObject() ? Record(value.toObject()) : Record();
+}
+
+bool UserDefaults::contains(const QString &key) const
+{
+    return m_values.contains(key);
+}
+
+void UserDefaults::setFlag(const QString &key, bool value)
+{
+    m_values.insert(key, value);
+    save();
+}
+
+void UserDefaults::setText(const QString &key, const QString &value)
+{
+    m_values.insert(key, value);
+    save();
+}
+
+void UserDefaults::setRecord(const QString &key, const Record &value)
+{
+    m_values.insert(key, value.toJson());
+    save();
+}
+
+void UserDefaults::remove(const QString &key)
+{
+    if (m_values.contains(key)) {
+        m_values.remove(key);
+        save();
+    }
+}
+
+void UserDefaults::save()
+{
+    QDir().mkpath(Settings::configFolder());
+    QSaveFile file(filePath());
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcApp) << "cannot write the user defaults:" << file.errorString();
+        return;
+    }
+    // Restrict the temporary file before the session is written into it.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        qCWarning(lcApp) << "cannot write the user defaults:" << file.errorString();
+        return;
+    }
+    QFile::setPermissions(filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Record.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// The user-defaults store: one JSON object in $XDG_CONFIG_HOME/kelvaro/defaults.json, written whole
+// and atomically after every change with mode 0600, since it holds the session.
+class UserDefaults
+{
+public:
+    static UserDefaults &instance();
+
+    bool flag(const QString &key) const;       // absent reads as NO
+    QString text(const QString &key) const;    // absent reads as empty
+    Record record(const QString &key) const;   // a fresh copy; absent reads as an empty record
+    bool contains(const QString &key) const;
+
+    void setFlag(const QString &key, bool value);
+    void setText(const QString &key, const QString &value);
+    void setRecord(const QString &key, const Record &value);
+    void remove(const QString &key);
+
+    QString filePath() const;
+    // Reads the file again (tests, and a later start in the same process).
+    void reload();
+
+private:
+    UserDefaults();
+    void save();
+
+    QJsonObject m_values;
+};
