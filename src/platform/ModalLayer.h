@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class Screen;
+
+// A screen (or a stack of screens) presented modally: it covers the whole window, slides up when
+// animated, and the presenting screen hears will/did-disappear and, on dismissal, will/did-appear.
+class ModalLayer : public QWidget
+{
+    Q_OBJECT
+public:
+    static ModalLayer *present(Screen *presenter, QWidget *content, bool animated);
+    // Dismisses the modal layer that holds from, or else the one that from presented.
+    static void dismissFrom(QWidget *from, bool animated);
+    // The top-most modal layer of a window, or nullptr.
+    static ModalLayer *topOf(QWidget *window);
+
+    QWidget *content() const { return m_content; }
+    Screen *presenter() const { return m_presenter; }
+    void dismiss(bool animated);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    ModalLayer(Screen *presenter, QWidget *content, QWidget *window);
+    void sendToContent(const QString &event);
+    void finishDismiss();
+
+    QPointer<Screen> m_presenter;
+    QPointer<QWidget> m_content;
+    bool m_dismissing = false;
+};
