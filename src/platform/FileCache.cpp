@@ -11,7 +11,7 @@
 #include <QUrl>
 
 namespace {
-// Long names are hashed to stay under the file-system's 255-byte limit. The two prefixes keep the
+// Long names are hashed to stay under the file-system's 255-byte limit. The prefixes keep the
 // encoded and the hashed names apart, and make "." and ".." impossible as names.
 constexpr int kMaxEncodedLength = 200;
 }
@@ -31,6 +31,14 @@ QString FileCache::folder() const
 QString FileCache::fileNameForKey(const QString &key)
 {
     const QByteArray utf8 = key.toUtf8();
+    // A lone surrogate (JSON text may carry one as an escape) has no UTF-8 form and comes out as "?",
+    // so such a key would share a file with its "?" twin. Those keys are named from their UTF-16
+    // code units instead, under a prefix of their own.
+    if (QString::fromUtf8(utf8) != key) {
+        const QByteArray units(reinterpret_cast<const char *>(key.utf16()), key.size() * 2);
+        return QStringLiteral("u")
+               + QString::fromLatin1(QCryptographicHash::hash(units, QCryptographicHash::Sha256).toHex());
+    }
     const QByteArray encoded = QUrl::toPercentEncoding(QString::fromUtf8(utf8));
     if (encoded.size() <= kMaxEncodedLength)
         return QStringLiteral("k") + QString::fromLatin1(encoded);
