@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <functional>
+
+class QTcpSocket;
+
+struct UploadedFile
+{
+    QString fieldName;
+    QString fileName;
+    QByteArray contentType;
+    QByteArray bytes;
+};
+
+// One request as the client sent it. Everything is copied out of Qt's request object at once, because
+// that object is reused for the next request on the same keep-alive connection.
+struct RecordedRequest
+{
+    QByteArray method;                              // "GET", "POST", ...
+    QString path;                                   // decoded, without the leading '/'
+    QUrlQuery query;
+    QList<QPair<QByteArray, QByteArray>> headers;   // names and values as sent
+    QByteArray body;
+    QByteArray contentType;                         // the whole header value, parameters included
+    QList<QPair<QString, QString>> form;            // urlencoded or multipart text fields, in order
+    QList<UploadedFile> files;                      // multipart parts that carry a filename
+
+    QByteArray header(const QByteArray &name) const;    // case-insensitive; first match, else empty
+    QString field(const QString &name) const;           // first form field of that name, else query item
+    QStringList fieldNames() const;                     // form fields in order, then query item names
+};
+
+struct FakeReply
+{
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+    int delayMs = 0;    // answer after a delay, without blocking the event loop
+    bool drop = false;  // close the connection without answering
+    bool raw = false;   // write body as-is, then close (truncated or garbled HTTP)
+
+    static FakeReply json(const QJsonObject &object);
+    static FakeReply json(const QByteArray &text);
+    // The school service's envelope: {"STATUS":"<status>","result":...,"ERRCODE":"0","ERRMSG":""}.
+    static FakeReply envelope(const QJsonValue &result, int status = 0);
+    // {"STATUS":"<status>","result":[],"ERRCODE":"<errcode>","ERRMSG":"<errmsg>"}
+    static FakeReply failure(int status, const QString &errmsg, int errcode = 0);
+    static FakeReply httpStatus(int code);
+    static FakeReply dropped();
+    static FakeReply rawBytes(const QByteArray &bytes);
+
+    FakeReply &delayed(int ms);
+    FakeReply &withContentType(const QByteArray &type);
+};
+
+// An HTTP server on 127.0.0.1 that records every request and answers from per-test tables.
+//
+// For a path, the first queued one-shot reply wins, then a handler, then a steady reply, then the
+// fallback (404 by default). Paths are compared without the leading '/' and without the query.
+//
+// QNetworkAccessManager resends, once and on a fresh connection, a request whose connection closed
+// before any byte of answer. So a dropped request is seen twice, and a single queued dropped() lets
+// the resend through to the next reply: use setReply(), or queue two, to make the client fail.
+class FakeHttpServer : public QAbstractHttpServer
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<FakeReply(const RecordedRequest &)>;
+
+    explicit FakeHttpServer(QObject *parent = nullptr);
+
+    bool start(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QUrl baseUrl() const;
+    QString url(const QString &path) const;
+
+    void setReply(const QString &path, const FakeReply &reply);
+    void enqueueReply(const QString &path, const FakeReply &reply);
+    void setHandler(const QString &path, Handler handler);
+    void setFallback(Handler handler);
+
+    QList<RecordedRequest> requests() const { return m_requests; }
+    QList<RecordedRequest> requests(const QString &path) const;
+    int requestCount(const QString &path) const;
+    void clearRequests() { m_requests.clear(); }
+
+    // The parsers, public so that other fakes and tests can reuse them.
+    static QList<QPair<QString, QString>> parseUrlEncoded(const QByteArray &body);
+    static void parseMultipart(const QByteArray &body, const QByteArray &contentType,
+                               QList<QPair<QString, QString>> *form, QList<UploadedFile> *files);
+
+signals:
+    void requestReceived(const RecordedRequest &request);
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    FakeReply replyFor(const RecordedRequest &request);
+    static void answer(QTcpSocket *socket, const FakeReply &reply, bool closeAfter);
+
+    quint16 m_port = 0;
+    QList<RecordedRequest> m_requests;
+    QHash<QString, QQueue<FakeReply>> m_queued;
+    QHash<QString, Handler> m_handlers;
+    QHash<QString, FakeReply> m_steady;
+    Handler m_fallback;
+};
+
+Q_DECLARE_METATYPE(RecordedRequest)
+Q_DECLARE_METATYPE(FakeReply)
