@@ -1,0 +1,32 @@
+#include "DemoSchool.h"
+
+#include "DemoServer.h"
+
+#include <QJsonArray>
+
+DemoSchool::DemoSchool(DemoServer &server)
+    : m_server(server)
+{
+    // Answers that depend on the request or on the running servers (the classroom socket's port,
+    // a login that checks its password, ...) are registered here with add(); static answers are
+    // data files and need no code.
+}
+
+void DemoSchool::add(const QString &path, FakeHttpServer::Handler handler)
+{
+    m_handlers.insert(path, std::move(handler));
+}
+
+FakeReply DemoSchool::answer(const QString &path, const RecordedRequest &request) const
+{
+    if (const auto handler = m_handlers.constFind(path); handler != m_handlers.constEnd())
+        return (*handler)(request);
+    if (const auto file = m_server.dataFile(QStringLiteral("school/") + path + QStringLiteral(".json")))
+        return FakeReply::json(*file);
+    return nothingFound();
+}
+
+FakeReply DemoSchool::nothingFound()
+{
+    return FakeReply::failure(2, QStringLiteral("演示服务器没有这项数据"));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "support/FakeHttpServer.h"
+
+#include <QHash>
+#include <QString>
+
+class DemoServer;
+
+// The demo school's service ("school/..."). A request is answered by a handler written in C++ when
+// one is registered for its path, else by the data file "school/<path>.json", else with the service's
+// own "nothing found" envelope, so that every screen gets a well-formed answer.
+class DemoSchool
+{
+public:
+    explicit DemoSchool(DemoServer &server);
+
+    // path: below "school/", e.g. "app/user/login.action".
+    void add(const QString &path, FakeHttpServer::Handler handler);
+    FakeReply answer(const QString &path, const RecordedRequest &request) const;
+
+    static FakeReply nothingFound();
+
+private:
+    DemoServer &m_server;
+    QHash<QString, FakeHttpServer::Handler> m_handlers;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "support/FakeHttpServer.h"
+#include "support/FakeSocketServer.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class DemoSchool;
+
+// The demo deployment on one HTTP port: the central server under "central/", the demo school's
+// service under "school/", its video server under "video/", the version check's download page under
+// "download/" and the mobile-binding endpoint under "binding/"; the classroom socket on a port of its
+// own. Answers come from the data folder, where "{{base}}" stands for "http://127.0.0.1:<http port>"
+// and "{{socketPort}}" for the classroom socket's port.
+class DemoServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The demo's own SMS sign key; the app must be started with the same one.
+    static constexpr const char *SmsSignKey = "BA32877B5EACB6DF77FC596D73042297";
+
+    explicit DemoServer(const QString &dataDir, QObject *parent = nullptr);
+    ~DemoServer() override;
+
+    bool start(quint16 httpPort, quint16 socketPort, QString *error);
+
+    QString base() const;                    // "http://127.0.0.1:<http port>", no trailing slash
+    quint16 socketPort() const { return m_classroom.port(); }
+    FakeSocketServer &classroom() { return m_classroom; }
+    // The KELVARO_* lines that the app is to be started with.
+    QString settings() const;
+
+    // A file below the data folder with its placeholders filled in; nullopt when there is none (or
+    // when the path would leave the folder).
+    std::optional<QByteArray> dataFile(const QString &relativePath) const;
+
+private:
+    FakeReply answer(const RecordedRequest &request) const;
+    std::optional<FakeReply> fileReply(const QString &relativePath) const;
+    void log(const RecordedRequest &request, const FakeReply &reply) const;
+
+    QString m_dataDir;
+    FakeHttpServer m_http;
+    FakeSocketServer m_classroom;
+    std::unique_ptr<DemoSchool> m_school;
+};
