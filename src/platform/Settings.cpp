@@ -24,15 +24,24 @@ QString Settings::value(const QString &name, const QString &fallback)
     if (QFile::exists(confPath)) {
         QSettings conf(confPath, QSettings::IniFormat);
         const QString key = name.toLower();
-        if (conf.contains(key))
-            return conf.value(key).toString();
+        if (conf.contains(key)) {
+            // The ini reader splits an unquoted value at its commas, and a list reads as no text at
+            // all; a URL with a comma in its query must come back whole.
+            const QVariant stored = conf.value(key);
+            if (stored.typeId() == QMetaType::QStringList)
+                return stored.toStringList().join(u',');
+            return stored.toString();
+        }
     }
     return fallback;
 }
 
 QString Settings::centralUrl()
 {
-    QString url = value(QStringLiteral("CENTRAL_URL"), QString::fromLatin1(kDefaultCentralUrl)).trimmed();
+    QString url = value(QStringLiteral("CENTRAL_URL")).trimmed();
+    // An empty setting (a variable exported from an unset one, say) would leave "/" as the base.
+    if (url.isEmpty())
+        url = QString::fromLatin1(kDefaultCentralUrl);
     if (!url.endsWith(u'/'))
         url.append(u'/');
     return url;
