@@ -1,0 +1,210 @@
+#include "platform/Clock.h"
+#include "platform/ModalLayer.h"
+#include "platform/NavBar.h"
+#include "platform/Screen.h"
+#include "platform/ScreenRouter.h"
+#include "platform/ScreenStack.h"
+
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QStringList g_log;
+
+// Logs every life-cycle event it hears as "<name>:<EVENT>".
+class LoggingScreen : public Screen
+{
+public:
+    explicit LoggingScreen(const QString &name) : m_name(name)
+    {
+        onEvents([this](const UiSignal &signal) { g_log.append(m_name + u':' + signal.name()); });
+    }
+
+private:
+    QString m_name;
+};
+
+class BaseLike : public Screen
+{
+public:
+    BaseLike()
+    {
+        onSignals(NavBar::kClass, [this](const UiSignal &s) { heard.append("base-all:" + s.name()); });
+        onSignal(NavBar::kClass, NavBar::RIGHT_TOUCHED, [this](const UiSignal &) { heard.append("base-right"); });
+    }
+    QStringList heard;
+
+protected:
+    void handleUiSignal(const UiSignal &signal) override { heard.append("general:" + signal.fullName()); }
+};
+
+class DerivedLike : public BaseLike
+{
+public:
+    DerivedLike()
+    {
+        onSignal(NavBar::kClass, NavBar::LEFT_TOUCHED, [this](const UiSignal &) { heard.append("own-left"); });
+    }
+};
+
+} // namespace
+
+class TestScreenStack : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { g_log.clear(); }
+
+    void handlerLookupTakesTheFirstThatFits()
+    {
+        DerivedLike derived;
+        BaseLike base;
+        for (BaseLike *screen : {static_cast<BaseLike *>(&derived), &base}) {
+            UiSignal(NavBar::kClass, NavBar::LEFT_TOUCHED).sendFrom(screen);
+            UiSignal(NavBar::kClass, NavBar::RIGHT_TOUCHED).sendFrom(screen);
+            UiSignal("Other", "X").sendFrom(screen);
+        }
+        QCOMPARE(derived.heard, (QStringList{"own-left", "base-right", "general:signal.Other.X"}));
+        QCOMPARE(base.heard, (QStringList{"base-all:LEFT_TOUCHED", "base-right", "general:signal.Other.X"}));
+    }
+
+    void signalsTravelUpToTheScreen()
+    {
+        BaseLike screen;
+        auto *panel = new QWidget(&screen);
+        auto *control = new QWidget(panel);
+        QVERIFY(UiSignal::send(control, "Panel", "DONE"));
+        QCOMPARE(screen.heard, QStringList{"general:signal.Panel.DONE"});
+        QWidget orphan;
+        QVERIFY(!UiSignal::send(&orphan, "Panel", "DONE"));
+    }
+
+    void pushAndPopSendEventsInOrder()
+    {
+        auto *a = new LoggingScreen("A");
+        ScreenStack stack("test.order", a);
+        QCOMPARE(g_log, (QStringList{"A:CREATE_VIEWS", "A:LOAD_DATAS", "A:LAYOUT_VIEWS"}));
+        g_log.clear();
+
+        auto *b = new LoggingScreen("B");
+        stack.push(b, false);
+        QCOMPARE(g_log, (QStringList{"B:CREATE_VIEWS", "B:LOAD_DATAS", "B:LAYOUT_VIEWS", "A:WILL_DISAPPEAR",
+                                     "B:WILL_APPEAR", "A:DID_DISAPPEAR", "B:DID_APPEAR"}));
+        QCOMPARE(stack.top(), b);
+        QCOMPARE(b->geometry(), QRect(0, NavBar::kHeight, 320, 568 - NavBar::kHeight));
+        g_log.clear();
+
+        QPointer<Screen> gone(b);
+        stack.pop(false);
+        QCOMPARE(g_log, (QStringList{"B:WILL_DISAPPEAR", "A:WILL_APPEAR", "B:DID_DISAPPEAR", "A:DID_APPEAR",
+                                     "B:DELETE_VIEWS", "B:FREE_DATAS"}));
+        QTRY_VERIFY(gone.isNull());
+        QCOMPARE(stack.top(), a);
+    }
+
+    void popToFirstDisposesEveryScreenAbove()
+    {
+        ScreenStack stack("test.first", new LoggingScreen("A"));
+        stack.push(new LoggingScreen("B"), false);
+        stack.push(new LoggingScreen("C"), false);
+        g_log.clear();
+        stack.popToFirst(false);
+        QCOMPARE(stack.depth(), 1);
+        QVERIFY(g_log.contains("B:FREE_DATAS"));
+        QVERIFY(g_log.contains("C:FREE_DATAS"));
+        QVERIFY(!g_log.contains("B:WILL_APPEAR"));
+        QCOMPARE(g_log.first(), QStringLiteral("C:WILL_DISAPPEAR"));
+    }
+
+    void animatedPushFinishesWithDidEvents()
+    {
+        ScreenStack stack("test.animated", new LoggingScreen("A"));
+        stack.show();
+        g_log.clear();
+        stack.push(new LoggingScreen("B"), true);
+        QVERIFY(!g_log.contains("B:DID_APPEAR"));
+        QTRY_VERIFY(g_log.contains("B:DID_APPEAR"));
+        QVERIFY(g_log.indexOf("A:DID_DISAPPEAR") < g_log.indexOf("B:DID_APPEAR"));
+    }
+
+    void namedStacksAreFoundWhileTheyLive()
+    {
+        {
+            ScreenStack stack("root.test", new LoggingScreen("A"));
+            QCOMPARE(ScreenStack::named("root.test"), &stack);
+        }
+        QCOMPARE(ScreenStack::named("root.test"), nullptr);
+    }
+
+    void routerMakesEachScreenOnceAndSwitchesAppearance()
+    {
+        auto *host = new LoggingScreen("Host");
+        ScreenStack stack("test.router", host);
+        auto *router = new ScreenRouter(host);
+        int made = 0;
+        router->map("TAB_0", [&] { ++made; return new LoggingScreen("T0"); });
+        router->map("TAB_1", [&] { ++made; return new LoggingScreen("T1"); });
+        host->sendAppearance(Screen::DID_APPEAR);
+        router->open("TAB_0", false);
+        g_log.clear();
+        router->open("TAB_1", false);
+        QCOMPARE(g_log, (QStringList{"T0:WILL_DISAPPEAR", "T1:CREATE_VIEWS", "T1:LOAD_DATAS", "T1:LAYOUT_VIEWS",
+                                     "T1:WILL_APPEAR", "T0:DID_DISAPPEAR", "T1:DID_APPEAR"}));
+        Screen *first = router->screen("TAB_0");
+        router->open("TAB_0", false);
+        router->open("TAB_0", false);
+        QCOMPARE(made, 2);
+        QCOMPARE(router->screen("TAB_0"), first);
+
+        // Covering the host (a push onto its stack) reaches the shown tab root.
+        g_log.clear();
+        stack.push(new LoggingScreen("Pushed"), false);
+        QVERIFY(g_log.contains("T0:WILL_DISAPPEAR"));
+        QVERIFY(!g_log.contains("T1:WILL_DISAPPEAR"));
+    }
+
+    void modalCoversTheWindowAndReturns()
+    {
+        QWidget window;
+        window.resize(320, 568);
+        auto *presenter = new LoggingScreen("P");
+        ScreenStack *stack = new ScreenStack("test.modal", presenter, &window);
+        Q_UNUSED(stack);
+        g_log.clear();
+        auto *modal = new LoggingScreen("M");
+        presenter->presentModal(modal, false);
+        QCOMPARE(modal->window(), &window);
+        QCOMPARE(modal->geometry().size(), window.size());
+        QCOMPARE(g_log.mid(3), (QStringList{"P:WILL_DISAPPEAR", "M:WILL_APPEAR", "P:DID_DISAPPEAR", "M:DID_APPEAR"}));
+        QCOMPARE(ModalLayer::topOf(&window)->content(), modal);
+
+        g_log.clear();
+        QPointer<Screen> gone(modal);
+        modal->dismissModal(false);
+        QCOMPARE(g_log, (QStringList{"M:WILL_DISAPPEAR", "P:WILL_APPEAR", "M:DID_DISAPPEAR", "P:DID_APPEAR",
+                                     "M:DELETE_VIEWS", "M:FREE_DATAS"}));
+        QTRY_VERIFY(gone.isNull());
+    }
+
+    void navBarButtonsReachTheTopScreen()
+    {
+        auto *a = new BaseLike;
+        ScreenStack stack("test.navbar", a);
+        a->setTitle(QStringLiteral("课堂"));
+        a->setRightBarButton("navi_list1", QStringLiteral("菜单"));
+        QCOMPARE(stack.navBar()->titleText(), QStringLiteral("课堂"));
+        QVERIFY(!stack.navBar()->leftButton()->isVisibleTo(&stack));
+        QCOMPARE(stack.navBar()->rightButton()->accessibleName(), QStringLiteral("菜单"));
+        a->heard.clear();
+        stack.navBar()->rightButton()->click();
+        QCOMPARE(a->heard, QStringList{"base-right"});
+
+        stack.setNavBarHidden(true, false);
+        QCOMPARE(a->geometry(), QRect(0, 0, 320, 568));
+    }
+};
+
+QTEST_MAIN(TestScreenStack)
+#include "tst_screenstack.moc"
