@@ -11,7 +11,8 @@ void NotificationCenter::addObserver(QObject *observer, const QString &name, Han
     if (!observer || !handler)
         return;
     m_entries.append({observer, name, std::move(handler), m_nextSerial++});
-    connect(observer, &QObject::destroyed, this, [this, observer] { removeObserver(observer); },
+    // A unique connection needs a member function: with a lambda Qt refuses the connection outright.
+    connect(observer, &QObject::destroyed, this, &NotificationCenter::observerDestroyed,
             Qt::UniqueConnection);
 }
 

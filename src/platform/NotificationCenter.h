@@ -33,6 +33,7 @@ public:
 
 private:
     NotificationCenter() = default;
+    void observerDestroyed(QObject *observer) { removeObserver(observer); }
 
     struct Entry
     {
