@@ -4,6 +4,7 @@
 #include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
 #include "support/FakeHttpServer.h"
+#include "support/TestHome.h"
 
 #include <QTcpServer>
 #include <QtTest>
@@ -45,7 +46,7 @@ class TestReplyHandling : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_home.isValid());
         QVERIFY(m_server.start());
         FeedbackPresenter::setCurrent(&m_presenter);
         Record school;
@@ -61,7 +62,6 @@ private slots:
     void cleanupTestCase()
     {
         FeedbackPresenter::setCurrent(nullptr);
-        QFile::remove(UserDefaults::instance().filePath());
     }
 
     void init()
@@ -246,6 +246,7 @@ private slots:
     }
 
 private:
+    TestHome m_home;
     FakeHttpServer m_server;
     RecordingPresenter m_presenter;
 };

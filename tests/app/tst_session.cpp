@@ -1,11 +1,11 @@
 #include "app/Session.h"
 
 #include "platform/UserDefaults.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestSession : public QObject
@@ -24,7 +24,7 @@ private slots:
 
 private:
     static QString configFolder();
-    QTemporaryDir m_home;
+    TestHome m_home;
 };
 
 QString TestSession::configFolder()
@@ -34,11 +34,7 @@ QString TestSession::configFolder()
 
 void TestSession::initTestCase()
 {
-    // Test mode puts every test program under the same ~/.qttest and ctest runs them side by side,
-    // so this one gets a home of its own.
     QVERIFY(m_home.isValid());
-    qputenv("HOME", QFile::encodeName(m_home.path()));
-    QStandardPaths::setTestModeEnabled(true);
 }
 
 void TestSession::init()

@@ -1,10 +1,10 @@
 #include "platform/FileCache.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -50,16 +50,12 @@ private slots:
     void distinctKeysNeverShareAFile();
 
 private:
-    QTemporaryDir m_home;
+    TestHome m_home;
 };
 
 void TestFileCache::initTestCase()
 {
-    // Test mode puts every test program under the same ~/.qttest and ctest runs them side by side,
-    // so this one gets a home of its own.
     QVERIFY(m_home.isValid());
-    qputenv("HOME", QFile::encodeName(m_home.path()));
-    QStandardPaths::setTestModeEnabled(true);
     QVERIFY(FileCache::instance().folder().startsWith(
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/kelvaro/")));
 }

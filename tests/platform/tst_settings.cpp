@@ -1,9 +1,9 @@
 #include "platform/Settings.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -31,16 +31,12 @@ private:
     // A null value leaves the variable unset or the line out of the file.
     static void configure(const char *variable, const QString &environment, const QString &confKey,
                           const QString &confValue);
-    QTemporaryDir m_home;
+    TestHome m_home;
 };
 
 void TestSettings::initTestCase()
 {
-    // Test mode puts every test program under the same ~/.qttest and ctest runs them side by side,
-    // so this one gets a home of its own.
     QVERIFY(m_home.isValid());
-    qputenv("HOME", QFile::encodeName(m_home.path()));
-    QStandardPaths::setTestModeEnabled(true);
     QCOMPARE(Settings::configFolder(),
              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/kelvaro"));
 }

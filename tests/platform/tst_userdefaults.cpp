@@ -1,10 +1,10 @@
 #include "platform/UserDefaults.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -66,16 +66,12 @@ private slots:
     void unreadableFileIsSetAside();
 
 private:
-    QTemporaryDir m_home;
+    TestHome m_home;
 };
 
 void TestUserDefaults::initTestCase()
 {
-    // Test mode puts every test program under the same ~/.qttest and ctest runs them side by side,
-    // so this one gets a home of its own.
     QVERIFY(m_home.isValid());
-    qputenv("HOME", QFile::encodeName(m_home.path()));
-    QStandardPaths::setTestModeEnabled(true);
     QVERIFY(configFolder().startsWith(m_home.path()));
 }
 
