@@ -1,0 +1,102 @@
+#include "platform/SignalSwitch.h"
+
+#include "platform/Clock.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+namespace {
+const QColor kOffTrack(229, 229, 229);
+const QColor kFocusColor(58, 164, 40);
+constexpr int kSlideMs = 150;
+} // namespace
+
+SignalSwitch::SignalSwitch(QWidget *parent) : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(kSize);
+    // clicked() comes only from the user (mouse, keyboard, click()), never from setChecked().
+    connect(this, &QAbstractButton::clicked, this, [this] { m_signal.send(this, this); });
+}
+
+void SignalSwitch::setSignal(const QString &declaringClass, const QString &name, const QVariant &object)
+{
+    m_signal = SignalTarget{declaringClass, name, object};
+}
+
+void SignalSwitch::setOnTintColor(const QColor &color)
+{
+    m_onColor = color;
+    update();
+}
+
+void SignalSwitch::checkStateSet()
+{
+    QAbstractButton::checkStateSet();
+    moveKnob(m_userToggling);
+}
+
+void SignalSwitch::nextCheckState()
+{
+    // Only a toggle by the user slides the knob; a state set from code jumps there.
+    m_userToggling = true;
+    QAbstractButton::nextCheckState();
+    m_userToggling = false;
+}
+
+void SignalSwitch::moveKnob(bool animated)
+{
+    const qreal target = isChecked() ? 1 : 0;
+    if (m_animation)
+        m_animation->stop();
+    if (!animated || Clock::isManual() || !isVisible()) {
+        m_knob = target;
+        update();
+        return;
+    }
+    if (!m_animation) {
+        m_animation = new QVariantAnimation(this);
+        m_animation->setDuration(kSlideMs);
+        m_animation->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_knob = value.toReal();
+            update();
+        });
+    }
+    m_animation->setStartValue(m_knob);
+    m_animation->setEndValue(target);
+    m_animation->start();
+}
+
+void SignalSwitch::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.5);
+    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = track.height() / 2;
+    QColor fill = kOffTrack;
+    fill = QColor::fromRgbF(fill.redF() + (m_onColor.redF() - fill.redF()) * m_knob,
+                            fill.greenF() + (m_onColor.greenF() - fill.greenF()) * m_knob,
+                            fill.blueF() + (m_onColor.blueF() - fill.blueF()) * m_knob);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(track, radius, radius);
+
+    const qreal knobSize = track.height() - 4;
+    const qreal left = track.left() + 2 + (track.width() - knobSize - 4) * m_knob;
+    const QRectF knob(left, track.top() + 2, knobSize, knobSize);
+    painter.setBrush(QColor(0, 0, 0, 40));
+    painter.drawEllipse(knob.translated(0, 1));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(knob);
+
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(kFocusColor, 2));
+        painter.drawRoundedRect(track.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    }
+}
