@@ -1,0 +1,160 @@
+#include "platform/OverlayLayer.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+QPointer<QWidget> g_applicationWindow;
+// Presented and not yet dismissed, in the order presented.
+QList<OverlayLayer *> g_presented;
+}
+
+OverlayLayer::OverlayLayer(QWidget *window, bool blocking) : QWidget(window), m_blocking(blocking)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, !blocking);
+    setFocusPolicy(blocking ? Qt::StrongFocus : Qt::NoFocus);
+    // A style sheet set on the window must not paint the overlay's texts over with its background.
+    setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
+    if (window) {
+        setGeometry(window->rect());
+        window->installEventFilter(this);
+    }
+}
+
+OverlayLayer::~OverlayLayer()
+{
+    g_presented.removeAll(this);
+}
+
+QList<OverlayLayer *> OverlayLayer::presentedLayers()
+{
+    return g_presented;
+}
+
+QWidget *OverlayLayer::applicationWindow()
+{
+    if (g_applicationWindow)
+        return g_applicationWindow;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        const Qt::WindowType type = window->windowType();
+        if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog))
+            return window;
+    }
+    return nullptr;
+}
+
+void OverlayLayer::setApplicationWindow(QWidget *window)
+{
+    g_applicationWindow = window;
+}
+
+QWidget *OverlayLayer::windowFor(QWidget *widget)
+{
+    return widget ? widget->window() : applicationWindow();
+}
+
+void OverlayLayer::setDimColor(const QColor &color)
+{
+    m_dimColor = color;
+    update();
+}
+
+void OverlayLayer::present(QWidget *focus)
+{
+    if (m_dismissed)
+        return;
+    g_presented.removeAll(this);
+    g_presented.append(this);
+    show();
+    raise();
+    if (!m_blocking)
+        return;
+    QWidget *current = QApplication::focusWidget();
+    if (current && !isAncestorOf(current) && current->window() == window())
+        m_previousFocus = current;
+    (focus ? focus : this)->setFocus(Qt::OtherFocusReason);
+}
+
+void OverlayLayer::dismiss()
+{
+    if (m_dismissed)
+        return;
+    m_dismissed = true;
+    g_presented.removeAll(this);
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
+    hide();
+    if (hadFocus && m_previousFocus)
+        m_previousFocus->setFocus(Qt::OtherFocusReason);
+    deleteLater();
+}
+
+bool OverlayLayer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        // A later child of the window (a pushed screen, a modal) must not slide over the layer.
+        else if (event->type() == QEvent::ChildAdded && isVisible())
+            raise();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OverlayLayer::paintEvent(QPaintEvent *)
+{
+    if (m_dimColor.alpha() == 0)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), m_dimColor);
+}
+
+bool OverlayLayer::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (!m_blocking)
+        return handled;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // A press that a child of the layer let through is not a press on the background.
+        if (!childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+            backgroundPressed();
+        [[fallthrough]];
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // Input that reaches the layer ends here instead of travelling on to the window beneath.
+        event->accept();
+        return true;
+    default:
+        return handled;
+    }
+}
+
+bool OverlayLayer::focusNextPrevChild(bool next)
+{
+    if (!m_blocking)
+        return QWidget::focusNextPrevChild(next);
+    // Tab cycles through the layer's own controls and never reaches the widgets beneath.
+    QList<QWidget *> focusable;
+    const auto children = findChildren<QWidget *>();
+    for (QWidget *child : children) {
+        if (child->isVisibleTo(this) && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus))
+            focusable.append(child);
+    }
+    if (focusable.isEmpty()) {
+        setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const int current = focusable.indexOf(QApplication::focusWidget());
+    const int count = int(focusable.size());
+    const int nextIndex = current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
+    focusable[nextIndex]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}

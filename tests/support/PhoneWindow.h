@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/OverlayLayer.h"
+#include "platform/TipsCenter.h"
+#include "support/SignalRecorder.h"
+
+#include <QtTest>
+
+// A phone-sized window, shown and active, that alerts, sheets and tips attach to; it records the UI
+// signals that reach it. The manual clock runs while it lives, so tips and animations wait for the test.
+class PhoneWindow : public SignalRecorder
+{
+public:
+    PhoneWindow()
+    {
+        Clock::useManualClock(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL, Qt::UTC));
+        resize(320, 568);
+        show();
+        m_active = QTest::qWaitForWindowActive(this);
+        OverlayLayer::setApplicationWindow(this);
+    }
+
+    ~PhoneWindow() override
+    {
+        TipsCenter::instance().dismissTips();
+        OverlayLayer::setApplicationWindow(nullptr);
+        Clock::useRealClock();
+    }
+
+    bool isActive() const { return m_active; }
+
+private:
+    bool m_active = false;
+};
