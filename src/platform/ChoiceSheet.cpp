@@ -1,0 +1,155 @@
+#include "platform/ChoiceSheet.h"
+
+#include "platform/Clock.h"
+#include "platform/PopupBox.h"
+#include "platform/SignalButton.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPropertyAnimation>
+
+namespace {
+constexpr int kMargin = 8;
+constexpr int kRowHeight = 52;
+constexpr int kTitleHeight = 44;
+constexpr int kRiseMs = 250;
+} // namespace
+
+ChoiceSheet::ChoiceSheet(const QString &title, QWidget *host, const QString &cancelTitle)
+    : OverlayLayer(OverlayLayer::windowFor(host), true), m_title(title), m_cancelTitle(cancelTitle),
+      m_host(host), m_choicesBox(new PopupBox(this)), m_cancelBox(new PopupBox(this))
+{
+    hide();
+    setDimColor(QColor(0, 0, 0, 102));
+    setAccessibleName(title);
+    if (!title.isEmpty()) {
+        m_titleLabel = new QLabel(title, m_choicesBox);
+        QFont font = m_titleLabel->font();
+        font.setPixelSize(13);
+        m_titleLabel->setFont(font);
+        m_titleLabel->setAlignment(Qt::AlignCenter);
+        m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(143,143,143);"));
+    }
+    m_cancelButton = m_cancelBox->addButton(cancelTitle, true);
+    connect(m_cancelButton, &QAbstractButton::clicked, this, &ChoiceSheet::cancel);
+}
+
+int ChoiceSheet::addChoice(const QString &title, const QString &declaringClass, const QString &name,
+                           const QVariant &object)
+{
+    return add(title, Choice{nullptr, SignalTarget{declaringClass, name, object}, {}, {}});
+}
+
+int ChoiceSheet::addChoice(const QString &title, QObject *context, std::function<void()> action)
+{
+    return add(title, Choice{nullptr, {}, context ? context : this, std::move(action)});
+}
+
+int ChoiceSheet::add(const QString &title, Choice choice)
+{
+    const int index = int(m_choices.size());
+    choice.button = m_choicesBox->addButton(title, false);
+    connect(choice.button, &QAbstractButton::clicked, this, [this, index] { choose(index); });
+    m_choices.append(std::move(choice));
+    // The cancel button stays last in the tab order.
+    setTabOrder(m_choices.last().button, m_cancelButton);
+    return index;
+}
+
+QStringList ChoiceSheet::choiceTitles() const
+{
+    QStringList titles;
+    for (const Choice &choice : m_choices)
+        titles.append(choice.button->text());
+    return titles;
+}
+
+void ChoiceSheet::open()
+{
+    if (isDismissed())
+        return;
+    layoutSheet();
+    present(m_choices.isEmpty() ? m_cancelButton : m_choices.first().button);
+    if (Clock::isManual())
+        return;
+    // Both boxes rise together from below the window's bottom edge.
+    for (QWidget *box : {static_cast<QWidget *>(m_choicesBox), static_cast<QWidget *>(m_cancelBox)}) {
+        auto *animation = new QPropertyAnimation(box, "pos", box);
+        animation->setDuration(kRiseMs);
+        animation->setEasingCurve(QEasingCurve::OutCubic);
+        animation->setStartValue(box->pos() + QPoint(0, height() - m_choicesBox->y()));
+        animation->setEndValue(box->pos());
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+ChoiceSheet *ChoiceSheet::current()
+{
+    return topmost<ChoiceSheet>();
+}
+
+void ChoiceSheet::choose(int index)
+{
+    if (index < 0 || index >= m_choices.size())
+        return;
+    finish(index);
+}
+
+void ChoiceSheet::cancel()
+{
+    finish(-1);
+}
+
+void ChoiceSheet::finish(int index)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    dismiss();
+    emit finished(index);
+    if (index < 0)
+        return;
+    const Choice &choice = m_choices[index];
+    if (choice.action && choice.context)
+        choice.action();
+    choice.signal.send(m_host, this);
+}
+
+void ChoiceSheet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cancel();
+        return;
+    }
+    OverlayLayer::keyPressEvent(event);
+}
+
+void ChoiceSheet::resizeEvent(QResizeEvent *event)
+{
+    OverlayLayer::resizeEvent(event);
+    layoutSheet();
+}
+
+void ChoiceSheet::backgroundPressed()
+{
+    cancel();
+}
+
+void ChoiceSheet::layoutSheet()
+{
+    const int boxWidth = width() - 2 * kMargin;
+    int y = 0;
+    if (m_titleLabel) {
+        m_titleLabel->setGeometry(kMargin, 0, boxWidth - 2 * kMargin, kTitleHeight);
+        y = kTitleHeight;
+    }
+    for (const Choice &choice : std::as_const(m_choices)) {
+        choice.button->setGeometry(0, y, boxWidth, kRowHeight);
+        y += kRowHeight;
+    }
+    m_choicesBox->setVisible(y > 0);
+    m_cancelButton->setGeometry(0, 0, boxWidth, kRowHeight);
+    const int cancelTop = height() - kMargin - kRowHeight;
+    m_cancelBox->setGeometry(kMargin, cancelTop, boxWidth, kRowHeight);
+    m_choicesBox->setGeometry(kMargin, cancelTop - kMargin - y, boxWidth, y);
+}

@@ -1,0 +1,142 @@
+#include "platform/AlertPopup.h"
+#include "platform/SignalButton.h"
+
+#include "support/PhoneWindow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TestAlertPopup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_window = std::make_unique<PhoneWindow>();
+        QVERIFY(m_window->isActive());
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QCOMPARE(AlertPopup::current(), nullptr);
+    }
+
+    void answeredByIndexWithoutWaiting()
+    {
+        QList<int> answers;
+        QObject owner;
+        AlertPopup::ask({}, "上传图片失败，是否重试？", "取消", {"重试"}, &owner, [&](int index) { answers.append(index); });
+        // ask() has returned with the alert open and nothing answered: no loop ran inside it.
+        AlertPopup *alert = AlertPopup::current();
+        QVERIFY(alert);
+        QVERIFY(answers.isEmpty());
+        QCOMPARE(alert->title(), QString());
+        QCOMPARE(alert->message(), QStringLiteral("上传图片失败，是否重试？"));
+        QCOMPARE(alert->buttonTitles(), (QStringList{"取消", "重试"}));
+
+        alert->answer(1);
+        alert->answer(0);   // a second answer is ignored
+        QCOMPARE(answers, QList<int>{1});
+        QCOMPARE(AlertPopup::current(), nullptr);
+    }
+
+    void keysAnswerCancelAndDefault_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("defaultIndex");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("escape cancels") << int(Qt::Key_Escape) << 1 << 0;
+        QTest::newRow("enter takes cancel by default") << int(Qt::Key_Return) << 0 << 0;
+        QTest::newRow("enter takes the default") << int(Qt::Key_Return) << 1 << 1;
+    }
+
+    void keysAnswerCancelAndDefault()
+    {
+        QFETCH(int, key);
+        QFETCH(int, defaultIndex);
+        QFETCH(int, expected);
+        auto *alert = new AlertPopup({}, "有新版本可供下载", "取消", {"更新"});
+        alert->setDefaultIndex(defaultIndex);
+        QSignalSpy answered(alert, &AlertPopup::answered);
+        alert->open();
+        QTest::keyClick(m_window->windowHandle(), Qt::Key(key));
+        QCOMPARE(answered.size(), 1);
+        QCOMPARE(answered.first().first().toInt(), expected);
+    }
+
+    void signalFormSendsFromTheHost()
+    {
+        auto *host = new QWidget(m_window.get());
+        const QVariant note = QStringLiteral("note-7");
+        auto *alert = new AlertPopup({}, "您确认删除此笔记？", "取消", {"删除"}, host);
+        alert->setButtonSignal(1, "UserHomeBoard", "DEL_CONFIRM", note);
+        alert->open();
+        AlertPopup::current()->answer(0);
+        QVERIFY(m_window->names.isEmpty());
+
+        alert = new AlertPopup({}, "您确认删除此笔记？", "取消", {"删除"}, host);
+        alert->setButtonSignal(1, "UserHomeBoard", "DEL_CONFIRM", note);
+        alert->open();
+        QTest::mouseClick(alert->findChildren<SignalButton *>().at(1), Qt::LeftButton);
+        QCOMPARE(m_window->names, QStringList{"signal.UserHomeBoard.DEL_CONFIRM"});
+        QCOMPARE(m_window->objects.first(), note);
+    }
+
+    void stackedAlertsAnswerTopFirst()
+    {
+        QObject owner;
+        auto *shortLived = new QObject;
+        QList<int> heard;
+        AlertPopup::ask({}, "第一个", "确定", {}, &owner, [&](int i) { heard.append(10 + i); });
+        AlertPopup::ask("提示", "第二个", "取消", {"确定"}, shortLived, [&](int i) { heard.append(20 + i); });
+        QCOMPARE(AlertPopup::current()->message(), QStringLiteral("第二个"));
+        delete shortLived;
+        AlertPopup::current()->answer(1);   // its owner is gone: nobody hears it
+        QCOMPARE(AlertPopup::current()->message(), QStringLiteral("第一个"));
+        AlertPopup::current()->answer(0);
+        QCOMPARE(heard, QList<int>{10});
+    }
+
+    void blocksTheWindowBeneath()
+    {
+        auto *beneath = new QPushButton("下一步", m_window.get());
+        beneath->setGeometry(10, 10, 100, 40);
+        beneath->show();
+        QSignalSpy clicked(beneath, &QPushButton::clicked);
+        AlertPopup::showMessage("网络不给力，请检查网络", "确定");
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(60, 30));
+        QCOMPARE(clicked.size(), 0);
+        // Tab stays inside the alert.
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+        QVERIFY(AlertPopup::current()->isAncestorOf(QApplication::focusWidget()));
+
+        AlertPopup::current()->answer(0);
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(60, 30));
+        QCOMPARE(clicked.size(), 1);
+    }
+
+    void textInputIsReadInTheAnswer()
+    {
+        QObject owner;
+        QString remark;
+        auto *alert = new AlertPopup("验证申请", "您需要发送验证申请,并在对方通过后才能成为朋友。", "取消", {"确定"});
+        alert->setAnswer(&owner, [&](int) { remark = AlertPopup::current() ? "still open" : alert->inputText(); });
+        alert->addTextInput("50字内");
+        alert->open();
+        QCOMPARE(QApplication::focusWidget(), alert->findChild<QLineEdit *>());
+        QInputMethodEvent typing;
+        typing.setCommitString("同班同学");
+        QApplication::sendEvent(QApplication::focusWidget(), &typing);
+        alert->answer(1);
+        QCOMPARE(remark, QStringLiteral("同班同学"));
+    }
+
+private:
+    std::unique_ptr<PhoneWindow> m_window;
+};
+
+QTEST_MAIN(TestAlertPopup)
+#include "tst_alertpopup.moc"

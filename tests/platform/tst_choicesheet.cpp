@@ -1,0 +1,113 @@
+#include "platform/ChoiceSheet.h"
+#include "platform/SignalButton.h"
+
+#include "support/PhoneWindow.h"
+
+#include <QLabel>
+#include <QtTest>
+
+namespace {
+SignalButton *buttonTitled(ChoiceSheet *sheet, const QString &title)
+{
+    const auto buttons = sheet->findChildren<SignalButton *>();
+    for (SignalButton *button : buttons) {
+        if (button->text() == title)
+            return button;
+    }
+    return nullptr;
+}
+} // namespace
+
+class TestChoiceSheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_window = std::make_unique<PhoneWindow>();
+        QVERIFY(m_window->isActive());
+        m_host = new QWidget(m_window.get());
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QCOMPARE(ChoiceSheet::current(), nullptr);
+    }
+
+    // The sheet lies over the window, outside the host's widgets, yet its signals reach the host's screen.
+    void choiceSendsItsSignalFromTheHost()
+    {
+        auto *sheet = new ChoiceSheet("请选择操作", m_host);
+        sheet->addChoice("拍照", "AccountBoard", "CAMERA");
+        sheet->addChoice("从相册选择", "AccountBoard", "LOCAL");
+        sheet->open();
+        QCOMPARE(ChoiceSheet::current(), sheet);
+        QCOMPARE(sheet->parentWidget(), m_window.get());
+        QCOMPARE(sheet->choiceTitles(), (QStringList{"拍照", "从相册选择"}));
+        QCOMPARE(sheet->cancelTitle(), QStringLiteral("取消"));
+        // A tap on the title is a tap on the sheet, not on the dimmed area around it.
+        const QLabel *title = sheet->findChild<QLabel *>();
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, title->mapTo(m_window.get(), title->rect().center()));
+        QCOMPARE(ChoiceSheet::current(), sheet);
+
+        QTest::mouseClick(buttonTitled(sheet, "从相册选择"), Qt::LeftButton);
+        QCOMPARE(m_window->names, QStringList{"signal.AccountBoard.LOCAL"});
+        QCOMPARE(m_window->sources.first(), sheet);
+        QCOMPARE(ChoiceSheet::current(), nullptr);
+    }
+
+    void cancelWaysSendNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancel button") << "button";
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("tap on the dimmed area") << "outside";
+    }
+
+    void cancelWaysSendNothing()
+    {
+        QFETCH(QString, how);
+        auto *sheet = new ChoiceSheet("请选择操作", m_host);
+        sheet->addChoice("拍照", "AccountBoard", "CAMERA");
+        QSignalSpy finished(sheet, &ChoiceSheet::finished);
+        sheet->open();
+        if (how == "button")
+            QTest::mouseClick(buttonTitled(sheet, "取消"), Qt::LeftButton);
+        else if (how == "escape")
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(160, 40));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), -1);
+        QVERIFY(m_window->names.isEmpty());
+    }
+
+    void callbackNeedsItsContext()
+    {
+        auto owner = std::make_unique<QObject>();
+        QStringList calls;
+        auto *sheet = new ChoiceSheet({}, m_host);
+        sheet->addChoice("删除", owner.get(), [&] { calls.append("delete"); });
+        sheet->addChoice("复制", m_host, [&] { calls.append("copy"); });
+        sheet->open();
+        owner.reset();
+        sheet->choose(0);
+        QVERIFY(calls.isEmpty());
+
+        sheet = new ChoiceSheet({}, m_host);
+        sheet->addChoice("复制", m_host, [&] { calls.append("copy"); });
+        sheet->open();
+        sheet->choose(0);
+        sheet->choose(0);
+        QCOMPARE(calls, QStringList{"copy"});
+    }
+
+private:
+    std::unique_ptr<PhoneWindow> m_window;
+    QWidget *m_host = nullptr;
+};
+
+QTEST_MAIN(TestChoiceSheet)
+#include "tst_choicesheet.moc"
