@@ -1,0 +1,248 @@
+#include "platform/ImageLoader.h"
+
+#include "platform/FileCache.h"
+#include "platform/HttpRequest.h"
+#include "platform/Logging.h"
+#include "platform/Md5.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThreadPool>
+
+namespace {
+
+// About 40 MB of decoded pixels: a few screens of avatars and thumbnails, a couple of full photos.
+constexpr int kMemoryCostKb = 40 * 1024;
+
+int costKb(const QPixmap &pixmap)
+{
+    return int(qint64(pixmap.width()) * pixmap.height() * 4 / 1024) + 1;
+}
+
+QImage decode(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // Phone photos are stored sideways with an orientation tag; show them the way they were taken.
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+} // namespace
+
+ImageLoad::~ImageLoad()
+{
+    if (!m_key.isEmpty())
+        ImageLoader::instance().detach(this);
+}
+
+ImageLoader &ImageLoader::instance()
+{
+    // Never destroyed: decoding threads may still post to it while the application shuts down.
+    static ImageLoader *loader = new ImageLoader();
+    return *loader;
+}
+
+ImageLoader::ImageLoader()
+{
+    m_memory.setMaxCost(kMemoryCostKb);
+}
+
+bool ImageLoader::isFetchable(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QUrl ImageLoader::urlFromText(const QString &text)
+{
+    return QUrl(text.trimmed(), QUrl::TolerantMode);
+}
+
+QString ImageLoader::cacheKey(const QUrl &url)
+{
+    return Md5::hexUpper(url.toString(QUrl::FullyEncoded));
+}
+
+QPixmap ImageLoader::cached(const QUrl &url) const
+{
+    const QPixmap *pixmap = m_memory.object(url.toString(QUrl::FullyEncoded));
+    return pixmap ? *pixmap : QPixmap();
+}
+
+void ImageLoader::clearMemoryCache()
+{
+    m_memory.clear();
+}
+
+ImageLoad *ImageLoader::load(QObject *owner, const QUrl &url, Done done, Progress progress)
+{
+    Q_ASSERT(owner);
+    ImageLoader &loader = instance();
+    if (!isFetchable(url)) {
+        // Empty addresses are common (a user without an avatar); only a foreign scheme is news.
+        if (!url.isEmpty())
+            qCWarning(lcNet) << "picture address refused, scheme" << url.scheme();
+        if (done)
+            done(QPixmap());
+        return nullptr;
+    }
+    const QString key = url.toString(QUrl::FullyEncoded);
+    if (const QPixmap *pixmap = loader.m_memory.object(key)) {
+        const QPixmap copy = *pixmap;
+        if (done)
+            done(copy);
+        return nullptr;
+    }
+
+    auto *wait = new ImageLoad(owner, url);
+    wait->m_key = key;
+    wait->m_done = std::move(done);
+    wait->m_progress = std::move(progress);
+    if (!loader.m_fetches.contains(key))
+        loader.start(key, url);
+    loader.m_fetches[key].waiters.append(wait);
+    return wait;
+}
+
+void ImageLoader::start(const QString &key, const QUrl &url)
+{
+    Fetch &fetch = m_fetches[key];
+    fetch.id = m_nextId++;
+    fetch.url = url;
+    const quint64 id = fetch.id;
+    const QString fileKey = cacheKey(url);
+    QThreadPool::globalInstance()->start([key, id, fileKey] {
+        const QImage image = decode(FileCache::instance().read(fileKey));
+        QMetaObject::invokeMethod(
+            &instance(), [key, id, image] { instance().onDiskRead(key, id, image); }, Qt::QueuedConnection);
+    });
+}
+
+ImageLoader::Fetch *ImageLoader::findFetch(const QString &key, quint64 id)
+{
+    const auto it = m_fetches.find(key);
+    return it != m_fetches.end() && it->id == id ? &it.value() : nullptr;
+}
+
+void ImageLoader::onDiskRead(const QString &key, quint64 id, const QImage &image)
+{
+    Fetch *fetch = findFetch(key, id);
+    if (!fetch)
+        return;
+    if (!image.isNull())
+        finish(key, id, image);
+    else
+        fetchFromNetwork(*fetch);
+}
+
+void ImageLoader::fetchFromNetwork(Fetch &fetch)
+{
+    QNetworkRequest request(fetch.url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, HttpRequest::userAgent());
+    request.setTransferTimeout(HttpRequest::kDefaultTimeoutMs);
+    QNetworkReply *reply = HttpRequest::network().get(request);
+    reply->setParent(this);
+    fetch.reply = reply;
+
+    const QString key = fetch.url.toString(QUrl::FullyEncoded);
+    const quint64 id = fetch.id;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [this, key, id, reply](qint64 received, qint64 total) {
+        if (received > kMaxBytes || total > kMaxBytes) {
+            qCWarning(lcNet) << "picture larger than" << kMaxBytes << "bytes dropped";
+            reply->abort();
+            return;
+        }
+        Fetch *fetch = findFetch(key, id);
+        if (!fetch)
+            return;
+        for (const QPointer<ImageLoad> &wait : QList(fetch->waiters)) {
+            if (wait && wait->m_progress)
+                wait->m_progress(received, total);
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, key, id] { onNetworkFinished(key, id); });
+}
+
+void ImageLoader::onNetworkFinished(const QString &key, quint64 id)
+{
+    Fetch *fetch = findFetch(key, id);
+    if (!fetch || !fetch->reply)
+        return;
+    QNetworkReply *reply = fetch->reply;
+    fetch->reply = nullptr;
+    reply->deleteLater();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        qCDebug(lcNet) << "picture failed:" << status << reply->errorString();
+        finish(key, id, QImage());
+        return;
+    }
+    const QByteArray bytes = reply->readAll();
+    const QString fileKey = cacheKey(fetch->url);
+    QThreadPool::globalInstance()->start([key, id, fileKey, bytes] {
+        const QImage image = decode(bytes);
+        // Only a picture that decodes is worth keeping; an error page would fail again from disk.
+        if (!image.isNull())
+            FileCache::instance().write(fileKey, bytes);
+        QMetaObject::invokeMethod(
+            &instance(), [key, id, image] { instance().finish(key, id, image); }, Qt::QueuedConnection);
+    });
+}
+
+void ImageLoader::finish(const QString &key, quint64 id, const QImage &image)
+{
+    Fetch *fetch = findFetch(key, id);
+    if (!fetch)
+        return;
+    const QList<QPointer<ImageLoad>> waiters = fetch->waiters;
+    m_fetches.remove(key);
+
+    QPixmap pixmap;
+    if (!image.isNull()) {
+        pixmap = QPixmap::fromImage(image);
+        m_memory.insert(key, new QPixmap(pixmap), costKb(pixmap));
+    } else {
+        qCDebug(lcNet) << "picture could not be had:" << key;
+    }
+    // These waits are over: their end must not touch a later fetch of the same address.
+    for (const QPointer<ImageLoad> &wait : waiters) {
+        if (wait)
+            wait->m_key.clear();
+    }
+    // A callback may delete other waits or their owners: each is checked just before its turn.
+    for (const QPointer<ImageLoad> &wait : waiters) {
+        if (!wait)
+            continue;
+        const Done callback = std::move(wait->m_done);
+        if (callback)
+            callback(pixmap);
+        delete wait.data();
+    }
+}
+
+void ImageLoader::detach(ImageLoad *load)
+{
+    const QString key = load->m_key;
+    const auto it = m_fetches.find(key);
+    if (it == m_fetches.end())
+        return;
+    it->waiters.removeIf([load](const QPointer<ImageLoad> &wait) { return wait.isNull() || wait == load; });
+    if (!it->waiters.isEmpty())
+        return;
+    // Nobody waits any more: drop the transfer. A disk read or decode in flight finds no fetch later.
+    QNetworkReply *reply = it->reply;
+    m_fetches.erase(it);
+    if (reply) {
+        reply->abort();
+        reply->deleteLater();
+    }
+}

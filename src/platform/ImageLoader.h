@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+
+class ImageLoader;
+class QNetworkReply;
+
+// One caller's wait for a picture. It is a child of the caller's owner object, so the owner's end
+// ends the wait: its callbacks never run afterwards. Deleting it (or cancel()) cancels the wait.
+class ImageLoad : public QObject
+{
+public:
+    ~ImageLoad() override;
+    void cancel() { delete this; }
+    QUrl url() const { return m_url; }
+
+private:
+    friend class ImageLoader;
+    ImageLoad(QObject *owner, const QUrl &url) : QObject(owner), m_url(url) {}
+
+    QUrl m_url;
+    QString m_key;
+    std::function<void(const QPixmap &)> m_done;
+    std::function<void(qint64, qint64)> m_progress;
+};
+
+// Pictures from the network: avatars, note photos and thumbnails whose addresses come from servers
+// and other users. One shared loader keeps decoded pictures in memory and their bytes in the file
+// cache (under the MD5 of the address), and fetches each address once however many views wait for
+// it. Only http and https addresses are fetched: anything else could read local files or reach
+// other handlers, so it fails at once.
+//
+// Reading the disk cache and decoding run on worker threads; every callback runs on the main thread.
+class ImageLoader : public QObject
+{
+    Q_OBJECT
+public:
+    using Done = std::function<void(const QPixmap &)>;                 // null pixmap: failed
+    using Progress = std::function<void(qint64 received, qint64 total)>; // total -1: unknown
+
+    static ImageLoader &instance();
+
+    // Hands the picture to done, or a null pixmap when it cannot be had. When the answer is known at
+    // once (held in memory, or an address that is refused) done runs before load returns and the
+    // result is nullptr; otherwise it runs later and the returned wait can cancel it.
+    static ImageLoad *load(QObject *owner, const QUrl &url, Done done, Progress progress = {});
+
+    static bool isFetchable(const QUrl &url);
+    static QUrl urlFromText(const QString &text);
+    static QString cacheKey(const QUrl &url);   // the file-cache key: MD5 of the address
+
+    QPixmap cached(const QUrl &url) const;      // memory only; null when not held
+    void clearMemoryCache();
+
+    // A download larger than this is dropped: no picture the screens show comes near it.
+    static constexpr qint64 kMaxBytes = 20 * 1024 * 1024;
+
+private:
+    struct Fetch
+    {
+        quint64 id = 0;
+        QUrl url;
+        QList<QPointer<ImageLoad>> waiters;
+        QPointer<QNetworkReply> reply;
+    };
+
+    ImageLoader();
+    void start(const QString &key, const QUrl &url);
+    void detach(ImageLoad *load);
+    void onDiskRead(const QString &key, quint64 id, const QImage &image);
+    void fetchFromNetwork(Fetch &fetch);
+    void onNetworkFinished(const QString &key, quint64 id);
+    void finish(const QString &key, quint64 id, const QImage &image);
+    Fetch *findFetch(const QString &key, quint64 id);
+
+    friend class ImageLoad;
+
+    QCache<QString, QPixmap> m_memory;
+    QHash<QString, Fetch> m_fetches;
+    quint64 m_nextId = 1;
+};

@@ -1,0 +1,194 @@
+#include "platform/FileCache.h"
+#include "platform/ImageLoader.h"
+#include "support/FakeHttpServer.h"
+#include "support/TestHome.h"
+#include "support/TestPictures.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// What one caller heard.
+struct Heard
+{
+    int calls = 0;
+    QPixmap pixmap;
+    ImageLoader::Done callback()
+    {
+        return [this](const QPixmap &p) {
+            ++calls;
+            pixmap = p;
+        };
+    }
+};
+
+} // namespace
+
+class TestImageLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+    }
+
+    void init()
+    {
+        m_server.clearRequests();
+        ImageLoader::instance().clearMemoryCache();
+    }
+
+    void foreignSchemesAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("local file") << QUrl::fromLocalFile(m_localPicture).toString();
+        QTest::newRow("data") << QStringLiteral("data:image/png;base64,") + QString::fromLatin1(TestPictures::png(Qt::red).toBase64());
+        QTest::newRow("ftp") << m_server.url("a.png").replace(QLatin1String("http:"), QLatin1String("ftp:"));
+        QTest::newRow("custom scheme") << QStringLiteral("veltis://exam?action=saveResult");
+        QTest::newRow("no host") << QStringLiteral("http:///a.png");
+        QTest::newRow("relative") << QStringLiteral("a.png");
+    }
+
+    void foreignSchemesAreRefusedAtOnce()
+    {
+        QFETCH(QString, address);
+        m_server.setReply("a.png", TestPictures::reply(Qt::red));
+        QObject owner;
+        Heard heard;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("picture address refused"));
+        QVERIFY(!ImageLoader::load(&owner, ImageLoader::urlFromText(address), heard.callback()));
+        QCOMPARE(heard.calls, 1);
+        QVERIFY(heard.pixmap.isNull());
+        QCOMPARE(m_server.requests().size(), 0);
+    }
+
+    void secondLoadComesFromMemoryThenFromDisk()
+    {
+        const QByteArray body = TestPictures::png(Qt::blue, QSize(8, 6));
+        m_server.setReply("cached.png", TestPictures::reply(body));
+        const QUrl url(m_server.url("cached.png"));
+        QObject owner;
+
+        Heard first;
+        qint64 lastReceived = -1;
+        QVERIFY(ImageLoader::load(&owner, url, first.callback(), [&](qint64 received, qint64) { lastReceived = received; }));
+        QCOMPARE(first.calls, 0);
+        QTRY_COMPARE(first.calls, 1);
+        QCOMPARE(first.pixmap.size(), QSize(8, 6));
+        QCOMPARE(first.pixmap.toImage().pixelColor(2, 2), QColor(Qt::blue));
+        QCOMPARE(lastReceived, qint64(body.size()));
+        QVERIFY(FileCache::instance().has(ImageLoader::cacheKey(url)));
+
+        Heard fromMemory;
+        QVERIFY(!ImageLoader::load(&owner, url, fromMemory.callback()));
+        QCOMPARE(fromMemory.calls, 1);
+        QCOMPARE(fromMemory.pixmap.size(), QSize(8, 6));
+
+        ImageLoader::instance().clearMemoryCache();
+        Heard fromDisk;
+        QVERIFY(ImageLoader::load(&owner, url, fromDisk.callback()));
+        QTRY_COMPARE(fromDisk.calls, 1);
+        QCOMPARE(fromDisk.pixmap.toImage().pixelColor(2, 2), QColor(Qt::blue));
+        QCOMPARE(m_server.requestCount("cached.png"), 1);
+    }
+
+    void unusableRepliesFailAndAreNotKept_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("broken body") << TestPictures::reply(QByteArray("\x89PNG\r\n\x1a\n this is not a picture"));
+        QTest::newRow("error page") << FakeReply::httpStatus(404);
+        QTest::newRow("empty body") << TestPictures::reply(QByteArray());
+        QTest::newRow("truncated png") << TestPictures::reply(TestPictures::png(Qt::green, QSize(64, 64)).left(60));
+    }
+
+    void unusableRepliesFailAndAreNotKept()
+    {
+        QFETCH(FakeReply, reply);
+        const QString path = QStringLiteral("bad-%1.png").arg(QTest::currentDataTag()).replace(u' ', u'-');
+        m_server.setReply(path, reply);
+        const QUrl url(m_server.url(path));
+        QObject owner;
+        Heard heard;
+        ImageLoader::load(&owner, url, heard.callback());
+        QTRY_COMPARE(heard.calls, 1);
+        QVERIFY(heard.pixmap.isNull());
+        QVERIFY(!FileCache::instance().has(ImageLoader::cacheKey(url)));
+        QVERIFY(ImageLoader::instance().cached(url).isNull());
+
+        // Nothing of the failure is remembered: the next load asks again.
+        Heard again;
+        ImageLoader::load(&owner, url, again.callback());
+        QTRY_COMPARE(again.calls, 1);
+        QCOMPARE(m_server.requestCount(path), 2);
+    }
+
+    void oneFetchServesEveryWaiterStillThere_data()
+    {
+        QTest::addColumn<bool>("deleteOwner");
+        QTest::newRow("owner deleted") << true;
+        QTest::newRow("wait cancelled") << false;
+    }
+
+    void oneFetchServesEveryWaiterStillThere()
+    {
+        QFETCH(bool, deleteOwner);
+        const QString path = QStringLiteral("shared-%1.png").arg(deleteOwner);
+        m_server.setReply(path, TestPictures::reply(Qt::yellow).delayed(100));
+        const QUrl url(m_server.url(path));
+
+        auto *leaving = new QObject;
+        QObject staying;
+        Heard gone;
+        Heard kept;
+        ImageLoad *wait = ImageLoader::load(leaving, url, gone.callback());
+        QVERIFY(wait);
+        ImageLoader::load(&staying, url, kept.callback());
+        if (deleteOwner)
+            delete leaving;
+        else
+            wait->cancel();
+
+        QTRY_COMPARE(kept.calls, 1);
+        QVERIFY(!kept.pixmap.isNull());
+        QCOMPARE(gone.calls, 0);
+        QCOMPARE(m_server.requestCount(path), 1);
+        if (!deleteOwner)
+            delete leaving;
+    }
+
+    void lastWaiterLeavingDropsTheFetch()
+    {
+        m_server.setReply("dropped.png", TestPictures::reply(Qt::cyan).delayed(100));
+        const QUrl url(m_server.url("dropped.png"));
+        {
+            QObject owner;
+            ImageLoader::load(&owner, url, [](const QPixmap &) { QFAIL("a gone owner heard its picture"); });
+            QTRY_COMPARE(m_server.requestCount("dropped.png"), 1);
+        }
+        // A new wait starts a fetch of its own instead of joining the dropped one.
+        QObject owner;
+        Heard heard;
+        ImageLoader::load(&owner, url, heard.callback());
+        QTRY_COMPARE(heard.calls, 1);
+        QVERIFY(!heard.pixmap.isNull());
+        QCOMPARE(m_server.requestCount("dropped.png"), 2);
+    }
+
+private:
+    TestHome m_home;   // a fresh, empty picture cache for each run
+    FakeHttpServer m_server;
+    QTemporaryDir m_dir;
+    QString m_localPicture = [this] {
+        const QString path = m_dir.filePath("local.png");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(TestPictures::png(Qt::red));
+        return path;
+    }();
+};
+
+QTEST_MAIN(TestImageLoader)
+#include "tst_imageloader.moc"
