@@ -1,0 +1,483 @@
+#include "platform/ListView.h"
+
+#include "platform/Clock.h"
+#include "platform/ListRefreshView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+// The ring around the keyboard's current row; rows paint over the list, so it is a widget on top.
+class FocusFrame : public QWidget
+{
+public:
+    explicit FocusFrame(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(117, 213, 73), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
+constexpr int kWheelSettleMs = 250;
+constexpr int kMaxPull = ListView::kRefreshHeight * 3 / 2;
+
+} // namespace
+
+ListView::ListView(QWidget *parent)
+    : QAbstractScrollArea(parent), m_content(new QWidget(viewport())), m_focusFrame(new FocusFrame(m_content)),
+      m_wheelSettle(new Timer(this))
+{
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    // Phone lists have no scroll bars taking width from the rows; wheel, drag and keys still scroll.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+    m_wheelSettle->setSingleShot(true);
+    m_wheelSettle->setInterval(kWheelSettleMs);
+    connect(m_wheelSettle, &Timer::timeout, this, [this] { releasePull(); });
+}
+
+ListView::~ListView() = default;
+
+void ListView::setDataSource(ListDataSource *source)
+{
+    m_source = source;
+    reloadData();
+}
+
+void ListView::reloadData()
+{
+    for (int row : m_visible.keys())
+        recycle(row);
+    m_offsets = {0};
+    const int rows = m_source ? std::max(0, m_source->numberOfRows(this)) : 0;
+    m_offsets.reserve(rows + 1);
+    for (int row = 0; row < rows; ++row)
+        m_offsets.append(m_offsets.last() + std::max(0, m_source->heightOfRow(this, row)));
+    if (m_currentRow >= rows)
+        m_currentRow = rows - 1;
+    updateScrollRange();
+    layoutContent();
+}
+
+// The viewport's size as it will be once laid out: a list that is not shown yet has not resized its
+// viewport, and building rows for the old size would make widgets for rows that never show.
+QSize ListView::viewSize() const
+{
+    return maximumViewportSize();
+}
+
+int ListView::headerHeight() const
+{
+    return m_header ? m_header->height() : 0;
+}
+
+int ListView::moreHeight() const
+{
+    return m_moreView ? kMoreHeight : 0;
+}
+
+QSize ListView::contentSize() const
+{
+    if (m_source)
+        return {viewSize().width(), headerHeight() + m_offsets.last() + moreHeight()};
+    return {std::max(m_contentSize.width(), viewSize().width()), m_contentSize.height() + moreHeight()};
+}
+
+void ListView::setContentSize(const QSize &size)
+{
+    m_contentSize = size;
+    updateScrollRange();
+    layoutContent();
+}
+
+QRect ListView::rowRect(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    return {0, headerHeight() + m_offsets[row], viewSize().width(), m_offsets[row + 1] - m_offsets[row]};
+}
+
+QWidget *ListView::rowWidget(int row) const
+{
+    return m_visible.value(row);
+}
+
+int ListView::rowOf(const QWidget *widget) const
+{
+    while (widget && widget->parentWidget() != m_content)
+        widget = widget->parentWidget();
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
+        if (widget && it.value() == widget)
+            return it.key();
+    }
+    return -1;
+}
+
+void ListView::updateScrollRange()
+{
+    const QSize content = contentSize();
+    const int topInset = isRefreshing() ? kRefreshHeight : 0;
+    m_adjustingRange = true;
+    verticalScrollBar()->setRange(0, std::max(0, content.height() + topInset - viewSize().height()));
+    verticalScrollBar()->setPageStep(viewSize().height());
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - viewSize().width()));
+    horizontalScrollBar()->setPageStep(viewSize().width());
+    m_adjustingRange = false;
+}
+
+void ListView::layoutContent()
+{
+    const QSize content = contentSize();
+    const int topInset = isRefreshing() ? kRefreshHeight : 0;
+    const int top = topInset + m_pull - verticalScrollBar()->value();
+    m_content->setGeometry(-horizontalScrollBar()->value(), top, content.width(),
+                           std::max(content.height(), viewSize().height()));
+    if (m_header)
+        m_header->setGeometry(0, 0, content.width(), m_header->height());
+    if (m_refreshView) {
+        m_refreshView->setGeometry(0, top - kRefreshHeight, viewSize().width(), kRefreshHeight);
+        m_refreshView->setVisible(m_pull > 0 || isRefreshing());
+    }
+    if (m_moreView)
+        m_moreView->setGeometry(0, content.height() - kMoreHeight, content.width(), kMoreHeight);
+    placeRows();
+    updateFocusFrame();
+}
+
+void ListView::placeRows()
+{
+    const int rows = rowCount();
+    const int top = -m_content->y() - headerHeight();
+    const int bottom = top + viewSize().height();
+    const auto rowAt = [this](int y) { return int(std::upper_bound(m_offsets.begin(), m_offsets.end(), y) - m_offsets.begin()) - 1; };
+    const int first = std::clamp(rowAt(std::max(top, 0)), 0, std::max(0, rows - 1));
+    const int last = std::min(rowAt(std::max(bottom - 1, 0)), rows - 1);
+
+    for (int row : m_visible.keys()) {
+        if (row < first || row > last || !m_visible.value(row))
+            recycle(row);
+    }
+    for (int row = first; m_source && row <= last; ++row) {
+        if (QWidget *shown = m_visible.value(row)) {
+            shown->setGeometry(rowRect(row));
+            continue;
+        }
+        const QString kind = m_source->kindOfRow(this, row);
+        QList<QPointer<QWidget>> &pool = m_pool[kind];
+        QWidget *reused = nullptr;
+        while (!reused && !pool.isEmpty())
+            reused = pool.takeLast();
+        QWidget *widget = m_source->widgetForRow(this, row, reused);
+        if (reused && widget != reused)
+            pool.append(reused);
+        if (!widget)
+            continue;
+        if (widget->parentWidget() != m_content)
+            widget->setParent(m_content);
+        m_kinds.insert(widget, kind);
+        widget->setGeometry(rowRect(row));
+        widget->show();
+        m_visible.insert(row, widget);
+    }
+}
+
+void ListView::recycle(int row)
+{
+    QPointer<QWidget> widget = m_visible.take(row);
+    if (!widget)
+        return;
+    widget->hide();
+    m_pool[m_kinds.value(widget)].append(widget);
+}
+
+void ListView::scrollToRow(int row)
+{
+    const QRect rect = rowRect(row);
+    if (rect.isNull())
+        return;
+    const int topInset = isRefreshing() ? kRefreshHeight : 0;
+    QScrollBar *bar = verticalScrollBar();
+    const int shownTop = topInset - bar->value() + rect.top();
+    if (shownTop < 0)
+        bar->setValue(rect.top() + topInset);
+    else if (shownTop + rect.height() > viewSize().height())
+        bar->setValue(rect.bottom() + 1 + topInset - viewSize().height());
+}
+
+void ListView::selectRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    setCurrentRow(row);
+    emit rowSelected(row);
+    if (m_source)
+        m_source->didSelectRow(this, row);
+}
+
+void ListView::setCurrentRow(int row)
+{
+    m_currentRow = (row >= 0 && row < rowCount()) ? row : -1;
+    updateFocusFrame();
+}
+
+void ListView::updateFocusFrame()
+{
+    const bool shown = hasFocus() && m_currentRow >= 0 && m_currentRow < rowCount();
+    if (shown) {
+        m_focusFrame->setGeometry(rowRect(m_currentRow));
+        m_focusFrame->raise();
+    }
+    m_focusFrame->setVisible(shown);
+}
+
+void ListView::setHeaderWidget(QWidget *header)
+{
+    if (m_header && m_header != header)
+        delete m_header;
+    m_header = header;
+    if (header) {
+        header->setParent(m_content);
+        header->show();
+    }
+    updateScrollRange();
+    layoutContent();
+}
+
+QPoint ListView::contentOffset() const
+{
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void ListView::setContentOffset(const QPoint &offset)
+{
+    horizontalScrollBar()->setValue(offset.x());
+    verticalScrollBar()->setValue(offset.y());
+}
+
+void ListView::addPullToRefresh(std::function<void()> onRefresh)
+{
+    m_onRefresh = std::move(onRefresh);
+    if (!m_refreshView) {
+        m_refreshView = new ListRefreshView(viewport());
+        m_refreshView->setTitle(ListRefreshView::State::Idle, kTitleIdle);
+        m_refreshView->setTitle(ListRefreshView::State::Ready, kTitleReady);
+        m_refreshView->setTitle(ListRefreshView::State::Loading, kTitleLoading);
+    }
+    layoutContent();
+}
+
+bool ListView::isRefreshing() const
+{
+    return m_refreshView && m_refreshView->state() == ListRefreshView::State::Loading;
+}
+
+void ListView::beginRefreshing()
+{
+    if (!m_onRefresh || isRefreshing())
+        return;
+    m_pull = 0;
+    m_refreshView->setState(ListRefreshView::State::Loading);
+    updateScrollRange();
+    verticalScrollBar()->setValue(0);
+    layoutContent();
+    m_onRefresh();
+}
+
+void ListView::endRefreshing()
+{
+    if (!isRefreshing())
+        return;
+    m_refreshView->setState(ListRefreshView::State::Idle);
+    updateScrollRange();
+    layoutContent();
+}
+
+void ListView::setPull(int pull)
+{
+    m_pull = std::clamp(pull, 0, kMaxPull);
+    if (m_refreshView && !isRefreshing())
+        m_refreshView->setState(m_pull >= kRefreshHeight ? ListRefreshView::State::Ready : ListRefreshView::State::Idle);
+    layoutContent();
+}
+
+void ListView::releasePull()
+{
+    if (m_pull >= kRefreshHeight)
+        beginRefreshing();
+    else if (m_pull > 0)
+        setPull(0);
+}
+
+void ListView::addInfiniteScrolling(std::function<void()> onMore)
+{
+    m_onMore = std::move(onMore);
+    if (!m_moreView) {
+        m_moreView = new ListRefreshView(m_content);
+        m_moreView->setShowsArrow(false);
+        m_moreView->show();
+    }
+    updateScrollRange();
+    layoutContent();
+}
+
+void ListView::endLoadingMore()
+{
+    m_loadingMore = false;
+    if (m_moreView)
+        m_moreView->setState(ListRefreshView::State::Idle);
+}
+
+void ListView::maybeLoadMore()
+{
+    if (!m_onMore || m_loadingMore || isRefreshing())
+        return;
+    const int contentHeight = contentSize().height();
+    // A list that fits its view cannot be scrolled to its end by the user, so it never asks for more.
+    if (contentHeight <= viewSize().height())
+        return;
+    if (-m_content->y() + viewSize().height() <= contentHeight - kMoreHeight)
+        return;
+    m_loadingMore = true;
+    m_moreView->setState(ListRefreshView::State::Loading);
+    m_onMore();
+}
+
+void ListView::scrollContentsBy(int, int)
+{
+    layoutContent();
+    if (!m_adjustingRange)
+        maybeLoadMore();
+}
+
+bool ListView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        updateScrollRange();
+        layoutContent();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void ListView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mousePressEvent(event);
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPos = event->position().toPoint();
+    m_pressValue = verticalScrollBar()->value();
+    m_pressRow = rowOf(m_content->childAt(m_content->mapFrom(viewport(), m_pressPos)));
+    event->accept();
+}
+
+void ListView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed)
+        return QAbstractScrollArea::mouseMoveEvent(event);
+    const QPoint moved = event->position().toPoint() - m_pressPos;
+    if (!m_dragging && moved.manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_dragging = true;
+    const int target = m_pressValue - moved.y();
+    // Past the top the content follows the finger at half speed: the pull that refreshes.
+    if (target < 0 && m_onRefresh && !isRefreshing()) {
+        verticalScrollBar()->setValue(0);
+        setPull(-target / 2);
+    } else {
+        if (m_pull > 0)
+            setPull(0);
+        verticalScrollBar()->setValue(target);
+    }
+    event->accept();
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressed || event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mouseReleaseEvent(event);
+    m_pressed = false;
+    if (m_dragging) {
+        releasePull();
+    } else if (m_pressRow >= 0) {
+        const QPoint at = m_content->mapFrom(viewport(), event->position().toPoint());
+        if (rowOf(m_content->childAt(at)) == m_pressRow)
+            selectRow(m_pressRow);
+    }
+    event->accept();
+}
+
+void ListView::wheelEvent(QWheelEvent *event)
+{
+    const int delta = event->pixelDelta().isNull() ? event->angleDelta().y() / 4 : event->pixelDelta().y();
+    if (m_onRefresh && !isRefreshing() && verticalScrollBar()->value() == 0 && (delta > 0 || m_pull > 0)) {
+        setPull(m_pull + delta);
+        m_wheelSettle->start();
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void ListView::keyPressEvent(QKeyEvent *event)
+{
+    const int rows = m_source ? rowCount() : 0;
+    switch (event->key()) {
+    case Qt::Key_F5:
+        if (m_onRefresh)
+            return beginRefreshing();
+        break;
+    case Qt::Key_Home:
+        return verticalScrollBar()->setValue(0);
+    case Qt::Key_End:
+        return verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (rows > 0) {
+            const int step = event->key() == Qt::Key_Up ? -1 : 1;
+            const int row = m_currentRow < 0 ? 0 : std::clamp(m_currentRow + step, 0, rows - 1);
+            setCurrentRow(row);
+            scrollToRow(row);
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_currentRow >= 0 && m_currentRow < rows)
+            return selectRow(m_currentRow);
+        break;
+    default:
+        break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void ListView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    updateFocusFrame();
+}
+
+void ListView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    updateFocusFrame();
+}

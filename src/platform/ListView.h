@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+
+#include <functional>
+
+class ListRefreshView;
+class ListView;
+class Timer;
+
+// What a list shows. Row widgets are made on demand and reused: a row that scrolls away is handed
+// back, as `reused`, for a later row of the same kind.
+class ListDataSource
+{
+public:
+    virtual ~ListDataSource() = default;
+    virtual int numberOfRows(ListView *list) = 0;
+    virtual int heightOfRow(ListView *list, int row) = 0;
+    // Returns the widget for the row: `reused` filled with the row's data, or a new widget.
+    virtual QWidget *widgetForRow(ListView *list, int row, QWidget *reused) = 0;
+    // Rows of different kinds (different widget classes) are reused only within their kind.
+    virtual QString kindOfRow(ListView *, int) { return {}; }
+    virtual void didSelectRow(ListView *, int) {}
+};
+
+// A scrolling list that keeps widgets only for the rows in view, with an optional header widget that
+// scrolls with the rows, pull-to-refresh above and infinite scrolling below. Without a data source it
+// is a plain scroll area: add widgets to contentView() and set the content size.
+//
+// Scrolling works by wheel, by dragging the content, and by keyboard (arrows, Page Up/Down, Home/End);
+// with rows, Up/Down move a current row that Enter or Space selects, and F5 refreshes.
+class ListView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    static constexpr int kRefreshHeight = 60;
+    static constexpr int kMoreHeight = 60;
+    static inline const QString kTitleIdle = QStringLiteral("下拉加载最新数据...");
+    static inline const QString kTitleReady = QStringLiteral("准备加载...");
+    static inline const QString kTitleLoading = QStringLiteral("加载中...");
+
+    explicit ListView(QWidget *parent = nullptr);
+    ~ListView() override;
+
+    // The source is not owned; it normally is the screen or view that holds the list.
+    void setDataSource(ListDataSource *source);
+    ListDataSource *dataSource() const { return m_source; }
+    void reloadData();
+    int rowCount() const { return int(m_offsets.size()) - 1; }
+    QRect rowRect(int row) const;              // content coordinates
+    QWidget *rowWidget(int row) const;          // nullptr unless the row is in view
+    int rowOf(const QWidget *widget) const;     // the row holding the widget (or a child of it); -1
+    void scrollToRow(int row);
+    void selectRow(int row);
+    int currentRow() const { return m_currentRow; }
+    void setCurrentRow(int row);
+
+    void setHeaderWidget(QWidget *header);      // owned; its height is kept, its width follows the list
+    QWidget *headerWidget() const { return m_header; }
+
+    QWidget *contentView() const { return m_content; }
+    void setContentSize(const QSize &size);     // without a data source
+    QSize contentSize() const;
+    QPoint contentOffset() const;
+    void setContentOffset(const QPoint &offset);
+
+    void addPullToRefresh(std::function<void()> onRefresh);
+    void beginRefreshing();                     // as if the user had pulled: shows loading, calls back
+    void endRefreshing();
+    bool isRefreshing() const;
+    ListRefreshView *refreshView() const { return m_refreshView; }
+
+    void addInfiniteScrolling(std::function<void()> onMore);
+    void endLoadingMore();
+    bool isLoadingMore() const { return m_loadingMore; }
+
+signals:
+    void rowSelected(int row);
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QSize viewSize() const;
+    int headerHeight() const;
+    int moreHeight() const;
+    void updateScrollRange();
+    void layoutContent();
+    void placeRows();
+    void recycle(int row);
+    void setPull(int pull);
+    void releasePull();
+    void maybeLoadMore();
+    void updateFocusFrame();
+
+    ListDataSource *m_source = nullptr;
+    QWidget *m_content;
+    QPointer<QWidget> m_header;
+    QList<int> m_offsets{0};                     // row tops from the first row; one more than rows
+    QMap<int, QPointer<QWidget>> m_visible;      // row -> widget
+    QHash<QString, QList<QPointer<QWidget>>> m_pool;
+    QHash<const QWidget *, QString> m_kinds;
+    QSize m_contentSize;
+    int m_currentRow = -1;
+    QWidget *m_focusFrame;
+
+    ListRefreshView *m_refreshView = nullptr;
+    std::function<void()> m_onRefresh;
+    int m_pull = 0;
+    Timer *m_wheelSettle;
+    ListRefreshView *m_moreView = nullptr;
+    std::function<void()> m_onMore;
+    bool m_loadingMore = false;
+
+    bool m_pressed = false;
+    bool m_dragging = false;
+    QPoint m_pressPos;
+    int m_pressValue = 0;
+    int m_pressRow = -1;
+    bool m_adjustingRange = false;
+};

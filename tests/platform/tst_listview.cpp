@@ -1,0 +1,294 @@
+#include "platform/Clock.h"
+#include "platform/ListRefreshView.h"
+#include "platform/ListView.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+// Rows of two kinds: every third row is a frame holding a label, the others are labels. A reused
+// widget of the wrong kind is counted (and replaced), as is every widget made.
+class Rows : public ListDataSource
+{
+public:
+    explicit Rows(int count) : count(count) {}
+
+    int numberOfRows(ListView *) override { return count; }
+    int heightOfRow(ListView *, int) override { return 40; }
+    QString kindOfRow(ListView *, int row) override { return row % 3 ? "label" : "frame"; }
+    QWidget *widgetForRow(ListView *, int row, QWidget *reused) override
+    {
+        const bool framed = row % 3 == 0;
+        QWidget *widget = reused;
+        if (reused && bool(qobject_cast<QFrame *>(reused) && !qobject_cast<QLabel *>(reused)) != framed) {
+            ++wrongKind;
+            widget = nullptr;
+        }
+        if (!widget) {
+            ++made;
+            if (framed) {
+                widget = new QFrame;
+                new QLabel(widget);
+            } else {
+                widget = new QLabel;
+            }
+        }
+        QLabel *label = framed ? widget->findChild<QLabel *>() : qobject_cast<QLabel *>(widget);
+        label->setText(QStringLiteral("row %1").arg(row));
+        return widget;
+    }
+    void didSelectRow(ListView *, int row) override { selected.append(row); }
+
+    int count;
+    int made = 0;
+    int wrongKind = 0;
+    QList<int> selected;
+};
+
+QString textOf(QWidget *row)
+{
+    auto *label = qobject_cast<QLabel *>(row);
+    if (!label && row)
+        label = row->findChild<QLabel *>();
+    return label ? label->text() : QString();
+}
+
+void wheel(ListView &list, int angle)
+{
+    const QPoint at(50, 50);
+    QWheelEvent event(at, list.viewport()->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list.viewport(), &event);
+}
+
+// A shown list of 40-point rows that counts how often it asks for more.
+struct MoreList
+{
+    explicit MoreList(int count) : rows(count)
+    {
+        list.resize(320, 300);
+        list.setDataSource(&rows);
+        list.addInfiniteScrolling([this] { ++asked; });
+        list.show();
+        list.reloadData();
+    }
+
+    Rows rows;
+    ListView list;
+    int asked = 0;
+};
+
+} // namespace
+
+class TestListView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Clock::useManualClock(QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
+    }
+
+    void cleanup()
+    {
+        Clock::useRealClock();
+    }
+
+    void onlyRowsInViewHaveWidgetsAndTheyAreReused()
+    {
+        Rows rows(1000);
+        ListView list;
+        list.resize(320, 200);
+        list.setDataSource(&rows);
+        list.show();
+        QCOMPARE(list.rowCount(), 1000);
+        QCOMPARE(rows.made, 5);
+        QCOMPARE(textOf(list.rowWidget(4)), QStringLiteral("row 4"));
+        QVERIFY(!list.rowWidget(5));
+
+        for (int offset = 0; offset <= 40000 - 200; offset += 37)
+            list.setContentOffset({0, offset});
+        QTest::keyClick(&list, Qt::Key_End);
+        QVERIFY(rows.made <= 8);
+        QVERIFY(!list.rowWidget(0));
+        for (int row = 995; row < 1000; ++row)
+            QCOMPARE(textOf(list.rowWidget(row)), QStringLiteral("row %1").arg(row));
+        QCOMPARE(list.rowWidget(999)->geometry(), list.rowRect(999));
+
+        list.setContentOffset({0, 40 * 501 + 20});   // a jump: every row in view is replaced at once
+        QCOMPARE(textOf(list.rowWidget(501)), QStringLiteral("row 501"));
+        QCOMPARE(textOf(list.rowWidget(506)), QStringLiteral("row 506"));
+
+        rows.count = 3;
+        list.reloadData();
+        QCOMPARE(list.contentOffset().y(), 0);
+        QCOMPARE(textOf(list.rowWidget(2)), QStringLiteral("row 2"));
+        QVERIFY(rows.made <= 8);
+        QCOMPARE(rows.wrongKind, 0);
+    }
+
+    void headerScrollsWithTheRows()
+    {
+        Rows rows(20);
+        ListView list;
+        list.resize(320, 200);
+        auto *header = new QLabel("header");
+        header->resize(10, 110);
+        list.setHeaderWidget(header);
+        list.setDataSource(&rows);
+        list.show();
+        QCOMPARE(list.rowRect(0), QRect(0, 110, 320, 40));
+        QCOMPARE(header->width(), 320);
+        QCOMPARE(list.rowOf(list.rowWidget(0)->findChild<QLabel *>()), 0);
+        QCOMPARE(list.rowOf(header), -1);
+    }
+
+    void rowSelection_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("click") << "click" << QList<int>{3};
+        QTest::newRow("keyboard") << "keyboard" << QList<int>{3};
+        QTest::newRow("drag is no click") << "drag" << QList<int>{};
+    }
+
+    void rowSelection()
+    {
+        QFETCH(QString, how);
+        QFETCH(QList<int>, expected);
+        Rows rows(50);
+        ListView list;
+        list.resize(320, 300);
+        list.setDataSource(&rows);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QSignalSpy selected(&list, &ListView::rowSelected);
+
+        QWidget *row3 = list.rowWidget(3);
+        const QPoint centre = list.viewport()->mapFromGlobal(row3->mapToGlobal(row3->rect().center()));
+        if (how == "click") {
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centre);
+        } else if (how == "keyboard") {
+            list.setFocus();
+            for (int i = 0; i < 4; ++i)
+                QTest::keyClick(&list, Qt::Key_Down);
+            QCOMPARE(list.currentRow(), 3);
+            QTest::keyClick(&list, Qt::Key_Return);
+        } else {
+            QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centre);
+            QTest::mouseMove(list.viewport(), centre + QPoint(0, -30));
+            QTest::mouseMove(list.viewport(), centre + QPoint(0, -60));
+            QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centre + QPoint(0, -60));
+            QCOMPARE(list.contentOffset().y(), 60);
+        }
+        QCOMPARE(rows.selected, expected);
+        QCOMPARE(selected.size(), expected.size());
+    }
+
+    void pullToRefresh_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("wheel") << "wheel";
+        QTest::newRow("drag") << "drag";
+        QTest::newRow("F5") << "key";
+    }
+
+    void pullToRefresh()
+    {
+        QFETCH(QString, how);
+        Rows rows(30);
+        ListView list;
+        list.resize(320, 300);
+        list.setDataSource(&rows);
+        int refreshes = 0;
+        list.addPullToRefresh([&] { ++refreshes; });
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        ListRefreshView *header = list.refreshView();
+        QVERIFY(!header->isVisible());
+
+        if (how == "wheel") {
+            wheel(list, 120);   // a short pull
+            QVERIFY(header->isVisible());
+            QCOMPARE(header->currentTitle(), QStringLiteral("下拉加载最新数据..."));
+            Clock::advance(300);   // let go too early: it springs back
+            QVERIFY(!header->isVisible());
+            QCOMPARE(refreshes, 0);
+            wheel(list, 120);
+            wheel(list, 120);
+            QCOMPARE(header->currentTitle(), QStringLiteral("准备加载..."));
+            Clock::advance(300);
+        } else if (how == "drag") {
+            const QPoint start(100, 50);
+            QTest::mousePress(list.viewport(), Qt::LeftButton, {}, start);
+            QTest::mouseMove(list.viewport(), start + QPoint(0, 40));
+            QCOMPARE(header->currentTitle(), QStringLiteral("下拉加载最新数据..."));
+            QTest::mouseMove(list.viewport(), start + QPoint(0, 150));
+            QCOMPARE(header->currentTitle(), QStringLiteral("准备加载..."));
+            QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, start + QPoint(0, 150));
+        } else {
+            list.setFocus();
+            QTest::keyClick(&list, Qt::Key_F5);
+        }
+        QCOMPARE(refreshes, 1);
+        QVERIFY(list.isRefreshing());
+        QCOMPARE(header->currentTitle(), QStringLiteral("加载中..."));
+        QCOMPARE(header->geometry().top(), 0);
+        QCOMPARE(list.rowWidget(0)->mapTo(list.viewport(), QPoint()).y(), ListView::kRefreshHeight);
+
+        QTest::keyClick(&list, Qt::Key_F5);   // no second refresh while one runs
+        QCOMPARE(refreshes, 1);
+        list.endRefreshing();
+        QVERIFY(!list.isRefreshing());
+        QVERIFY(!header->isVisible());
+        QCOMPARE(list.rowWidget(0)->mapTo(list.viewport(), QPoint()).y(), 0);
+    }
+
+    void infiniteScrollingAsksOncePerLoad()
+    {
+        MoreList more(30);
+        QCOMPARE(more.asked, 0);
+        QTest::keyClick(&more.list, Qt::Key_End);
+        QCOMPARE(more.asked, 1);
+        QVERIFY(more.list.isLoadingMore());
+        more.list.setContentOffset({0, more.list.contentOffset().y() - 10});
+        QTest::keyClick(&more.list, Qt::Key_End);
+        QCOMPARE(more.asked, 1);
+
+        more.rows.count = 60;
+        more.list.reloadData();
+        more.list.endLoadingMore();
+        QCOMPARE(more.asked, 1);
+        QTest::keyClick(&more.list, Qt::Key_End);
+        QCOMPARE(more.asked, 2);
+    }
+
+    void shortListNeverAsksForMore()
+    {
+        MoreList more(3);
+        QTest::keyClick(&more.list, Qt::Key_End);
+        wheel(more.list, -240);
+        QCOMPARE(more.asked, 0);
+    }
+
+    void plainScrollAreaScrollsItsContent()
+    {
+        ListView list;
+        list.resize(320, 200);
+        auto *bottom = new QLabel("bottom", list.contentView());
+        bottom->setGeometry(0, 900, 320, 40);
+        list.setContentSize({320, 940});
+        list.show();
+        QCOMPARE(list.verticalScrollBar()->maximum(), 740);
+        QTest::keyClick(&list, Qt::Key_PageDown);
+        QCOMPARE(list.contentOffset().y(), 200);
+        QTest::keyClick(&list, Qt::Key_End);
+        QCOMPARE(bottom->mapTo(list.viewport(), QPoint()).y(), 160);
+    }
+};
+
+QTEST_MAIN(TestListView)
+#include "tst_listview.moc"
