@@ -1,13 +1,16 @@
+#include "app/AppDelegate.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <QLoggingCategory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvaro"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Kelvaro"));
-    window.setFixedSize(320, 568);
-    window.show();
+    QApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
+    // Diagnostics stay quiet unless asked for with QT_LOGGING_RULES.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("kelvaro.*.debug=false"));
+    AppDelegate::instance()->launch();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ImageStore.h"
 #include "platform/Screen.h"
+#include "platform/StretchablePixmap.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -123,14 +124,5 @@ void NavBar::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), QColor(248, 248, 248));
         return;
     }
-    // Stretch the middle of the picture and keep the caps, the way a stretchable image draws.
-    const qreal dpr = background.devicePixelRatio();
-    const int sourceWidth = int(background.width() / dpr);
-    const int sourceHeight = int(background.height() / dpr);
-    const int left = std::min(g_leftCap, sourceWidth);
-    const int top = std::min(g_topCap, sourceHeight);
-    const QRectF source(left * dpr, top * dpr, (sourceWidth - left) * dpr, (sourceHeight - top) * dpr);
-    if (left > 0)
-        painter.drawPixmap(QRectF(0, 0, left, height()), background, QRectF(0, top * dpr, left * dpr, source.height()));
-    painter.drawPixmap(QRectF(left, 0, width() - left, height()), background, source);
+    StretchablePixmap::draw(painter, rect(), background, g_leftCap, g_topCap);
 }

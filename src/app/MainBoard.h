@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/BaseBoard.h"
+
+class AppTabbar_iPhone;
+class ScreenRouter;
+
+// The one main screen of a signed-in user: a router of five tab roots and the tab bar over its
+// bottom edge. It is the first screen of the "root" stack, which receives every screen pushed later.
+// The automatic check-in belongs to this class as well.
+class MainBoard : public BaseBoard
+{
+    Q_OBJECT
+public:
+    static inline const QString kClass = QStringLiteral("MainBoard");
+    static QString tabKey(int index);
+
+    static MainBoard *sharedInstance();
+    static bool hasSharedInstance();
+
+    AppTabbar_iPhone *tabbar() const { return m_tabbar; }
+    ScreenRouter *router() const { return m_router; }
+    int tabbarOriginY() const { return m_tabbarOriginY; }
+
+    // Today's check-in windows; does nothing unless a user is signed in.
+    void getSignTime();
+
+private:
+    MainBoard();
+    void createViews();
+    void layoutViews();
+    void selectTab(int index);
+
+    AppTabbar_iPhone *m_tabbar = nullptr;
+    ScreenRouter *m_router = nullptr;
+    int m_tabbarOriginY = 0;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/StandInBoard.h"
+
+class ClassRoomBoard : public StandInBoard
+{
+    Q_OBJECT
+public:
+    explicit ClassRoomBoard(QWidget *parent = nullptr) : StandInBoard(QStringLiteral("课堂"), TabRoot, parent) {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/StandInScene.h"
+
+class MyClassBoard : public StandInScene
+{
+    Q_OBJECT
+public:
+    explicit MyClassBoard(QWidget *parent = nullptr) : StandInScene(QStringLiteral("我的课程"), parent) {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/StandInScene.h"
+
+class TestAnalysisBoard : public StandInScene
+{
+    Q_OBJECT
+public:
+    explicit TestAnalysisBoard(QWidget *parent = nullptr) : StandInScene(QStringLiteral("测验统计"), parent) {}
+};

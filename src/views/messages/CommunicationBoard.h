@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/StandInBoard.h"
+
+class CommunicationBoard : public StandInBoard
+{
+    Q_OBJECT
+public:
+    explicit CommunicationBoard(QWidget *parent = nullptr) : StandInBoard(QStringLiteral("交流"), TabRoot, parent) {}
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/Records.h"
+#include "app/StandInBoard.h"
+
+class StudentHomePageBoard : public StandInBoard
+{
+    Q_OBJECT
+public:
+    explicit StudentHomePageBoard(QWidget *parent = nullptr)
+        : StandInBoard(QStringLiteral("我的笔记"), Pushed, parent)
+    {
+    }
+    void setDictUser(const Record &user) { m_dictUser = user; }
+    Record dictUser() const { return m_dictUser; }
+
+private:
+    Record m_dictUser;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/StandInBoard.h"
+
+class NotesBoard : public StandInBoard
+{
+    Q_OBJECT
+public:
+    explicit NotesBoard(QWidget *parent = nullptr) : StandInBoard(QStringLiteral("通知"), TabRoot, parent) {}
+};
