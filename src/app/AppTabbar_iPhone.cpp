@@ -95,14 +95,24 @@ void AppTabbar_iPhone::setBadgeStatus()
         show(2, defaults.text(SessionKeys::publicBadgeNum), true);
     const int unread = getMessageUnReadCount();
     if (unread >= 1)
-        show(3, unread >= 100 ? QStringLiteral("...") : QString::number(unread), true);
+        show(3, unreadBadgeText(unread), true);
     relayoutAndShift();
 }
 
 int AppTabbar_iPhone::getMessageUnReadCount()
 {
+    return unreadSum(MessageDB::sharedInstance()->queryFriendMessage());
+}
+
+QString AppTabbar_iPhone::unreadBadgeText(int sum)
+{
+    return sum >= 100 ? QStringLiteral("...") : QString::number(sum);
+}
+
+int AppTabbar_iPhone::unreadSum(const QList<ConversationRow> &rows)
+{
     int sum = 0;
-    for (const ConversationRow &row : MessageDB::sharedInstance()->queryFriendMessage()) {
+    for (const ConversationRow &row : rows) {
         const int count = row.unReadCount();
         if (count > 0)
             sum += count;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Records.h"
 #include "platform/TemplateView.h"
 
 // The main screen's tab bar, built from its template: a selected picture, a button and a badge for
@@ -18,6 +19,9 @@ public:
     void setBadgeStatus();
     // The sum of the positive unread counts of the conversation store.
     static int getMessageUnReadCount();
+    static int unreadSum(const QList<ConversationRow> &rows);
+    // "%d" of the sum, "..." from 100 on.
+    static QString unreadBadgeText(int sum);
     // Every direct child whose top edge is at 40 points or more moves up by 50.
     void applyShiftRule();
 
