@@ -8,8 +8,11 @@ DemoSchool::DemoSchool(DemoServer &server)
     : m_server(server)
 {
     // Answers that depend on the request or on the running servers (the classroom socket's port,
-    // a login that checks its password, ...) are registered here with add(); static answers are
-    // data files and need no code.
+    // a login that checks its password, ...) are registered with add() by each feature's own file;
+    // static answers are data files and need no code.
+    registerUploadHandlers(*this);
+    registerEntryHandlers(*this);
+    registerAccountHandlers(*this);
 }
 
 void DemoSchool::add(const QString &path, FakeHttpServer::Handler handler)

@@ -20,8 +20,14 @@ public:
     FakeReply answer(const QString &path, const RecordedRequest &request) const;
 
     static FakeReply nothingFound();
+    DemoServer &server() const { return m_server; }
 
 private:
     DemoServer &m_server;
     QHash<QString, FakeHttpServer::Handler> m_handlers;
 };
+
+// Each feature's handlers live in a file of their own.
+void registerUploadHandlers(DemoSchool &school);   // DemoUploads.cpp: pictures and downloads
+void registerEntryHandlers(DemoSchool &school);    // DemoEntry.cpp: identity check, login, registration
+void registerAccountHandlers(DemoSchool &school);  // DemoAccount.cpp: settings, profile, credits
