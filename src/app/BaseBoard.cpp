@@ -42,8 +42,6 @@ BaseBoard::BaseBoard(QWidget *parent) : Screen(parent)
 
 void BaseBoard::showNaviBar()
 {
-    setStyleSheet(QStringLiteral("BaseBoard, %1 { background-color: rgb(242, 242, 242); }")
-                      .arg(QString::fromLatin1(metaObject()->className())));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, backgroundGrey());
     setPalette(palette);

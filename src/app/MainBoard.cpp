@@ -55,7 +55,11 @@ MainBoard::MainBoard()
 
 void MainBoard::createViews()
 {
-    setStyleSheet(QStringLiteral("MainBoard { background-color: white; }"));
+    // Palette, not a style sheet: a sheet here would pass down and override the children's colours.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
     m_router = new ScreenRouter(this);
     m_router->map(tabKey(0), [] { return new ClassRoomBoard; });
     m_router->map(tabKey(1), [] { return new NotesBoard; });
