@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Draws the chooser's rows like a phone table: 44-point rows with a hairline under the text, and
+// 22-point grey section headers. Sizes are fixed, so laying out thousands of rows stays cheap.
+class SchoolRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 44;
+    static constexpr int kHeaderHeight = 22;
+
+    // rightInset keeps the text clear of an index strip drawn over the list's right edge.
+    explicit SchoolRowDelegate(int rightInset = 0, QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    int m_rightInset;
+};

@@ -1,0 +1,88 @@
+#include "views/account/ZVRSchoolSearchResultViewController.h"
+
+#include "views/account/SchoolRowDelegate.h"
+#include "views/account/SchoolSectionModel.h"
+#include "views/account/ZVRSchoolChooseViewController.h"
+
+#include <QLabel>
+#include <QListView>
+
+namespace {
+
+constexpr int kHeaderHeight = SchoolRowDelegate::kHeaderHeight;
+
+// Case and accents fall away: "Ecole" finds "École", "bjdx" finds "BJDX".
+QString folded(const QString &text)
+{
+    QString plain = text.normalized(QString::NormalizationForm_D);
+    plain.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return plain.toCaseFolded();
+}
+
+} // namespace
+
+ZVRSchoolSearchResultViewController::ZVRSchoolSearchResultViewController(QWidget *parent)
+    : QWidget(parent), m_model(new SchoolSectionModel(this)), m_header(new QLabel(this)),
+      m_tableView(new QListView(this))
+{
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("ZVRSchoolSearchResultViewController { background: white; }"));
+    m_header->setIndent(15);
+    m_header->setStyleSheet(QStringLiteral("QLabel { background: #F7F7F7; color: #555555; font-size: 14px; }"));
+    m_tableView->setFrameShape(QFrame::NoFrame);
+    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tableView->setUniformItemSizes(true);
+    m_tableView->setItemDelegate(new SchoolRowDelegate(0, m_tableView));
+    m_tableView->setModel(m_model);
+    m_tableView->setAccessibleName(QStringLiteral("搜索结果"));
+    connect(m_tableView, &QListView::clicked, this, &ZVRSchoolSearchResultViewController::pickRow);
+    connect(m_tableView, &QListView::activated, this, &ZVRSchoolSearchResultViewController::pickRow);
+    setSearchText(QString());
+}
+
+void ZVRSchoolSearchResultViewController::setSchoolArray(const QList<ChineseString> &items)
+{
+    m_schoolArray = items;
+    m_foldedNames.clear();
+    m_foldedInitials.clear();
+    m_foldedNames.reserve(items.size());
+    m_foldedInitials.reserve(items.size());
+    for (const ChineseString &item : items) {
+        m_foldedNames.append(folded(item.hanzi));
+        m_foldedInitials.append(folded(item.pinYin));
+    }
+}
+
+void ZVRSchoolSearchResultViewController::setSearchText(const QString &text)
+{
+    m_searchText = text;
+    m_resultSchools.clear();
+    const QString needle = folded(text);
+    if (!needle.isEmpty()) {
+        for (qsizetype i = 0; i < m_schoolArray.size(); ++i) {
+            if (m_foldedNames[i].contains(needle) || m_foldedInitials[i].contains(needle))
+                m_resultSchools.append(m_schoolArray[i]);
+        }
+    }
+    m_model->setItems(m_resultSchools);
+    m_header->setText(QStringLiteral("共有%1个搜索结果").arg(m_resultSchools.size()));
+    m_tableView->scrollToTop();
+}
+
+void ZVRSchoolSearchResultViewController::pickRow(const QModelIndex &index)
+{
+    const ChineseString *item = m_model->itemAt(index.row());
+    if (!item)
+        return;
+    m_tableView->clearSelection();
+    ZVRSchoolChooseViewController::announcePick(this, *item);
+}
+
+void ZVRSchoolSearchResultViewController::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_header->setGeometry(0, 0, width(), kHeaderHeight);
+    m_tableView->setGeometry(0, kHeaderHeight, width(), height() - kHeaderHeight);
+}
