@@ -39,11 +39,13 @@ QByteArray reasonPhrase(int status)
     switch (status) {
     case 200: return "OK";
     case 204: return "No Content";
+    case 206: return "Partial Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
     case 400: return "Bad Request";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 416: return "Range Not Satisfiable";
     case 500: return "Internal Server Error";
     case 502: return "Bad Gateway";
     case 503: return "Service Unavailable";
@@ -349,7 +351,9 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket
         parseMultipart(recorded.body, recorded.contentType, &recorded.form, &recorded.files);
 
     m_requests.append(recorded);
-    const FakeReply reply = replyFor(recorded);
+    FakeReply reply = replyFor(recorded);
+    if (reply.acceptsRanges)
+        reply = reply.forRange(recorded.header("Range"));
     emit requestReceived(recorded);
 
     const bool closeAfter = recorded.header("Connection").toLower() == "close";
@@ -370,6 +374,52 @@ void FakeHttpServer::missingHandler(const QHttpServerRequest &, QTcpSocket *sock
 {
     // Not reached (handleRequest answers everything), but a socket must never be left hanging.
     answer(socket, FakeReply::httpStatus(404), true);
+}
+
+FakeReply FakeReply::media(const QByteArray &bytes, const QByteArray &contentType)
+{
+    FakeReply reply;
+    reply.contentType = contentType;
+    reply.body = bytes;
+    reply.acceptsRanges = true;
+    return reply;
+}
+
+FakeReply FakeReply::forRange(const QByteArray &rangeHeader) const
+{
+    // One range of the form "bytes=first-[last]" or "bytes=-suffix"; anything else gets the whole body.
+    const QByteArray spec = rangeHeader.trimmed();
+    if (status != 200 || !spec.startsWith("bytes=") || spec.contains(','))
+        return *this;
+    const QByteArray range = spec.mid(6);
+    const int dash = range.indexOf('-');
+    if (dash < 0)
+        return *this;
+    const qint64 size = body.size();
+    bool okFirst = false, okLast = false;
+    qint64 first = range.left(dash).toLongLong(&okFirst);
+    qint64 last = range.mid(dash + 1).toLongLong(&okLast);
+    if (!okFirst && okLast) {          // the last `last` bytes
+        first = std::max<qint64>(0, size - last);
+        last = size - 1;
+    } else if (okFirst && !okLast) {   // from first to the end
+        last = size - 1;
+    } else if (!okFirst) {
+        return *this;
+    }
+    FakeReply partial = *this;
+    if (first >= size || first > last) {
+        partial.status = 416;
+        partial.body.clear();
+        partial.extraHeaders.append({"Content-Range", "bytes */" + QByteArray::number(size)});
+        return partial;
+    }
+    last = std::min(last, size - 1);
+    partial.status = 206;
+    partial.body = body.mid(first, last - first + 1);
+    partial.extraHeaders.append({"Content-Range", "bytes " + QByteArray::number(first) + '-'
+                                                      + QByteArray::number(last) + '/' + QByteArray::number(size)});
+    return partial;
 }
 
 FakeReply FakeHttpServer::replyFor(const RecordedRequest &request)
@@ -403,6 +453,10 @@ void FakeHttpServer::answer(QTcpSocket *socket, const FakeReply &reply, bool clo
     if (!reply.contentType.isEmpty())
         head += "Content-Type: " + reply.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (reply.acceptsRanges)
+        head += "Accept-Ranges: bytes\r\n";
+    for (const auto &header : reply.extraHeaders)
+        head += header.first + ": " + header.second + "\r\n";
     head += closeAfter ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     head += "\r\n";
     socket->write(head + reply.body);

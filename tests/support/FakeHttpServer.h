@@ -51,6 +51,8 @@ struct FakeReply
     int delayMs = 0;    // answer after a delay, without blocking the event loop
     bool drop = false;  // close the connection without answering
     bool raw = false;   // write body as-is, then close (truncated or garbled HTTP)
+    bool acceptsRanges = false;   // a media file: a Range request gets 206 and the asked bytes
+    QList<QPair<QByteArray, QByteArray>> extraHeaders;
 
     static FakeReply json(const QJsonObject &object);
     static FakeReply json(const QByteArray &text);
@@ -61,6 +63,10 @@ struct FakeReply
     static FakeReply httpStatus(int code);
     static FakeReply dropped();
     static FakeReply rawBytes(const QByteArray &bytes);
+    // A file served with Range support (206 with Content-Range, 416 when out of range).
+    static FakeReply media(const QByteArray &bytes, const QByteArray &contentType = "video/mp4");
+    // This reply as the answer to a request carrying the given Range header (empty: unchanged).
+    FakeReply forRange(const QByteArray &rangeHeader) const;
 
     FakeReply &delayed(int ms);
     FakeReply &withContentType(const QByteArray &type);
