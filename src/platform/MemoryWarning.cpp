@@ -1,0 +1,7 @@
+#include "platform/MemoryWarning.h"
+
+MemoryWarning &MemoryWarning::instance()
+{
+    static MemoryWarning warning;
+    return warning;
+}
