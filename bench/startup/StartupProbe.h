@@ -38,6 +38,13 @@ protected:
             // Let the paint finish before reading the figures.
             QTimer::singleShot(0, this, [this] {
                 std::printf("%lld %ld\n", static_cast<long long>(m_clock.elapsed()), residentKb());
+                // STARTUP_SMAPS=<file> keeps the memory map of that moment, to see where the memory is.
+                if (qEnvironmentVariableIsSet("STARTUP_SMAPS")) {
+                    QFile maps(QStringLiteral("/proc/self/smaps"));
+                    QFile out(qEnvironmentVariable("STARTUP_SMAPS"));
+                    if (maps.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+                        out.write(maps.readAll());
+                }
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });
