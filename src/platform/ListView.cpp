@@ -390,7 +390,7 @@ void ListView::mousePressEvent(QMouseEvent *event)
 
 void ListView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_pressed)
+    if (!m_pressed || !m_scrollEnabled)
         return QAbstractScrollArea::mouseMoveEvent(event);
     const QPoint moved = event->position().toPoint() - m_pressPos;
     if (!m_dragging && moved.manhattanLength() < QApplication::startDragDistance())
@@ -426,6 +426,8 @@ void ListView::mouseReleaseEvent(QMouseEvent *event)
 
 void ListView::wheelEvent(QWheelEvent *event)
 {
+    if (!m_scrollEnabled)
+        return event->ignore();
     const int delta = event->pixelDelta().isNull() ? event->angleDelta().y() / 4 : event->pixelDelta().y();
     if (m_onRefresh && !isRefreshing() && verticalScrollBar()->value() == 0 && (delta > 0 || m_pull > 0)) {
         setPull(m_pull + delta);
@@ -439,6 +441,13 @@ void ListView::wheelEvent(QWheelEvent *event)
 void ListView::keyPressEvent(QKeyEvent *event)
 {
     const int rows = m_source ? rowCount() : 0;
+    if (!m_scrollEnabled) {
+        const bool select = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+                            || event->key() == Qt::Key_Space;
+        if (select && m_currentRow >= 0 && m_currentRow < rows)
+            return selectRow(m_currentRow);
+        return QWidget::keyPressEvent(event);
+    }
     switch (event->key()) {
     case Qt::Key_F5:
         if (m_onRefresh)

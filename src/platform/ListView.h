@@ -67,6 +67,10 @@ public:
     QSize contentSize() const;
     QPoint contentOffset() const;
     void setContentOffset(const QPoint &offset);
+    // Off: the user can no longer scroll (drag, wheel, keys); rows still take touches and the
+    // content offset can still be set from code.
+    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+    bool isScrollEnabled() const { return m_scrollEnabled; }
 
     void addPullToRefresh(std::function<void()> onRefresh);
     void beginRefreshing();                     // as if the user had pulled: shows loading, calls back
@@ -130,4 +134,5 @@ private:
     int m_pressValue = 0;
     int m_pressRow = -1;
     bool m_adjustingRange = false;
+    bool m_scrollEnabled = true;
 };

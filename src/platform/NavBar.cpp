@@ -93,6 +93,19 @@ void NavBar::refresh()
     };
     setUp(m_left, items.leftImage, items.leftAccessibleName);
     setUp(m_right, items.rightImage, items.rightAccessibleName);
+    m_right->setText(items.rightImage.isEmpty() ? items.rightTitle : QString());
+    if (items.rightImage.isEmpty() && !items.rightTitle.isEmpty()) {
+        m_right->setIcon(QIcon());
+        m_right->setAccessibleName(items.rightTitle);
+        m_right->setToolTip(QString());
+        QPalette wording = m_right->palette();
+        wording.setColor(QPalette::ButtonText, g_titleColor);
+        m_right->setPalette(wording);
+        QFont font = m_right->font();
+        font.setPixelSize(16);
+        m_right->setFont(font);
+        m_right->show();
+    }
     layoutContents();
 }
 

@@ -123,10 +123,19 @@ void Screen::setRightBarButton(const QString &image, const QString &accessibleNa
     emit navItemsChanged();
 }
 
+void Screen::setRightBarTitle(const QString &title)
+{
+    m_navItems.rightImage.clear();
+    m_navItems.rightAccessibleName = title;
+    m_navItems.rightTitle = title;
+    emit navItemsChanged();
+}
+
 void Screen::clearBarButtons()
 {
     m_navItems.leftImage.clear();
     m_navItems.rightImage.clear();
+    m_navItems.rightTitle.clear();
     emit navItemsChanged();
 }
 

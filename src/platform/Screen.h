@@ -18,6 +18,7 @@ struct NavItems
     QString leftAccessibleName;
     QString rightImage;
     QString rightAccessibleName;
+    QString rightTitle;  // a worded right button ("完成") when there is no picture
 };
 
 // A screen controller. It receives its life-cycle events as UI signals of the class "Screen"
@@ -77,6 +78,7 @@ public:
     QString title() const { return m_navItems.title; }
     void setLeftBarButton(const QString &image, const QString &accessibleName);
     void setRightBarButton(const QString &image, const QString &accessibleName);
+    void setRightBarTitle(const QString &title);
     void clearBarButtons();
 
     // Modal presentation over the whole window.

@@ -288,6 +288,28 @@ private slots:
         QTest::keyClick(&list, Qt::Key_End);
         QCOMPARE(bottom->mapTo(list.viewport(), QPoint()).y(), 160);
     }
+
+    void scrollingOffHoldsTheOffsetButRowsStillSelect()
+    {
+        Rows rows(20);
+        ListView list;
+        list.resize(320, 200);
+        list.setDataSource(&rows);
+        list.show();
+        list.setScrollEnabled(false);
+        list.setContentOffset({0, 60});
+        wheel(list, -240);
+        QTest::keyClick(&list, Qt::Key_End);
+        QTest::keyClick(&list, Qt::Key_PageDown);
+        QWidget *viewport = list.viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(50, 150));
+        QTest::mouseMove(viewport, QPoint(50, 20));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(50, 20));
+        QCOMPARE(list.contentOffset().y(), 60);
+
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(50, 10));
+        QCOMPARE(rows.selected, QList<int>{1});
+    }
 };
 
 QTEST_MAIN(TestListView)

@@ -204,6 +204,26 @@ private slots:
         stack.setNavBarHidden(true, false);
         QCOMPARE(a->geometry(), QRect(0, 0, 320, 568));
     }
+
+    void wordedRightButtonGivesWayToAPicture()
+    {
+        auto *a = new BaseLike;
+        ScreenStack stack("test.navbar.worded", a);
+        a->setRightBarTitle(QStringLiteral("完成"));
+        QToolButton *right = stack.navBar()->rightButton();
+        QVERIFY(right->isVisibleTo(&stack));
+        QCOMPARE(right->text(), QStringLiteral("完成"));
+        QCOMPARE(right->accessibleName(), QStringLiteral("完成"));
+        a->heard.clear();
+        right->click();
+        QCOMPARE(a->heard, QStringList{"base-right"});
+
+        a->setRightBarButton("navi_list1", QStringLiteral("菜单"));
+        QVERIFY(right->text().isEmpty());
+        QVERIFY(!right->icon().isNull());
+        a->clearBarButtons();
+        QVERIFY(!right->isVisibleTo(&stack));
+    }
 };
 
 QTEST_MAIN(TestScreenStack)
