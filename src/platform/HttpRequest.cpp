@@ -76,7 +76,7 @@ HttpRequest &HttpRequest::header(const QByteArray &name, const QString &value)
 HttpRequest &HttpRequest::file(const QString &field, const QByteArray &bytes, const QString &fileName,
                                const QString &contentType)
 {
-    m_files.append({field, bytes, fileName, contentType});
+    m_files.append({field, bytes, fileName, contentType, m_fields.size()});
     return *this;
 }
 
@@ -144,20 +144,25 @@ void HttpRequest::send()
         m_reply = manager.post(request, encodeForm(m_fields));
     } else {
         auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        for (const auto &field : std::as_const(m_fields)) {
-            QHttpPart part;
-            part.setRawHeader("Content-Disposition", "form-data; name=" + quotedHeaderValue(field.first));
-            part.setBody(field.second.toUtf8());
-            multipart->append(part);
-        }
-        for (const FilePart &file : std::as_const(m_files)) {
+        const auto appendFile = [multipart](const FilePart &file) {
             QHttpPart part;
             part.setRawHeader("Content-Disposition", "form-data; name=" + quotedHeaderValue(file.field)
                                                          + "; filename=" + quotedHeaderValue(file.fileName));
             part.setRawHeader("Content-Type", file.contentType.toUtf8());
             part.setBody(file.bytes);
             multipart->append(part);
+        };
+        qsizetype nextFile = 0;
+        for (qsizetype i = 0; i < m_fields.size(); ++i) {
+            while (nextFile < m_files.size() && m_files[nextFile].fieldsBefore <= i)
+                appendFile(m_files[nextFile++]);
+            QHttpPart part;
+            part.setRawHeader("Content-Disposition", "form-data; name=" + quotedHeaderValue(m_fields[i].first));
+            part.setBody(m_fields[i].second.toUtf8());
+            multipart->append(part);
         }
+        while (nextFile < m_files.size())
+            appendFile(m_files[nextFile++]);
         m_reply = manager.post(request, multipart);
         multipart->setParent(m_reply);
     }

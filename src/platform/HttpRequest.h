@@ -25,7 +25,8 @@ public:
 
 // One HTTP request in the school service's convention: form fields sent in the order they are added,
 // a value that is absent (a null QString) left out and an empty one sent, multipart once a file is
-// attached, the client's User-Agent, a 120 s time-out and no retry. Only HTTP 200 succeeds.
+// attached (its parts keep the order in which fields and files were added), the client's User-Agent,
+// a 120 s time-out and no retry. Only HTTP 200 succeeds.
 //
 // The request is a child of its responder: when the responder goes away the request is aborted with
 // it, and no state change reaches it afterwards. A request deletes itself after its last state.
@@ -96,6 +97,7 @@ private:
         QByteArray bytes;
         QString fileName;
         QString contentType;
+        qsizetype fieldsBefore = 0; // where the part goes among the fields
     };
 
     void setState(State state);
