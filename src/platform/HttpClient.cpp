@@ -29,6 +29,17 @@ HttpClient *HttpClient::post(QObject *context, const QString &url, const Params 
     return client;
 }
 
+HttpClient *HttpClient::postForReply(QObject *context, const QString &url, const Params &params,
+                                     JsonSuccess onReply, Failure onFailure)
+{
+    auto *client = new HttpClient(context);
+    client->m_onJson = std::move(onReply);
+    client->m_onFailure = std::move(onFailure);
+    client->m_anyStatus = true;
+    client->start(true, url, params);
+    return client;
+}
+
 HttpClient *HttpClient::getRaw(QObject *context, const QString &url, RawSuccess onSuccess, Failure onFailure)
 {
     auto *client = new HttpClient(context);
@@ -101,6 +112,6 @@ void HttpClient::finish(QNetworkReply *reply)
     const QJsonValue statusValue = json->value(QStringLiteral("STATUS"));
     const bool ok = (statusValue.isString() && statusValue.toString() == QLatin1String("0"))
                     || (statusValue.isDouble() && statusValue.toDouble() == 0.0);
-    if (ok && m_onJson)
+    if ((ok || m_anyStatus) && m_onJson)
         m_onJson(*json);
 }

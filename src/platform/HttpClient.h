@@ -29,6 +29,9 @@ public:
                            JsonSuccess onSuccess, Failure onFailure = {});
     static HttpClient *post(QObject *context, const QString &url, const Params &params,
                             JsonSuccess onSuccess, Failure onFailure = {});
+    // As post(), but onReply hears every readable reply, whatever its STATUS.
+    static HttpClient *postForReply(QObject *context, const QString &url, const Params &params,
+                                    JsonSuccess onReply, Failure onFailure = {});
     // The body's bytes as they came, whatever their type.
     static HttpClient *getRaw(QObject *context, const QString &url, RawSuccess onSuccess,
                               Failure onFailure = {});
@@ -43,4 +46,5 @@ private:
     JsonSuccess m_onJson;
     RawSuccess m_onRaw;
     Failure m_onFailure;
+    bool m_anyStatus = false;
 };
