@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/Record.h"
+#include "platform/Screen.h"
+#include "views/playback/PlaybackIndexStrip.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QSlider>
+#include <QToolButton>
+
+class QGraphicsProxyWidget;
+class QGraphicsView;
+class StreamPlayer;
+class Timer;
+
+// Plays a recorded lesson: asks for the two stream addresses, lays out one player or two by the menu
+// type, drives them from one set of controls and shows the index pictures. Presented modally,
+// portrait, without a navigation bar; it leaves through its own back buttons.
+class QVPlaybackCourseViewController : public Screen
+{
+    Q_OBJECT
+public:
+    static inline const QString kAddressPath = QStringLiteral("app/playback/get_playback_urls.action");
+    static inline const QString kIndexPath = QStringLiteral("webservices/kvro.shtml");
+    static inline const QString kBuffering = QStringLiteral("正在缓冲中。。。请您耐心等待！");
+
+    explicit QVPlaybackCourseViewController(QWidget *parent = nullptr);
+    ~QVPlaybackCourseViewController() override;
+
+    void setCourse_id(const QString &id) { m_courseId = id; }
+    void setSchoolServerAddress(const QString &address) { m_schoolServerAddress = address; }
+    void setVeServerAddress(const QString &address) { m_veServerAddress = address; }
+    void setVideoType(const QString &type) { m_videoType = type; }
+
+    // What tests and the owner look at.
+    StreamPlayer *courseVideoController() const { return m_courseVideo; }
+    StreamPlayer *coursewareController() const { return m_courseware; }
+    bool playingBoth() const { return m_playingBoth; }
+    bool isFullScreen() const { return m_fullScreen; }
+    bool barsHidden() const;
+    QToolButton *playButton() const { return m_playButton; }
+    QSlider *progressSlider() const { return m_progressSlider; }
+    QLabel *progressLabel() const { return m_progressLabel; }
+    QLabel *leftLabel() const { return m_leftLabel; }
+    PlaybackIndexStrip *indexStrip() const { return m_scrollView; }
+    QWidget *videoContainerView() const { return m_container; }
+    QToolButton *fullScreenButton(bool courseVideo) const { return courseVideo ? m_fullScreenBtn : m_fullScreenBtnCourseware; }
+    QToolButton *backButton() const { return m_backBtn; }
+
+    void playButtonDidTouch();
+    void progressDidChange();
+    void updateTopHud(double position, double duration, const QString &type);
+    void hideBottomBar();
+    void scrollBtnDidClick(int index);
+    void setCurrentFullScreen(bool courseVideoChosen);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void loadAddresses();
+    void onAddressReply(const Record &reply);
+    void setupVideoContainerView();
+    void addTopBar();
+    QWidget *addBottomBar(QPointer<QToolButton> *back, QPointer<QToolButton> *fullScreen, bool courseVideo);
+    void loadPlaybackPointsInfo();
+    void onIndexReply(const Record &reply);
+    void setupScrollImageView();
+    void setScrollViewPosition(double seconds, bool isProgress);
+    void timerCheckMethod();
+    void touchBars();
+    void enterFullScreen();
+    void leaveFullScreen();
+    void layoutPortrait();
+    void dismissSelf();
+    void releasePlayers();
+    static bool spinning(StreamPlayer *player);
+
+    QString m_courseId;
+    QString m_schoolServerAddress;
+    QString m_veServerAddress;
+    QString m_videoType;
+    QString m_resourceID;
+    QString m_teacherUrl;
+    QString m_coursewareUrl;
+
+    QPointer<StreamPlayer> m_courseVideo;
+    QPointer<StreamPlayer> m_courseware;
+    QPointer<QWidget> m_container;
+    QPointer<QWidget> m_topBar;
+    QPointer<QToolButton> m_playButton;
+    QPointer<QLabel> m_progressLabel;
+    QPointer<QSlider> m_progressSlider;
+    QPointer<QLabel> m_leftLabel;
+    QPointer<QWidget> m_bottomBar;
+    QPointer<QToolButton> m_backBtn;
+    QPointer<QToolButton> m_fullScreenBtn;
+    QPointer<QWidget> m_bottomBarSecond;
+    QPointer<QToolButton> m_backBtnCourseware;
+    QPointer<QToolButton> m_fullScreenBtnCourseware;
+    PlaybackIndexStrip *m_scrollView = nullptr;
+    QGraphicsView *m_turnedView = nullptr;
+    QGraphicsProxyWidget *m_proxy = nullptr;
+
+    bool m_playingBoth = false;
+    bool m_courseVideoMainScreen = false;
+    bool m_fullScreen = false;
+    bool m_swapped = false;   // the courseware picture sits on top after leaving full screen from it
+    double m_duration = 0;
+    QString m_leftTime;
+    Timer *m_countTimer = nullptr;
+    qint64 m_countTime = 0;
+    bool m_dismissed = false;
+};
