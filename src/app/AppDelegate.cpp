@@ -80,26 +80,21 @@ void AppDelegate::applicationDidBecomeActive()
     MainBoard::sharedInstance()->getSignTime();
 }
 
-QHash<QString, QString> AppDelegate::parseFaceTable(const QString &text)
+FaceTable AppDelegate::parseFaceTable(const QString &text)
 {
-    QHash<QString, QString> table;
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    for (const QString &line : lines) {
-        const QStringList fields = line.split(u',');
-        // A line without a comma is outside the format; it is passed over rather than read as a face.
-        if (fields.size() < 2)
-            continue;
-        table.insert(fields.at(1), fields.at(0));
-    }
-    return table;
+    return FaceTable::parse(text);
 }
 
 void AppDelegate::loadData()
 {
+    // The face table is compiled in beside the face pictures.
+    ImageStore::registerResources();
     QFile file(kFaceResource);
     m_dictFace.clear();
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcApp) << "no face table at" << kFaceResource;
         return;
+    }
     m_dictFace = parseFaceTable(QString::fromUtf8(file.readAll()));
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/AppWindow.h"
+#include "app/FaceTable.h"
 class QGeoPositionInfo;
 class QGeoPositionInfoSource;
 
@@ -44,10 +45,12 @@ public:
     // The leading decimal number of a text, as a 32-bit float (1.10 reads as 1.1, 1.2.0 as 1.2).
     static std::optional<float> leadingNumber(const QString &text);
     // Face table text: "image,token" lines separated by CR LF; the later of two equal tokens wins.
-    static QHash<QString, QString> parseFaceTable(const QString &text);
+    static FaceTable parseFaceTable(const QString &text);
 
     AppWindow *window() const { return m_window; }
-    const QHash<QString, QString> &dictFace() const { return m_dictFace; }
+    const FaceTable &dictFace() const { return m_dictFace; }
+    // Replaces the loaded table; for tests that need faces the resource does not have.
+    void setDictFace(const FaceTable &table) { m_dictFace = table; }
     bool isLaunched() const { return m_launched; }
 
     bool isOnClassMode = false;
@@ -66,7 +69,7 @@ private:
     void stopLocation();
 
     QPointer<AppWindow> m_window;
-    QHash<QString, QString> m_dictFace;
+    FaceTable m_dictFace;
     QGeoPositionInfoSource *m_locationManager = nullptr;
     bool m_launched = false;
 };

@@ -17,6 +17,7 @@
 static void initImageResources()
 {
     Q_INIT_RESOURCE(images);
+    Q_INIT_RESOURCE(faces);
 }
 
 namespace {

@@ -64,12 +64,12 @@ private slots:
 
     void faceTableLines()
     {
-        const QHash<QString, QString> table =
+        const FaceTable table =
             AppDelegate::parseFaceTable(QStringLiteral("face_1.png,[微笑]\r\nface_2.png,[大笑],extra\r\n\r\nbroken\r\n"
                                                        "face_3.png,[微笑]"));
         QCOMPARE(table.size(), 2);
-        QCOMPARE(table.value(QStringLiteral("[微笑]")), QStringLiteral("face_3.png"));
-        QCOMPARE(table.value(QStringLiteral("[大笑]")), QStringLiteral("face_2.png"));
+        QCOMPARE(table.image(QStringLiteral("[微笑]")), QStringLiteral("face_3.png"));
+        QCOMPARE(table.image(QStringLiteral("[大笑]")), QStringLiteral("face_2.png"));
     }
 
     void firstStartShowsTheRoleChooserAndAsksForLocation()
