@@ -13,6 +13,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerUploadHandlers(*this);
     registerEntryHandlers(*this);
     registerAccountHandlers(*this);
+    registerPlaybackHandlers(*this);
 }
 
 void DemoSchool::add(const QString &path, FakeHttpServer::Handler handler)

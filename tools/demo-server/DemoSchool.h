@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
+
 class DemoServer;
 
 // The demo school's service ("school/..."). A request is answered by a handler written in C++ when
@@ -31,3 +33,7 @@ private:
 void registerUploadHandlers(DemoSchool &school);   // DemoUploads.cpp: pictures and downloads
 void registerEntryHandlers(DemoSchool &school);    // DemoEntry.cpp: identity check, login, registration
 void registerAccountHandlers(DemoSchool &school);  // DemoAccount.cpp: settings, profile, credits
+void registerPlaybackHandlers(DemoSchool &school); // DemoPlayback.cpp: recorded-lesson addresses
+// DemoPlayback.cpp: the video server's index and menu answers and the clips ("video/<path>").
+std::optional<FakeReply> playbackVideoReply(const DemoServer &server, const QString &path,
+                                            const RecordedRequest &request);

@@ -128,6 +128,10 @@ FakeReply DemoServer::answer(const RecordedRequest &request) const
 
     if (service == QLatin1String("school"))
         return m_school->answer(rest, request);
+    if (service == QLatin1String("video")) {
+        if (auto reply = playbackVideoReply(*this, rest, request))
+            return *reply;
+    }
 
     if (service == QLatin1String("central") && centralAliases().contains(rest)) {
         if (auto reply = fileReply(centralAliases().value(rest)))
