@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QScrollBar>
 
 namespace {
 
@@ -31,6 +32,12 @@ ZVRSchoolSearchResultViewController::ZVRSchoolSearchResultViewController(QWidget
     m_header->setStyleSheet(QStringLiteral("QLabel { background: #F7F7F7; color: #555555; font-size: 14px; }"));
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A slim indicator in place of a desktop scroll bar, as a phone list shows.
+    m_tableView->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { width: 4px; background: transparent; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 80); border-radius: 2px; min-height: 30px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tableView->setUniformItemSizes(true);
