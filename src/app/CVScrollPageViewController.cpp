@@ -65,15 +65,6 @@ void CVScrollPageViewController::setPageCount(int count)
 void CVScrollPageViewController::setDelegate(CVScrollPageViewDeleage *delegate)
 {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
-}
-
-CVScrollPageViewDeleage *CVScrollPageViewController::delegate() const
-{
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
 }
 
 PagingScrollView *CVScrollPageViewController::scrollView() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WatchedPointer.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -48,7 +50,7 @@ public:
     int pageCount() const { return m_pageCount; }
     // Not owned; a delegate that is a QObject is no longer called once it is destroyed.
     void setDelegate(CVScrollPageViewDeleage *delegate);
-    CVScrollPageViewDeleage *delegate() const;
+    CVScrollPageViewDeleage *delegate() const { return m_delegate.get(); }
 
     // Resets the paging area and the page cache and loads the pages around the current offset,
     // which stays where it was.
@@ -75,9 +77,7 @@ private:
     QRect m_frame;
     QRect m_pageControlFrame;
     int m_pageCount = 0;
-    CVScrollPageViewDeleage *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WatchedPointer<CVScrollPageViewDeleage> m_delegate;
     QPointer<QWidget> m_view;
     QPointer<PagingScrollView> m_scrollView;
     QPointer<PageControl> m_pageControl;

@@ -81,31 +81,20 @@ double DataUtils::getContentSize(const QStringList &segments, double width, cons
 {
     if (!m_measure)
         m_measure = std::make_unique<Measure>();
-    const double limit = width - kFaceSize;
-    double x = 0;
-    int breaks = 0;
-    // The break comes before an item, and only once the line has passed the limit: the item that
-    // passes it still stays on its line.
-    const auto place = [&](double itemWidth) {
-        if (x > limit) {
-            ++breaks;
-            x = 0;
-        }
-        x += itemWidth;
-    };
+    FaceText::CommentLine line(width - kFaceSize);
     for (const QString &segment : segments) {
         if (FaceText::isBracketed(segment) && faces.contains(segment)) {
-            place(kFaceSize);
+            line.place(kFaceSize);
             continue;
         }
         const QStringView text(segment);
         for (qsizetype pos = 0; pos < text.size();) {
             const qsizetype length = FaceText::characterLength(text, pos);
-            place(m_measure->widths.width(text.mid(pos, length)));
+            line.place(m_measure->widths.width(text.mid(pos, length)));
             pos += length;
         }
     }
-    return double(kLineHeight) * (breaks + 1);
+    return double(kLineHeight) * line.lines();
 }
 
 QString DataUtils::getMessageTime(const QString &time)

@@ -9,20 +9,6 @@
 
 FaceSelectView::FaceSelectView(QWidget *parent) : QWidget(parent) {}
 
-void FaceSelectView::setMainCtrl(FaceSelectOwner *owner)
-{
-    m_owner = owner;
-    m_ownerObject = dynamic_cast<QObject *>(owner);
-    m_ownerIsObject = m_ownerObject != nullptr;
-}
-
-FaceSelectOwner *FaceSelectView::mainCtrl() const
-{
-    if (m_ownerIsObject && !m_ownerObject)
-        return nullptr;
-    return m_owner;
-}
-
 int FaceSelectView::faceNumber(int page, int row, int column)
 {
     if (row == kRows - 1 && column == kColumns - 1)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/CVScrollPageViewController.h"
+#include "app/WatchedPointer.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class SignalButton;
@@ -34,8 +34,8 @@ public:
     explicit FaceSelectView(QWidget *parent = nullptr);
 
     // Not owned; an owner that is a QObject is no longer called once it is destroyed.
-    void setMainCtrl(FaceSelectOwner *owner);
-    FaceSelectOwner *mainCtrl() const;
+    void setMainCtrl(FaceSelectOwner *owner) { m_owner = owner; }
+    FaceSelectOwner *mainCtrl() const { return m_owner.get(); }
     // Builds the paged scroller and its pages; called once, after setMainCtrl().
     void loadContent();
     CVScrollPageViewController *facePageCtrl() const { return m_facePageCtrl; }
@@ -54,7 +54,5 @@ public:
 
 private:
     CVScrollPageViewController *m_facePageCtrl = nullptr;
-    FaceSelectOwner *m_owner = nullptr;
-    QPointer<QObject> m_ownerObject;
-    bool m_ownerIsObject = false;
+    WatchedPointer<FaceSelectOwner> m_owner;
 };

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QStringView>
 
+#include <utility>
+
 class QWidget;
 
 // What the face-text helpers and views share: the system font at a point size, the unit they measure
@@ -37,6 +39,32 @@ public:
 private:
     QFontMetricsF m_metrics;
     QHash<char16_t, qreal> m_single;
+};
+
+// The comment line rule, shared by the height rule and the comment view so that the two agree: an
+// item goes on the current line unless that line has already passed the limit. So the break comes
+// before an item, and the item that passes the limit still stays on its line.
+class CommentLine
+{
+public:
+    explicit CommentLine(double limit) : m_limit(limit) {}
+    // Places an item `width` wide; returns its left edge and its line (from 0).
+    std::pair<double, int> place(double width)
+    {
+        if (m_x > m_limit) {
+            ++m_line;
+            m_x = 0;
+        }
+        const std::pair<double, int> at{m_x, m_line};
+        m_x += width;
+        return at;
+    }
+    int lines() const { return m_line + 1; }
+
+private:
+    double m_limit;
+    double m_x = 0;
+    int m_line = 0;
 };
 
 // A view that paints its text itself is announced as static text with that text.

@@ -38,23 +38,16 @@ QList<MojiFaceView::Placement> MojiFaceView::placements() const
     if (m_data.isEmpty())
         return items;
     FaceText::Widths widths(FaceText::systemFont(kFontSize));
-    const double limit = m_viewWidth - kFaceSize;
-    double x = 0;
-    double y = 0;
-    // As in the height rule: the break comes before an item, once the line has passed the limit.
-    const auto breakIfFull = [&] {
-        if (x > limit) {
-            x = 0;
-            y += kLinePitch;
-        }
+    FaceText::CommentLine line(m_viewWidth - kFaceSize);
+    const auto place = [&](double width, double height) {
+        const auto [x, index] = line.place(width);
+        return QRectF(x, double(index) * kLinePitch, width, height);
     };
     for (const QString &segment : m_data) {
         if (FaceText::isBracketed(segment)) {
             const QString image = m_dictFace.image(segment);
             if (!image.isEmpty() && ImageStore::exists(image)) {
-                breakIfFull();
-                items.append({QRectF(x, y, kFaceSize, kFaceSize), QString(), image, QColor()});
-                x += kFaceSize;
+                items.append({place(kFaceSize, kFaceSize), QString(), image, QColor()});
                 continue;
             }
         }
@@ -63,10 +56,7 @@ QList<MojiFaceView::Placement> MojiFaceView::placements() const
         for (qsizetype pos = 0; pos < text.size();) {
             const qsizetype length = FaceText::characterLength(text, pos);
             const QStringView character = text.mid(pos, length);
-            const double w = widths.width(character);
-            breakIfFull();
-            items.append({QRectF(x, y, w, height()), character.toString(), QString(), color});
-            x += w;
+            items.append({place(widths.width(character), height()), character.toString(), QString(), color});
             pos += length;
         }
     }
