@@ -2,6 +2,7 @@
 
 #include "views/account/SchoolSectionModel.h"
 
+#include <QLabel>
 #include <QPainter>
 
 namespace {
@@ -15,6 +16,14 @@ const QColor kPressed(0xD9, 0xD9, 0xD9);
 SchoolRowDelegate::SchoolRowDelegate(int rightInset, QObject *parent)
     : QStyledItemDelegate(parent), m_rightInset(rightInset)
 {
+}
+
+void SchoolRowDelegate::styleAsHeader(QLabel *label, bool bold)
+{
+    label->setIndent(kTextLeft);
+    label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; font-size: 14px; font-weight: %3; }")
+                             .arg(kHeaderBackground.name(), kHeaderText.name(),
+                                  bold ? QStringLiteral("bold") : QStringLiteral("normal")));
 }
 
 QSize SchoolRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -85,10 +85,8 @@ void ZVRSchoolChooseViewController::buildViews()
     connect(table, &QListView::clicked, this, &ZVRSchoolChooseViewController::pickRow);
     connect(table, &QListView::activated, this, &ZVRSchoolChooseViewController::pickRow);
     m_floatingHeader = new QLabel(table->viewport());
-    m_floatingHeader->setIndent(15);
     m_floatingHeader->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_floatingHeader->setStyleSheet(
-        QStringLiteral("QLabel { background: #F7F7F7; color: #555555; font-size: 14px; font-weight: bold; }"));
+    SchoolRowDelegate::styleAsHeader(m_floatingHeader, true);
     connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &ZVRSchoolChooseViewController::updateFloatingHeader);
 

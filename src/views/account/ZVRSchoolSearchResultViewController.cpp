@@ -28,8 +28,7 @@ ZVRSchoolSearchResultViewController::ZVRSchoolSearchResultViewController(QWidget
 {
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("ZVRSchoolSearchResultViewController { background: white; }"));
-    m_header->setIndent(15);
-    m_header->setStyleSheet(QStringLiteral("QLabel { background: #F7F7F7; color: #555555; font-size: 14px; }"));
+    SchoolRowDelegate::styleAsHeader(m_header, false);
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A slim indicator in place of a desktop scroll bar, as a phone list shows.
