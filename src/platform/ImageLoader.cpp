@@ -82,7 +82,7 @@ void ImageLoader::clearMemoryCache()
     m_memory.clear();
 }
 
-ImageLoad *ImageLoader::load(QObject *owner, const QUrl &url, Done done, Progress progress)
+ImageLoad *ImageLoader::load(QObject *owner, const QUrl &url, Done done, Progress progress, Priority priority)
 {
     Q_ASSERT(owner);
     ImageLoader &loader = instance();
@@ -106,10 +106,36 @@ ImageLoad *ImageLoader::load(QObject *owner, const QUrl &url, Done done, Progres
     wait->m_key = key;
     wait->m_done = std::move(done);
     wait->m_progress = std::move(progress);
-    if (!loader.m_fetches.contains(key))
+    const bool fresh = !loader.m_fetches.contains(key);
+    if (fresh)
         loader.start(key, url);
-    loader.m_fetches[key].waiters.append(wait);
+    Fetch &fetch = loader.m_fetches[key];
+    fetch.waiters.append(wait);
+    if (fresh)
+        fetch.lowPriority = priority == Priority::Low;
+    else if (priority == Priority::Normal)
+        fetch.lowPriority = false;
     return wait;
+}
+
+void ImageLoader::prefetch(const QUrl &url)
+{
+    if (!isFetchable(url))
+        return;
+    ImageLoader &loader = instance();
+    const QString key = url.toString(QUrl::FullyEncoded);
+    if (loader.m_memory.contains(key))
+        return;
+    if (const auto it = loader.m_fetches.find(key); it != loader.m_fetches.end()) {
+        it->prefetched = true;
+        return;
+    }
+    if (FileCache::instance().has(cacheKey(url)))
+        return;
+    loader.start(key, url);
+    Fetch &fetch = loader.m_fetches[key];
+    fetch.prefetched = true;
+    fetch.lowPriority = true;
 }
 
 void ImageLoader::start(const QString &key, const QUrl &url)
@@ -148,6 +174,8 @@ void ImageLoader::fetchFromNetwork(Fetch &fetch)
     QNetworkRequest request(fetch.url);
     request.setHeader(QNetworkRequest::UserAgentHeader, HttpRequest::userAgent());
     request.setTransferTimeout(HttpRequest::kDefaultTimeoutMs);
+    if (fetch.lowPriority)
+        request.setPriority(QNetworkRequest::LowPriority);
     QNetworkReply *reply = HttpRequest::network().get(request);
     reply->setParent(this);
     fetch.reply = reply;
@@ -236,7 +264,7 @@ void ImageLoader::detach(ImageLoad *load)
     if (it == m_fetches.end())
         return;
     it->waiters.removeIf([load](const QPointer<ImageLoad> &wait) { return wait.isNull() || wait == load; });
-    if (!it->waiters.isEmpty())
+    if (!it->waiters.isEmpty() || it->prefetched)
         return;
     // Nobody waits any more: drop the transfer. A disk read or decode in flight finds no fetch later.
     QNetworkReply *reply = it->reply;

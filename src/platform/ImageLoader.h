@@ -38,6 +38,9 @@ private:
 // it. Only http and https addresses are fetched: anything else could read local files or reach
 // other handlers, so it fails at once.
 //
+// A failure is not remembered: the next load of the address asks the network again, which is how a
+// picture that failed (a full photo in the photo browser) is retried.
+//
 // Reading the disk cache and decoding run on worker threads; every callback runs on the main thread.
 class ImageLoader : public QObject
 {
@@ -45,13 +48,22 @@ class ImageLoader : public QObject
 public:
     using Done = std::function<void(const QPixmap &)>;                 // null pixmap: failed
     using Progress = std::function<void(qint64 received, qint64 total)>; // total -1: unknown
+    // Low: the transfer yields to the normal ones queued for the same server. A normal load that
+    // joins a low fetch before it reaches the network raises it.
+    enum class Priority { Normal, Low };
 
     static ImageLoader &instance();
 
     // Hands the picture to done, or a null pixmap when it cannot be had. When the answer is known at
     // once (held in memory, or an address that is refused) done runs before load returns and the
     // result is nullptr; otherwise it runs later and the returned wait can cancel it.
-    static ImageLoad *load(QObject *owner, const QUrl &url, Done done, Progress progress = {});
+    static ImageLoad *load(QObject *owner, const QUrl &url, Done done, Progress progress = {},
+                           Priority priority = Priority::Normal);
+    // Fetches the picture into the caches, at low priority, without anyone waiting to show it: the
+    // photo browser readies the pages beside the one in view. An address already held, on disk or
+    // on its way, or one that is refused, is left alone. The fetch goes on when waits for the same
+    // address come and go.
+    static void prefetch(const QUrl &url);
 
     static bool isFetchable(const QUrl &url);
     static QUrl urlFromText(const QString &text);
@@ -70,6 +82,8 @@ private:
         QUrl url;
         QList<QPointer<ImageLoad>> waiters;
         QPointer<QNetworkReply> reply;
+        bool prefetched = false;    // kept without waiters
+        bool lowPriority = false;
     };
 
     ImageLoader();

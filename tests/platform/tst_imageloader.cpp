@@ -177,6 +177,27 @@ private slots:
         QCOMPARE(m_server.requestCount("dropped.png"), 2);
     }
 
+    void prefetchFillsTheCachesWithoutAWaiter()
+    {
+        m_server.setReply("ahead.png", TestPictures::reply(Qt::magenta).delayed(100));
+        const QUrl url(m_server.url("ahead.png"));
+        ImageLoader::prefetch(url);
+        {
+            // A wait that joins and leaves does not end a fetch made ahead.
+            QObject owner;
+            ImageLoader::load(&owner, url, [](const QPixmap &) { QFAIL("a gone owner heard its picture"); });
+        }
+        QTRY_VERIFY(!ImageLoader::instance().cached(url).isNull());
+        QVERIFY(FileCache::instance().has(ImageLoader::cacheKey(url)));
+
+        ImageLoader::prefetch(url);    // held in memory
+        ImageLoader::instance().clearMemoryCache();
+        ImageLoader::prefetch(url);    // on disk
+        ImageLoader::prefetch(QUrl::fromLocalFile(m_localPicture));
+        QCOMPARE(m_server.requestCount("ahead.png"), 1);
+        QCOMPARE(m_server.requests().size(), 1);
+    }
+
 private:
     TestHome m_home;   // a fresh, empty picture cache for each run
     FakeHttpServer m_server;
