@@ -93,6 +93,24 @@ void RemoteImageView::onLoaded(const QUrl &url, const QPixmap &pixmap)
     emit imageLoaded(url);
 }
 
+QPixmap RemoteImageView::currentPicture() const
+{
+    if (!m_loaded.isNull())
+        return m_loaded;
+    if (!m_placeholderPixmap.isNull())
+        return m_placeholderPixmap;
+    if (m_placeholderName.isEmpty())
+        return QPixmap();
+    const QRectF target = placement(ImageStore::naturalSize(m_placeholderName), rect(), m_mode);
+    return ImageStore::pixmap(m_placeholderName, target.size().toSize());
+}
+
+void RemoteImageView::setPictureHidden(bool hidden)
+{
+    m_pictureHidden = hidden;
+    update();
+}
+
 void RemoteImageView::setContentMode(ContentMode mode)
 {
     m_mode = mode;
@@ -144,7 +162,9 @@ void RemoteImageView::paintEvent(QPaintEvent *)
         clip.addRoundedRect(bounds, radius, radius);
         painter.setClipPath(clip);
     }
-    if (!m_loaded.isNull()) {
+    if (m_pictureHidden) {
+        // nothing: the border below still shows where the picture was
+    } else if (!m_loaded.isNull()) {
         painter.drawPixmap(placement(m_loaded.deviceIndependentSize(), bounds, m_mode), m_loaded,
                            QRectF(m_loaded.rect()));
     } else if (!m_placeholderPixmap.isNull()) {

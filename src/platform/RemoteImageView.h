@@ -36,6 +36,12 @@ public:
     bool isLoading() const { return !m_load.isNull(); }
     bool hasLoadedImage() const { return !m_loaded.isNull(); }
     QPixmap loadedImage() const { return m_loaded; }
+    // What the view shows now: the loaded picture, else its placeholder at the view's size.
+    QPixmap currentPicture() const;
+    // Shows nothing for a while (the photo browser lifts the picture out of its thumbnail) without
+    // dropping the address, its load or the placeholder.
+    void setPictureHidden(bool hidden);
+    bool isPictureHidden() const { return m_pictureHidden; }
     // Hears the loads of this view: bytes so far and in all (-1 while unknown).
     void setProgressHandler(std::function<void(qint64, qint64)> handler) { m_progress = std::move(handler); }
 
@@ -73,6 +79,7 @@ private:
     ContentMode m_mode = ContentMode::ScaleToFill;
     qreal m_cornerRadius = 0;
     bool m_clips = false;
+    bool m_pictureHidden = false;
     qreal m_borderWidth = 0;
     QColor m_borderColor;
 };
