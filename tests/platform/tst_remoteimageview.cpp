@@ -90,6 +90,23 @@ private slots:
         QTRY_COMPARE(loaded.size(), 1);
     }
 
+    void hiddenPictureKeepsItsLoadAndComesBack()
+    {
+        RemoteImageView view;
+        view.resize(40, 40);
+        view.setPlaceholder(TestPictures::solid(Qt::red));
+        QCOMPARE(view.currentPicture().toImage().pixelColor(0, 0), QColor(Qt::red));
+        QSignalSpy loaded(&view, &RemoteImageView::imageLoaded);
+        view.setImageUrl(m_server.url("slow-blue.png") + "?hidden");
+        view.setPictureHidden(true);
+        QCOMPARE(centreOf(view), QColor(Qt::transparent));
+        QTRY_COMPARE(loaded.size(), 1);
+        QCOMPARE(centreOf(view), QColor(Qt::transparent));
+        view.setPictureHidden(false);
+        QCOMPARE(centreOf(view), QColor(Qt::blue));
+        QCOMPARE(view.currentPicture().toImage().pixelColor(0, 0), QColor(Qt::blue));
+    }
+
     void contentModesPlaceThePicture_data()
     {
         QTest::addColumn<RemoteImageView::ContentMode>("mode");
