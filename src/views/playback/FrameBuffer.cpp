@@ -106,6 +106,7 @@ bool FrameBuffer::pickAudioFrame(std::atomic<double> &moviePosition)
             moviePosition = oldest.position;
             m_bufferedDuration = std::max(0.0, m_bufferedDuration.load() - oldest.duration);
         }
+        m_audioPosition = oldest.position;
         m_current = std::move(oldest);
         m_audio.pop_front();
         m_currentPos = 0;

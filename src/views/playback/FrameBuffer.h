@@ -26,6 +26,8 @@ public:
     int videoCount() const;
     int audioCount() const;
     double bufferedDuration() const { return m_bufferedDuration.load(); }
+    // The position of the sound last taken for playing (for measuring the gap to the picture).
+    double audioPosition() const { return m_audioPosition.load(); }
 
     quint64 generation() const { return m_generation.load(); }
     // Starts a new generation: everything decoded before is stale from now on.
@@ -50,6 +52,7 @@ private:
     std::optional<QImage> m_artwork;
     std::atomic<double> m_bufferedDuration{0};
     std::atomic<quint64> m_generation{1};
+    std::atomic<double> m_audioPosition{0};
     bool m_validVideo = false;
     bool m_validAudio = false;
     bool m_queueAudio = false;

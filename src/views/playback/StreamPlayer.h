@@ -53,6 +53,7 @@ public:
     ActivityIndicator *activityIndicatorView() const { return m_spinner; }
     VideoFrameView *frameView() const { return m_frameView; }
     const MovieDecoder *decoder() const { return m_decoder.get(); }
+    double audioPosition() const { return m_frames.audioPosition(); }
 
     // The view is going away: pause, remember a file's position, abort any blocking open or read.
     void viewWillDisappear();
