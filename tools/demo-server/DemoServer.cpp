@@ -124,7 +124,11 @@ FakeReply DemoServer::answer(const RecordedRequest &request) const
     const QString path = request.path;
     const qsizetype slash = path.indexOf(QLatin1Char('/'));
     const QString service = path.left(slash);
-    const QString rest = slash < 0 ? QString() : path.mid(slash + 1);
+    QString rest = slash < 0 ? QString() : path.mid(slash + 1);
+    // A base address ending in "/" before a path that starts with one ("school//app/...") is the
+    // same path to the service.
+    while (rest.startsWith(QLatin1Char('/')))
+        rest.remove(0, 1);
 
     if (service == QLatin1String("school"))
         return m_school->answer(rest, request);
