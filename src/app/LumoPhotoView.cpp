@@ -193,8 +193,8 @@ void LumoPhotoView::onImageLoaded(const QPixmap &pixmap, bool withProgress)
         m_scrollEnabled = true;
         m_photo.setImage(pixmap);
         m_loadingView->hide();
-        if (m_delegateGuard && m_delegate)
-            m_delegate->photoViewImageFinishLoad(this);
+        if (LumoPhotoViewDelegate *delegate = m_delegate.get())
+            delegate->photoViewImageFinishLoad(this);
     } else {
         m_loadingView->show();
         m_loadingView->raise();
@@ -369,15 +369,15 @@ void LumoPhotoView::closePage()
     m_imageView->showFirstFrame();
     const QRectF from = m_imageView->geometry();
     const QRectF to = thumbnailFrame();
-    if (m_delegateGuard && m_delegate)
-        m_delegate->photoViewSingleTap(this);
+    if (LumoPhotoViewDelegate *delegate = m_delegate.get())
+        delegate->photoViewSingleTap(this);
     m_animation = ClockAnimation::start(
         this, kCloseMs, [this, from, to](qreal t) { m_imageView->setGeometry(lerp(from, to, t).toRect()); },
         [this] {
             if (RemoteImageView *thumbnail = m_photo.srcImageView())
                 thumbnail->setPictureHidden(false);
-            if (m_delegateGuard && m_delegate)
-                m_delegate->photoViewDidEndZoom(this);
+            if (LumoPhotoViewDelegate *delegate = m_delegate.get())
+                delegate->photoViewDidEndZoom(this);
         });
 }
 
@@ -417,15 +417,20 @@ bool LumoPhotoView::isLoadingViewShown() const
     return m_loadingView->isVisibleTo(this);
 }
 
+void LumoPhotoView::beginPress(QMouseEvent *event, bool isDouble)
+{
+    m_pressed = true;
+    m_pressIsDouble = isDouble;
+    m_dragged = false;
+    m_pressGlobal = m_lastGlobal = event->globalPosition();
+    event->accept();
+}
+
 void LumoPhotoView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
-    m_pressed = true;
-    m_pressIsDouble = false;
-    m_dragged = false;
-    m_pressGlobal = m_lastGlobal = event->globalPosition();
-    event->accept();
+    beginPress(event, false);
 }
 
 void LumoPhotoView::mouseMoveEvent(QMouseEvent *event)
@@ -461,11 +466,7 @@ void LumoPhotoView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseDoubleClickEvent(event);
-    m_pressed = true;
-    m_pressIsDouble = true;
-    m_dragged = false;
-    m_pressGlobal = m_lastGlobal = event->globalPosition();
-    event->accept();
+    beginPress(event, true);
     doubleTap(event->position());
 }
 

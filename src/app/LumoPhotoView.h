@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/LumoPhoto.h"
+#include "app/WatchedPointer.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <type_traits>
 
 class ClockAnimation;
 class ImageLoad;
@@ -47,14 +47,7 @@ public:
     void setPhoto(const LumoPhoto &photo);
     LumoPhoto photo() const { return m_photo; }
 
-    template <typename T>
-    void setPhotoViewDelegate(T *delegate)
-    {
-        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<LumoPhotoViewDelegate, T>,
-                      "a page's delegate is a QObject that implements LumoPhotoViewDelegate");
-        m_delegateGuard = delegate;
-        m_delegate = delegate;
-    }
+    void setPhotoViewDelegate(LumoPhotoViewDelegate *delegate) { m_delegate = delegate; }
 
     // What a tap and a double tap at a point of the page do.
     void singleTap();
@@ -99,12 +92,12 @@ private:
     void closePage();
     QRectF thumbnailFrame() const;
     void stopAnimation();
+    void beginPress(QMouseEvent *event, bool isDouble);
 
     LumoPhoto m_photo;
     PhotoImageView *m_imageView;
     LumoPhotoLoadingView *m_loadingView;
-    QPointer<QObject> m_delegateGuard;
-    LumoPhotoViewDelegate *m_delegate = nullptr;
+    WatchedPointer<LumoPhotoViewDelegate> m_delegate;
     QPointer<ImageLoad> m_load;
     QPointer<ClockAnimation> m_animation;
 

@@ -151,19 +151,19 @@ void PostImage::pictureFailed()
             m_busy = false;
             reportFailure();
         },
-        qobject_cast<QWidget *>(m_owner.data()));
+        dynamic_cast<QWidget *>(m_owner.get()));
 }
 
 void PostImage::reportSuccess()
 {
     // A copy: the owner may start the next run from its callback.
     const QList<UploadResult> results = m_results;
-    if (m_owner && m_delegate)
-        m_delegate->uploadImageSuccess(results);
+    if (PostImageDelegate *owner = m_owner.get())
+        owner->uploadImageSuccess(results);
 }
 
 void PostImage::reportFailure()
 {
-    if (m_owner && m_delegate)
-        m_delegate->uploadImageFailed();
+    if (PostImageDelegate *owner = m_owner.get())
+        owner->uploadImageFailed();
 }

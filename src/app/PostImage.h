@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Records.h"
+#include "app/WatchedPointer.h"
 #include "platform/HttpRequest.h"
 
 #include <QImage>
@@ -9,7 +10,6 @@
 #include <QPointer>
 
 #include <optional>
-#include <type_traits>
 
 class AlertPopup;
 
@@ -55,19 +55,8 @@ public:
     void setDictInfo(const Record &info) { m_dictInfo = info; }
     void clearDictInfo() { m_dictInfo.reset(); }
 
-    template <typename T>
-    void setMainCtrl(T *owner)
-    {
-        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<PostImageDelegate, T>,
-                      "an owner is a QObject that implements PostImageDelegate");
-        m_owner = owner;
-        m_delegate = owner;
-    }
-    void setMainCtrl(std::nullptr_t)
-    {
-        m_owner = nullptr;
-        m_delegate = nullptr;
-    }
+    // The owner hears the end of each run; it is watched, not kept.
+    void setMainCtrl(PostImageDelegate *owner) { m_owner = owner; }
 
     // Uploads the picture at the current position; the run goes on from each reply. Ignored while a
     // picture is on its way or the retry question is open.
@@ -89,8 +78,7 @@ private:
     int m_type = 0;
     QList<QImage> m_images;
     std::optional<Record> m_dictInfo;
-    QPointer<QObject> m_owner;
-    PostImageDelegate *m_delegate = nullptr;
+    WatchedPointer<PostImageDelegate> m_owner;
 
     int m_index = 0;
     QList<UploadResult> m_results;

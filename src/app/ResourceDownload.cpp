@@ -48,8 +48,8 @@ void ResourceDownload::handleRequest(HttpRequest &request)
         return;
     }
     qCDebug(lcNet) << "downloaded" << request.body().size() << "bytes";
-    if (m_delegateGuard && m_delegate)
-        m_delegate->downloadSuccess(m_strResource);
+    if (ResourceDownloadDelegate *delegate = m_delegate.get())
+        delegate->downloadSuccess(m_strResource);
 }
 
 void ResourceDownload::fail()

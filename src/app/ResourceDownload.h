@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/WatchedPointer.h"
 #include "platform/HttpRequest.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-#include <type_traits>
 
 class ResourceDownloadDelegate
 {
@@ -29,19 +28,7 @@ public:
 
     explicit ResourceDownload(QObject *parent = nullptr);
 
-    template <typename T>
-    void setDelegate(T *delegate)
-    {
-        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<ResourceDownloadDelegate, T>,
-                      "a delegate is a QObject that implements ResourceDownloadDelegate");
-        m_delegateGuard = delegate;
-        m_delegate = delegate;
-    }
-    void setDelegate(std::nullptr_t)
-    {
-        m_delegateGuard = nullptr;
-        m_delegate = nullptr;
-    }
+    void setDelegate(ResourceDownloadDelegate *delegate) { m_delegate = delegate; }
 
     void downloadResource(const QString &url);
     // Drops the download under way; nothing more is shown or reported for it.
@@ -56,6 +43,5 @@ private:
     void fail();
 
     QString m_strResource;
-    QPointer<QObject> m_delegateGuard;
-    ResourceDownloadDelegate *m_delegate = nullptr;
+    WatchedPointer<ResourceDownloadDelegate> m_delegate;
 };
