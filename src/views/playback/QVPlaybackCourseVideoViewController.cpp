@@ -5,22 +5,10 @@
 QVPlaybackCourseVideoViewController::QVPlaybackCourseVideoViewController(const QString &path,
                                                                          const QVariantMap &parameters,
                                                                          bool audioEnabled, QWidget *parent)
-    : StreamPlayer(path, parameters, audioEnabled,
-                   {QStringLiteral("coursevideo"), kMinBufferedKey, kMaxBufferedKey, kDisableDeinterlacingKey},
-                   parent)
+    : StreamPlayerKind(path, parameters, audioEnabled,
+                       {QStringLiteral("coursevideo"), kMinBufferedKey, kMaxBufferedKey, kDisableDeinterlacingKey},
+                       parent)
 {
-}
-
-QVPlaybackCourseVideoViewController *QVPlaybackCourseVideoViewController::movieViewControllerWithContentPath(
-    const QString &path, const QVariantMap &parameters, bool audioEnabled, QWidget *parent)
-{
-    return new QVPlaybackCourseVideoViewController(path, parameters, audioEnabled, parent);
-}
-
-QHash<QString, float> &QVPlaybackCourseVideoViewController::positions()
-{
-    static QHash<QString, float> table;
-    return table;
 }
 
 void QVPlaybackCourseVideoViewController::doubleTap()

@@ -3,7 +3,7 @@
 #include "views/playback/StreamPlayer.h"
 
 // The classroom recording's player: its double tap fits the picture and asks for the exchange.
-class QVPlaybackCourseVideoViewController : public StreamPlayer
+class QVPlaybackCourseVideoViewController : public StreamPlayerKind<QVPlaybackCourseVideoViewController>
 {
     Q_OBJECT
 public:
@@ -12,15 +12,11 @@ public:
     static inline const QString kDisableDeinterlacingKey =
         QStringLiteral("QvPlaybackCourseVideoParameterDisableDeinterlacing");
 
-    static QVPlaybackCourseVideoViewController *movieViewControllerWithContentPath(
-        const QString &path, const QVariantMap &parameters, bool audioEnabled, QWidget *parent = nullptr);
-    static QHash<QString, float> &positions();
-
 protected:
-    QHash<QString, float> &savedPositions() override { return positions(); }
     void doubleTap() override;
 
 private:
+    friend class StreamPlayerKind<QVPlaybackCourseVideoViewController>;
     QVPlaybackCourseVideoViewController(const QString &path, const QVariantMap &parameters, bool audioEnabled,
                                         QWidget *parent);
 };

@@ -7,22 +7,10 @@
 QVPlaybackCoursewareViewController::QVPlaybackCoursewareViewController(const QString &path,
                                                                        const QVariantMap &parameters,
                                                                        bool audioEnabled, QWidget *parent)
-    : StreamPlayer(path, parameters, audioEnabled,
-                   {QStringLiteral("courseware"), kMinBufferedKey, kMaxBufferedKey, kDisableDeinterlacingKey},
-                   parent)
+    : StreamPlayerKind(path, parameters, audioEnabled,
+                       {QStringLiteral("courseware"), kMinBufferedKey, kMaxBufferedKey, kDisableDeinterlacingKey},
+                       parent)
 {
-}
-
-QVPlaybackCoursewareViewController *QVPlaybackCoursewareViewController::movieViewControllerWithContentPath(
-    const QString &path, const QVariantMap &parameters, bool audioEnabled, QWidget *parent)
-{
-    return new QVPlaybackCoursewareViewController(path, parameters, audioEnabled, parent);
-}
-
-QHash<QString, float> &QVPlaybackCoursewareViewController::positions()
-{
-    static QHash<QString, float> table;
-    return table;
 }
 
 QImage QVPlaybackCoursewareViewController::placeholderPicture() const

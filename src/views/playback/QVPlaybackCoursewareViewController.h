@@ -4,7 +4,7 @@
 
 // The courseware recording's player: it starts from the beginning when it opens after being shown,
 // a single tap toggles the screen's bars and a sound-only stream shows a music note.
-class QVPlaybackCoursewareViewController : public StreamPlayer
+class QVPlaybackCoursewareViewController : public StreamPlayerKind<QVPlaybackCoursewareViewController>
 {
     Q_OBJECT
 public:
@@ -13,12 +13,7 @@ public:
     static inline const QString kDisableDeinterlacingKey =
         QStringLiteral("QvPlaybackCoursewareParameterDisableDeinterlacing");
 
-    static QVPlaybackCoursewareViewController *movieViewControllerWithContentPath(
-        const QString &path, const QVariantMap &parameters, bool audioEnabled, QWidget *parent = nullptr);
-    static QHash<QString, float> &positions();
-
 protected:
-    QHash<QString, float> &savedPositions() override { return positions(); }
     void startOnArrival() override { updatePosition(0, true); }
     void singleTap() override { emit hideBottomBar(); }
     void doubleTap() override { emit exchangeVideoCourseware(false); }
@@ -27,6 +22,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    friend class StreamPlayerKind<QVPlaybackCoursewareViewController>;
     QVPlaybackCoursewareViewController(const QString &path, const QVariantMap &parameters, bool audioEnabled,
                                        QWidget *parent);
 };

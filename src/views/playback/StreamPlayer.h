@@ -141,3 +141,24 @@ private:
     QPointer<AppWindow> m_appWindow;
     static inline bool s_allowLocalFiles = false;
 };
+
+// What each kind of player has of its own: its factory and its table of saved positions.
+template <typename Kind>
+class StreamPlayerKind : public StreamPlayer
+{
+public:
+    static Kind *movieViewControllerWithContentPath(const QString &path, const QVariantMap &parameters,
+                                                    bool audioEnabled, QWidget *parent = nullptr)
+    {
+        return new Kind(path, parameters, audioEnabled, parent);
+    }
+    static QHash<QString, float> &positions()
+    {
+        static QHash<QString, float> table;
+        return table;
+    }
+
+protected:
+    using StreamPlayer::StreamPlayer;
+    QHash<QString, float> &savedPositions() override { return positions(); }
+};
