@@ -101,14 +101,18 @@ void TestStreamPlayer::playsAtTheStreamsPace()
     bool ok = false;
     QVERIFY(waitOpened(player, &ok));
     QVERIFY(ok);
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(player->isPlaying());
     QCOMPARE(AudioOutput::instance().callbackOwner(), player);
+    // The clock runs from the first picture: what is measured is the pace, not the start-up.
+    QSignalSpy presented(player->frameView(), &VideoFrameView::framePresented);
+    QVERIFY(presented.wait(5000));
+    QElapsedTimer clock;
+    clock.start();
+    const double firstPosition = player->moviePosition();
     const quint64 shownBefore = player->frameView()->presentedCount();
 
     QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() >= 10000, 12000);
-    const double position = player->moviePosition();
+    const double position = player->moviePosition() - firstPosition;
     const quint64 shown = player->frameView()->presentedCount() - shownBefore;
     QVERIFY2(qAbs(position - 10.0) <= 0.3, qPrintable(QString::number(position)));
     QVERIFY2(shown >= 242 && shown <= 258, qPrintable(QString::number(shown)));
