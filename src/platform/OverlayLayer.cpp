@@ -114,6 +114,9 @@ void OverlayLayer::paintEvent(QPaintEvent *)
 
 bool OverlayLayer::event(QEvent *event)
 {
+    // A deferred delete frees this layer inside QWidget::event: nothing of it may be read after.
+    if (event->type() == QEvent::DeferredDelete)
+        return QWidget::event(event);
     const bool handled = QWidget::event(event);
     if (!m_blocking)
         return handled;
