@@ -156,6 +156,8 @@ void QVPlaybackCourseViewController::setupVideoContainerView()
     }
     const bool both = m_videoType == QLatin1String("4");
     m_courseware->setVisible(both);
+    if (both)
+        m_courseware->shareClockWith(m_courseVideo);
     m_bottomBar = addBottomBar(&m_backBtn, &m_fullScreenBtn, true);
     if (both)
         m_bottomBarSecond = addBottomBar(&m_backBtnCourseware, &m_fullScreenBtnCourseware, false);

@@ -229,7 +229,7 @@ void StreamPlayer::play()
         return;
     m_playing = true;
     m_disableUpdateHUD = false;
-    m_correction.correctionTime = 0;
+    m_correction->correctionTime = 0;
     m_tickCounter = 0;
     asyncDecodeFrames();
     // One chain of ticks per player: restarting the one timer replaces any tick still waiting.
@@ -353,7 +353,7 @@ bool StreamPlayer::addFrames(DecodedFrames &&frames, quint64 generation)
 
 double StreamPlayer::tickCorrection()
 {
-    return m_correction.next(m_moviePosition, nowSeconds(), m_buffered);
+    return m_correction->next(m_moviePosition, nowSeconds(), m_buffered);
 }
 
 void StreamPlayer::tick()
@@ -365,7 +365,7 @@ void StreamPlayer::tick()
     // The end: the reader is done and the last frames it made are queued.
     const bool atEnd = m_decoder->isEOF() && !m_decoding;
     if (m_buffered && (m_frames.bufferedDuration() > m_minBuffered || atEnd)) {
-        m_correction.correctionTime = 0;
+        m_correction->correctionTime = 0;
         m_buffered = false;
         m_spinner->stopAnimating();
     }

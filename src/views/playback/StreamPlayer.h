@@ -60,6 +60,8 @@ public:
     void applicationWillResignActive();
     void applicationDidBecomeActive();
     void didReceiveMemoryWarning();
+    // Paces this player by the other's clock: the one that falls behind catches up.
+    void shareClockWith(StreamPlayer *other) { m_correction = other->m_correction; }
 
     // Local files may be opened only by the player's own tests and benchmarks.
     static void setAllowLocalFiles(bool allow);
@@ -128,7 +130,8 @@ private:
     bool m_wasPlayingOnResign = false;
     bool m_releaseEndsDoubleTap = false;
     quint64 m_tickCounter = 0;
-    PlaybackRules::TickCorrection m_correction;
+    // Players that play together keep one drift anchor, so they converge on one stream clock.
+    std::shared_ptr<PlaybackRules::TickCorrection> m_correction = std::make_shared<PlaybackRules::TickCorrection>();
     // A seek waits 0.1 s; only the last one asked for runs, in the play mode that holds by then.
     quint64 m_seekToken = 0;
     bool m_seekPending = false;
