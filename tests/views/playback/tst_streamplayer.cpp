@@ -1,6 +1,8 @@
 #include "platform/ActivityIndicator.h"
 #include "platform/AlertPopup.h"
+#include "app/AppWindow.h"
 #include "platform/AudioOutput.h"
+#include "platform/MemoryWarning.h"
 #include "platform/OverlayLayer.h"
 #include "platform/VideoFrameView.h"
 #include "support/FakeHttpServer.h"
@@ -34,6 +36,8 @@ private slots:
     void failedOpenShowsTheAlert();
     void leavingMidOpenAbortsSilently();
     void seekStormShowsNoStaleFrame();
+    void activeAndMemoryEvents();
+    void fileRestartsWhereItWasLeft();
 
 private:
     using Player = QVPlaybackCourseVideoViewController;
@@ -236,6 +240,64 @@ void TestStreamPlayer::seekStormShowsNoStaleFrame()
             QVERIFY(shown.at(i) > shown.at(i - 1));
     }
     QVERIFY2(shown.size() >= 46 && shown.size() <= 54, qPrintable(QString::number(shown.size())));
+}
+
+void TestStreamPlayer::activeAndMemoryEvents()
+{
+    AppWindow window;
+    window.resize(320, 568);
+    auto *player = Player::movieViewControllerWithContentPath(m_server.url(QStringLiteral("clip.mp4")), {}, true, &window);
+    player->resize(320, 262);
+    window.show();
+    QVERIFY(waitOpened(player));
+    QVERIFY(player->isPlaying());
+
+    // Minimised and restored: what played plays on, what the user paused stays paused.
+    emit window.resignedActive();
+    QVERIFY(!player->isPlaying());
+    emit window.becameActive();
+    QVERIFY(player->isPlaying());
+    player->pause();
+    emit window.resignedActive();
+    emit window.becameActive();
+    QVERIFY(!player->isPlaying());
+
+    // The first warning while playing drops the buffers and plays on with no decode-ahead; the
+    // second closes the stream with the out-of-memory alert.
+    player->play();
+    MemoryWarning::instance().raise();
+    QVERIFY(player->isPlaying());
+    QCOMPARE(player->maxBufferedDuration(), 0.0);
+    QTRY_VERIFY_WITH_TIMEOUT(player->frameView()->presentedCount() > 5, 3000);
+    MemoryWarning::instance().raise();
+    QVERIFY(!player->isPlaying());
+    QVERIFY(!player->hasDecoder());
+    QVERIFY(AlertPopup::current());
+    QCOMPARE(AlertPopup::current()->message(), QStringLiteral("Out of memory"));
+    AlertPopup::current()->answer(0);
+    player->play();
+    QVERIFY(!player->isPlaying());
+    delete player;
+}
+
+void TestStreamPlayer::fileRestartsWhereItWasLeft()
+{
+    StreamPlayer::setAllowLocalFiles(true);
+    Player *first = makePlayer(m_clip, false);
+    QVERIFY(waitOpened(first));
+    QSignalSpy reports(first, &StreamPlayer::positionReported);
+    first->setMoviePosition(12.0);
+    QVERIFY(reports.wait(5000));
+    first->viewWillDisappear();
+    QVERIFY(qAbs(Player::positions().value(m_clip) - 12.0) < 0.05);
+    // Network streams never keep a place.
+    QVERIFY(!Player::positions().contains(m_server.url(QStringLiteral("clip.mp4"))));
+
+    Player *second = makePlayer(m_clip);
+    QVERIFY(waitOpened(second));
+    QTRY_VERIFY_WITH_TIMEOUT(second->isPlaying() && second->moviePosition() >= 12.0, 3000);
+    QVERIFY(second->moviePosition() < 13.0);
+    StreamPlayer::setAllowLocalFiles(false);
 }
 
 QTEST_MAIN(TestStreamPlayer)
