@@ -1,0 +1,121 @@
+#include "views/account/AccountForms.h"
+
+#include "app/BaseButton.h"
+#include "app/BaseLabel.h"
+#include "platform/ImageStore.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace AccountForms {
+
+namespace {
+
+QFont systemFont(int size)
+{
+    QFont font;
+    font.setPixelSize(size);
+    return font;
+}
+
+QLabel *edgePicture(QLineEdit *input, const QString &image, int width)
+{
+    auto *view = new QLabel(input);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    view->setAlignment(Qt::AlignCenter);
+    const int side = qMin(width, input->height());
+    view->setPixmap(ImageStore::pixmap(image, QSize(side, side)));
+    view->resize(width, input->height());
+    return view;
+}
+
+} // namespace
+
+QString trimBlanks(const QString &text)
+{
+    auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString typed(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QLineEdit *borderedInput(QWidget *parent, const QRect &frame, int leftMargin)
+{
+    auto *input = new QLineEdit(parent);
+    input->setGeometry(frame);
+    input->setFont(systemFont(14));
+    input->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    input->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black;"
+                                        " border: 1px solid rgb(190, 190, 190); border-radius: 3px; }"));
+    input->setTextMargins(leftMargin, 0, 0, 0);
+    return input;
+}
+
+QLineEdit *pictureInput(QWidget *parent, const QRect &frame, const QString &background, int leftMargin)
+{
+    QLabel *back = picture(parent, background, frame);
+    back->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    auto *input = new QLineEdit(back);
+    input->setGeometry(back->rect());
+    input->setFrame(false);
+    input->setFont(systemFont(15));
+    input->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    input->setClearButtonEnabled(true);
+    input->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: black; border: none; }"));
+    input->setTextMargins(leftMargin, 0, 0, 0);
+    return input;
+}
+
+void setLeftView(QLineEdit *input, const QString &image, int width)
+{
+    QLabel *view = edgePicture(input, image, width);
+    view->move(0, 0);
+    const QMargins margins = input->textMargins();
+    input->setTextMargins(width, margins.top(), margins.right(), margins.bottom());
+}
+
+void setRightView(QLineEdit *input, const QString &image, int width)
+{
+    QLabel *view = edgePicture(input, image, width);
+    view->move(input->width() - width, 0);
+    const QMargins margins = input->textMargins();
+    input->setTextMargins(margins.left(), margins.top(), width, margins.bottom());
+}
+
+BaseButton *bigButton(QWidget *parent, const QString &title, const QRect &frame, const QString &declaringClass,
+                      const QString &signal)
+{
+    BaseButton *button =
+        BaseButton::initBaseBtn(QStringLiteral("btn1"), QString(), title, Qt::white, systemFont(24), parent);
+    button->setGeometry(frame);
+    button->setSignal(declaringClass, signal);
+    return button;
+}
+
+TextLabel *label(QWidget *parent, const QString &text, int fontSize, const QColor &color, Qt::Alignment alignment,
+                 const QRect &frame)
+{
+    TextLabel *label = BaseLabel::initLabel(text, systemFont(fontSize), color, alignment, parent);
+    label->setGeometry(frame);
+    return label;
+}
+
+QLabel *picture(QWidget *parent, const QString &image, const QRect &frame)
+{
+    auto *view = new QLabel(parent);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    view->setGeometry(frame);
+    view->setPixmap(ImageStore::pixmap(image, frame.size()));
+    return view;
+}
+
+} // namespace AccountForms

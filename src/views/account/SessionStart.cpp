@@ -1,0 +1,43 @@
+#include "views/account/SessionStart.h"
+
+#include "app/MainBoard.h"
+#include "app/ReplyHandling.h"
+#include "app/Session.h"
+#include "data/messages/MessageRequest.h"
+#include "platform/Logging.h"
+#include "platform/ScreenStack.h"
+
+bool SessionStart::isUsable(const Record &result)
+{
+    return !result.text(QStringLiteral("id")).trimmed().isEmpty()
+           && !result.text(QStringLiteral("sessionId")).trimmed().isEmpty();
+}
+
+void SessionStart::refuse()
+{
+    qCWarning(lcApp) << "a sign-in reply without a user id or session; nothing is stored";
+    FeedbackPresenter::current().showNetworkAlert();
+}
+
+bool SessionStart::begin(Screen *from, const Record &result, Over over)
+{
+    if (m_begun)
+        return false;
+    if (!isUsable(result)) {
+        refuse();
+        return false;
+    }
+    ScreenStack *stack = from ? from->stack() : nullptr;
+    if (!stack)
+        return false;
+    m_begun = true;
+    if (over == Over::FirstScreen)
+        stack->popToFirst(false);
+    Session::setHasLogin(true);
+    Session::setUserInfo(result);
+    MainBoard *main = MainBoard::sharedInstance();
+    stack->push(main, true);
+    main->getSignTime();
+    MessageRequest::sharedInstance()->setModel(false);
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Record.h"
+
+class Screen;
+
+// The one way a session begins, after a login, a registration or the login after a password reset:
+// store hasLogin and the user's record, open the main screen, fetch today's check-in windows and
+// restart the message poll. A screen keeps one of these, so that a second successful reply to a
+// button pressed twice opens nothing more.
+class SessionStart
+{
+public:
+    enum class Over {
+        Screen,      // the main screen goes over the screen that asked
+        FirstScreen, // the stack is cut back to its first screen, and the main screen goes over that
+    };
+
+    // Whether a reply's result can carry a session: every later request needs its id and sessionId.
+    static bool isUsable(const Record &result);
+    // What an unusable result shows: the network alert, as a garbled reply would.
+    static void refuse();
+
+    // Starts the session once. A result that is not usable is refused and leaves the stored profile as
+    // it was; returns whether the session started now.
+    bool begin(Screen *from, const Record &result, Over over = Over::Screen);
+    bool hasBegun() const { return m_begun; }
+
+private:
+    bool m_begun = false;
+};
