@@ -7,7 +7,9 @@
 #include "support/FakeHttpServer.h"
 #include "support/TestHome.h"
 #include "views/account/ChooseRulerBoard.h"
+#include "views/account/VerifyBoard.h"
 
+#include <QJsonArray>
 #include <QtTest>
 
 // A first start with an empty profile and no position source, and the version file's reading.
@@ -23,6 +25,7 @@ private slots:
         m_server.setReply("central/" + AppDelegate::kVersionPath,
                           FakeReply::json(QByteArray("%7B%22INFO%22%3A%7B%22version%22%3A%222.4%22%7D%7D\r\n"))
                               .withContentType("application/octet-stream"));
+        m_server.setReply("central/" + VerifyBoard::kSchoolListPath, FakeReply::envelope(QJsonArray()));
         qputenv("KELVARO_CENTRAL_URL", m_server.url("central/").toUtf8());
         qputenv("KELVARO_NMEA_FILE", QByteArray("/nonexistent/position.nmea"));
         Clock::useManualClock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
@@ -78,7 +81,9 @@ private slots:
         Clock::advance(AppDelegate::kLaunchHoldMs);
         ScreenStack *root = ScreenStack::named("root");
         QVERIFY(root);
-        QVERIFY(qobject_cast<ChooseRulerBoard *>(root->top()));
+        // The role chooser passes a first start through to the identity check at once.
+        QVERIFY(qobject_cast<ChooseRulerBoard *>(root->first()));
+        QTRY_VERIFY(qobject_cast<VerifyBoard *>(root->top()));
         QVERIFY(!MessageRequest::sharedInstance()->isRunning());
 
         AlertPopup *alert = AlertPopup::current();
