@@ -84,6 +84,11 @@ bool VerifyBoard::eventFilter(QObject *watched, QEvent *event)
         textFieldShouldBeginEditing(Field(which));
         return true;
     }
+    if (event->type() == QEvent::FocusIn) {
+        // Focus coming back by tab, as when the chooser closes, would select the chosen name.
+        QMetaObject::invokeMethod(m_fields[which], &QLineEdit::deselect, Qt::QueuedConnection);
+        return BaseBoard::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
