@@ -1,6 +1,6 @@
 #include "app/PagingScrollView.h"
 
-#include "platform/Clock.h"
+#include "platform/ClockAnimation.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,16 +11,12 @@
 #include <cmath>
 
 namespace {
-constexpr int kFrameMs = 16;
 constexpr int kWheelStep = 120;
 } // namespace
 
-PagingScrollView::PagingScrollView(QWidget *parent)
-    : QWidget(parent), m_content(new QWidget(this)), m_animation(new Timer(this))
+PagingScrollView::PagingScrollView(QWidget *parent) : QWidget(parent), m_content(new QWidget(this))
 {
     m_content->setGeometry(0, 0, 0, 0);
-    m_animation->setInterval(kFrameMs);
-    connect(m_animation, &Timer::timeout, this, &PagingScrollView::step);
     watch(m_content);
 }
 
@@ -48,7 +44,7 @@ void PagingScrollView::setContentOffset(int offset)
 
 bool PagingScrollView::isAnimating() const
 {
-    return m_animation->isActive();
+    return m_animation && m_animation->isRunning();
 }
 
 void PagingScrollView::scrollRectToVisible(const QRect &rect, bool animated)
@@ -60,7 +56,8 @@ void PagingScrollView::scrollRectToVisible(const QRect &rect, bool animated)
         target = rect.left() + rect.width() - width();
     target = std::clamp(target, 0, maximumOffset());
     if (!animated) {
-        m_animation->stop();
+        if (m_animation)
+            m_animation->stop();
         setContentOffset(target);
         return;
     }
@@ -69,29 +66,25 @@ void PagingScrollView::scrollRectToVisible(const QRect &rect, bool animated)
 
 void PagingScrollView::settle(int target, bool userScroll)
 {
-    m_from = m_offset;
+    if (m_animation)
+        m_animation->stop();
+    const auto ended = [this, userScroll] {
+        if (userScroll)
+            emit didEndDecelerating();
+        else
+            emit didEndScrollingAnimation();
+    };
     m_to = target;
-    m_userScroll = userScroll;
-    m_animationStart = Clock::now().toMSecsSinceEpoch();
-    m_animation->start();
-    if (m_from == m_to)
-        step();
-}
-
-void PagingScrollView::step()
-{
-    const qint64 elapsed = Clock::now().toMSecsSinceEpoch() - m_animationStart;
-    const double t = std::clamp(double(elapsed) / kAnimationMs, 0.0, 1.0);
-    const double eased = 1 - std::pow(1 - t, 3);
-    setContentOffset(int(std::lround(m_from + (m_to - m_from) * eased)));
-    if (t < 1 && m_offset != m_to)
+    if (target == m_offset) {
+        ended();
         return;
-    m_animation->stop();
-    setContentOffset(m_to);
-    if (m_userScroll)
-        emit didEndDecelerating();
-    else
-        emit didEndScrollingAnimation();
+    }
+    const int from = m_offset;
+    m_animation = ClockAnimation::start(
+        this, kAnimationMs, [this, from, target](qreal progress) {
+            setContentOffset(int(std::lround(from + (target - from) * progress)));
+        },
+        ended);
 }
 
 int PagingScrollView::nearestPage() const
@@ -130,7 +123,8 @@ bool PagingScrollView::move(const QPointF &globalPos)
         if (std::abs(dx) < QApplication::startDragDistance())
             return false;
         m_dragging = true;
-        m_animation->stop();
+        if (m_animation)
+            m_animation->stop();
         m_pressOffset = m_offset;
         m_pressPos = globalPos;
         if (auto *button = qobject_cast<QAbstractButton *>(m_pressedChild.data()))

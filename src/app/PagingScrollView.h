@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class Timer;
+class ClockAnimation;
 
 // A horizontal scroll area that pages like a phone's: dragging the content (also when the drag starts
 // on a button inside it), a wheel step or focus moving to a widget out of view scrolls it, and a
@@ -55,7 +55,6 @@ private:
     bool move(const QPointF &globalPos);
     bool release();
     void settle(int target, bool userScroll);
-    void step();
     void userScrollToPage(int page);
     int pageWidth() const { return std::max(1, width()); }
     int nearestPage() const;
@@ -70,10 +69,7 @@ private:
     int m_pressOffset = 0;
     QPointer<QWidget> m_pressedChild;
 
-    Timer *m_animation;
-    qint64 m_animationStart = 0;
-    int m_from = 0;
+    QPointer<ClockAnimation> m_animation;
     int m_to = 0;
-    bool m_userScroll = false;
     int m_wheelAngle = 0;
 };
