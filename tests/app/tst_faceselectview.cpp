@@ -163,6 +163,15 @@ private slots:
         QVERIFY(m_picker->facePageCtrl()->dequeueReusablePage(2));
     }
 
+    void keyboardFocusBringsItsPageIntoView()
+    {
+        SignalButton *face = cell(1, 0, 0);
+        face->setFocus(Qt::TabFocusReason);
+        Clock::advance(PagingScrollView::kAnimationMs);
+        QCOMPARE(m_picker->facePageCtrl()->scrollView()->contentOffset(), 320);
+        QCOMPARE(m_picker->facePageCtrl()->pageControl()->currentPage(), 1);
+    }
+
     void removeLastFace_data()
     {
         QTest::addColumn<QString>("text");
