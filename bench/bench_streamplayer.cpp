@@ -203,6 +203,7 @@ void BM_PlaybackGapsAndMemory(benchmark::State &state)
     for (auto _ : state) {
         auto *classroom = openPlayer<QVPlaybackCourseVideoViewController>(clip, true);
         auto *courseware = openPlayer<QVPlaybackCoursewareViewController>(clip, false);
+        courseware->shareClockWith(classroom);   // as the playback screen pairs them
         classroom->play();
         courseware->play();
         runFor(1000);
