@@ -35,6 +35,8 @@ private slots:
     void delayedReplySurvivesClientLeaving();
     void brokenAndRawAnswersReachTheClient_data();
     void brokenAndRawAnswersReachTheClient();
+    void mediaAnswersRanges_data();
+    void mediaAnswersRanges();
     void socketFramesAndReceivedLines();
     void socketDropReachesClient();
 
@@ -310,6 +312,38 @@ void TestFakeServers::brokenAndRawAnswersReachTheClient()
     QNetworkReply *after = post("fine", "");
     QTRY_VERIFY(after->isFinished());
     QCOMPARE(after->error(), QNetworkReply::NoError);
+}
+
+void TestFakeServers::mediaAnswersRanges_data()
+{
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentRange");
+    QTest::newRow("no range") << QByteArray() << 200 << QByteArray("0123456789") << QByteArray();
+    QTest::newRow("first to last") << QByteArray("bytes=2-4") << 206 << QByteArray("234") << QByteArray("bytes 2-4/10");
+    QTest::newRow("to the end") << QByteArray("bytes=7-") << 206 << QByteArray("789") << QByteArray("bytes 7-9/10");
+    QTest::newRow("last bytes") << QByteArray("bytes=-2") << 206 << QByteArray("89") << QByteArray("bytes 8-9/10");
+    QTest::newRow("past the end cut") << QByteArray("bytes=8-99") << 206 << QByteArray("89") << QByteArray("bytes 8-9/10");
+    QTest::newRow("beyond the end") << QByteArray("bytes=10-") << 416 << QByteArray() << QByteArray("bytes */10");
+    QTest::newRow("several ranges: whole") << QByteArray("bytes=0-1,4-5") << 200 << QByteArray("0123456789") << QByteArray();
+}
+
+void TestFakeServers::mediaAnswersRanges()
+{
+    QFETCH(QByteArray, range);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentRange);
+    const FakeReply reply = FakeReply::media("0123456789").forRange(range);
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.body, body);
+    QByteArray sent;
+    for (const auto &header : reply.extraHeaders) {
+        if (header.first == "Content-Range")
+            sent = header.second;
+    }
+    QCOMPARE(sent, contentRange);
 }
 
 void TestFakeServers::socketFramesAndReceivedLines()
