@@ -4,6 +4,7 @@
 #include "app/Session.h"
 #include "app/WindowFeedback.h"
 #include "platform/AlertPopup.h"
+#include "platform/HttpRequest.h"
 #include "platform/ModalLayer.h"
 #include "platform/ScreenStack.h"
 #include "platform/SignalButton.h"
