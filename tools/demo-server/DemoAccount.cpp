@@ -12,12 +12,10 @@
 // rules page and the credits mall (HTML under school/pages/).
 //
 // The ranking has 24 students with ties around the demo student, so that the tie rule shows: the
-// demo student (id kDemoStudentId, 280 coins, sent as rank 6) shares the count with ranks 4 and 5 and
+// demo student 张明 (id 10001, 280 coins, sent as rank 6) shares the count with ranks 4 and 5 and
 // takes rank 4. The club ranking has 20 clubs.
 
 namespace {
-
-const QString kDemoStudentId = QStringLiteral("10001");
 
 bool isDigits(const QString &text, int length)
 {
@@ -48,9 +46,9 @@ QJsonArray personalRanking()
     // Sent in rank order with ranks 1..24, as the service does; equal counts keep distinct ranks.
     static const Entry entries[] = {
         {"10021", "陈思远", 520}, {"10034", "林雨桐", 460}, {"10007", "王浩然", 410}, {"10045", "赵一鸣", 280},
-        {"10052", "孙晓雯", 280}, {"10001", "演示同学", 280}, {"10013", "周子涵", 265}, {"10018", "吴佳怡", 240},
+        {"10052", "孙晓雯", 280}, {"10001", "张明", 280}, {"10013", "周子涵", 265}, {"10018", "吴佳怡", 240},
         {"10026", "郑凯", 240}, {"10030", "冯婷", 210}, {"10041", "何俊杰", 190}, {"10009", "许诺", 175},
-        {"10063", "马晨阳", 160}, {"10015", "高嘉宁", 160}, {"10071", "罗欣然", 150}, {"10002", "梁宇航", 130},
+        {"10063", "马晨阳", 160}, {"10015", "高嘉宁", 160}, {"10071", "罗欣然", 150}, {"10002", "李小红", 130},
         {"10080", "宋雅琪", 120}, {"10011", "唐亦凡", 95}, {"10038", "韩梦洁", 80}, {"10047", "曹子轩", 80},
         {"10059", "邓思琪", 60}, {"10066", "彭博文", 45}, {"10074", "蒋悦", 30}, {"10090", "谢天", 10},
     };
