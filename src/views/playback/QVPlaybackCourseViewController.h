@@ -3,6 +3,7 @@
 #include "platform/Record.h"
 #include "platform/Screen.h"
 #include "views/playback/PlaybackIndexStrip.h"
+#include "views/playback/StreamPlayer.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -11,7 +12,6 @@
 
 class QGraphicsProxyWidget;
 class QGraphicsView;
-class StreamPlayer;
 class Timer;
 
 // Plays a recorded lesson: asks for the two stream addresses, lays out one player or two by the menu
