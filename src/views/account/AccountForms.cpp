@@ -43,6 +43,17 @@ QString trimBlanks(const QString &text)
     return text.mid(begin, end - begin);
 }
 
+QString newPasswordRefusal(const QString &password, const QString &confirm)
+{
+    if (password.isEmpty())
+        return QStringLiteral("请输入新密码");
+    if (confirm.isEmpty())
+        return QStringLiteral("请输入确认密码");
+    if (password != confirm)
+        return QStringLiteral("两次密码输入不一致");
+    return QString();
+}
+
 QString typed(const QString &text)
 {
     return text.isNull() ? QStringLiteral("") : text;

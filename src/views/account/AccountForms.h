@@ -16,6 +16,9 @@ namespace AccountForms {
 // Leading and trailing spaces and tabs removed. Line breaks stay: the checks of these screens treat
 // a reason of several lines as written.
 QString trimBlanks(const QString &text);
+// The tip that refuses a new password and its confirmation (both trimmed), in the order the screens
+// check them; empty when the two are filled in and agree.
+QString newPasswordRefusal(const QString &password, const QString &confirm);
 // An input's text as a request sends it: an empty input is sent as an empty field, never left out.
 QString typed(const QString &text);
 

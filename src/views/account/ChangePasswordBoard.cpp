@@ -55,15 +55,8 @@ void ChangePasswordBoard::save()
     const QString oldPassword = AccountForms::trimBlanks(m_field[0]->text());
     const QString newPassword = AccountForms::trimBlanks(m_field[1]->text());
     const QString confirm = AccountForms::trimBlanks(m_field[2]->text());
-    QString problem;
-    if (oldPassword.isEmpty())
-        problem = QStringLiteral("请输入旧密码");
-    else if (newPassword.isEmpty())
-        problem = QStringLiteral("请输入新密码");
-    else if (confirm.isEmpty())
-        problem = QStringLiteral("请输入确认密码");
-    else if (newPassword != confirm)
-        problem = QStringLiteral("两次密码输入不一致");
+    const QString problem = oldPassword.isEmpty() ? QStringLiteral("请输入旧密码")
+                                                  : AccountForms::newPasswordRefusal(newPassword, confirm);
     if (!problem.isEmpty()) {
         TipsCenter::instance().presentFailureTips(problem);
         return;

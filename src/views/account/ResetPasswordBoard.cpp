@@ -51,13 +51,7 @@ void ResetPasswordBoard::reset()
 {
     const QString password = AccountForms::trimBlanks(m_password->text());
     const QString confirm = AccountForms::trimBlanks(m_confirm->text());
-    QString refusal;
-    if (password.isEmpty())
-        refusal = QStringLiteral("请输入新密码");
-    else if (confirm.isEmpty())
-        refusal = QStringLiteral("请输入确认密码");
-    else if (password != confirm)
-        refusal = QStringLiteral("两次密码输入不一致");
+    const QString refusal = AccountForms::newPasswordRefusal(password, confirm);
     if (!refusal.isEmpty()) {
         TipsCenter::instance().presentFailureTips(refusal);
         return;
