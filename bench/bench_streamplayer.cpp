@@ -122,11 +122,11 @@ private:
         bool ranged = false;
         for (const QByteArray &line : head.split('\n')) {
             if (line.toLower().startsWith("range: bytes=")) {
-                const QByteArray spec = line.mid(13).trimmed();
-                const int dash = spec.indexOf('-');
-                first = spec.left(dash).toLongLong();
-                if (dash + 1 < spec.size())
-                    last = std::min(last, spec.mid(dash + 1).toLongLong());
+                const QByteArray byteRange = line.mid(13).trimmed();
+                const int dash = byteRange.indexOf('-');
+                first = byteRange.left(dash).toLongLong();
+                if (dash + 1 < byteRange.size())
+                    last = std::min(last, byteRange.mid(dash + 1).toLongLong());
                 ranged = true;
             }
         }

@@ -388,10 +388,10 @@ FakeReply FakeReply::media(const QByteArray &bytes, const QByteArray &contentTyp
 FakeReply FakeReply::forRange(const QByteArray &rangeHeader) const
 {
     // One range of the form "bytes=first-[last]" or "bytes=-suffix"; anything else gets the whole body.
-    const QByteArray spec = rangeHeader.trimmed();
-    if (status != 200 || !spec.startsWith("bytes=") || spec.contains(','))
+    const QByteArray byteRange = rangeHeader.trimmed();
+    if (status != 200 || !byteRange.startsWith("bytes=") || byteRange.contains(','))
         return *this;
-    const QByteArray range = spec.mid(6);
+    const QByteArray range = byteRange.mid(6);
     const int dash = range.indexOf('-');
     if (dash < 0)
         return *this;

@@ -14,11 +14,11 @@ namespace {
 const QString kList = AccountBench::path(RankingViewController::kListPath);
 
 // Rows as "userId:sort:count", in list order.
-RecordList rows(const QStringList &specs)
+RecordList rows(const QStringList &entries)
 {
     QJsonArray list;
-    for (const QString &spec : specs) {
-        const QStringList parts = spec.split(u':');
+    for (const QString &entry : entries) {
+        const QStringList parts = entry.split(u':');
         list.append(QJsonObject{{"userId", parts[0]}, {"name", parts[0].toUpper()}, {"sort", parts[1]},
                                 {"integralCount", parts[2]}});
     }
