@@ -9,44 +9,39 @@
 
 HttpClient::HttpClient(QObject *context) : QObject(context) {}
 
+HttpClient *HttpClient::make(QObject *context, bool post, const QString &url, const Params &params,
+                             JsonSuccess onJson, RawSuccess onRaw, Failure onFailure, bool anyStatus)
+{
+    auto *client = new HttpClient(context);
+    client->m_onJson = std::move(onJson);
+    client->m_onRaw = std::move(onRaw);
+    client->m_onFailure = std::move(onFailure);
+    client->m_anyStatus = anyStatus;
+    client->start(post, url, params);
+    return client;
+}
+
 HttpClient *HttpClient::get(QObject *context, const QString &url, const Params &params,
                             JsonSuccess onSuccess, Failure onFailure)
 {
-    auto *client = new HttpClient(context);
-    client->m_onJson = std::move(onSuccess);
-    client->m_onFailure = std::move(onFailure);
-    client->start(false, url, params);
-    return client;
+    return make(context, false, url, params, std::move(onSuccess), {}, std::move(onFailure), false);
 }
 
 HttpClient *HttpClient::post(QObject *context, const QString &url, const Params &params,
                              JsonSuccess onSuccess, Failure onFailure)
 {
-    auto *client = new HttpClient(context);
-    client->m_onJson = std::move(onSuccess);
-    client->m_onFailure = std::move(onFailure);
-    client->start(true, url, params);
-    return client;
+    return make(context, true, url, params, std::move(onSuccess), {}, std::move(onFailure), false);
 }
 
 HttpClient *HttpClient::postForReply(QObject *context, const QString &url, const Params &params,
                                      JsonSuccess onReply, Failure onFailure)
 {
-    auto *client = new HttpClient(context);
-    client->m_onJson = std::move(onReply);
-    client->m_onFailure = std::move(onFailure);
-    client->m_anyStatus = true;
-    client->start(true, url, params);
-    return client;
+    return make(context, true, url, params, std::move(onReply), {}, std::move(onFailure), true);
 }
 
 HttpClient *HttpClient::getRaw(QObject *context, const QString &url, RawSuccess onSuccess, Failure onFailure)
 {
-    auto *client = new HttpClient(context);
-    client->m_onRaw = std::move(onSuccess);
-    client->m_onFailure = std::move(onFailure);
-    client->start(false, url, {});
-    return client;
+    return make(context, false, url, {}, {}, std::move(onSuccess), std::move(onFailure), false);
 }
 
 bool HttpClient::isJsonContentType(const QByteArray &contentType)

@@ -40,6 +40,8 @@ public:
 
 private:
     explicit HttpClient(QObject *context);
+    static HttpClient *make(QObject *context, bool post, const QString &url, const Params &params,
+                            JsonSuccess onJson, RawSuccess onRaw, Failure onFailure, bool anyStatus);
     void start(bool post, const QString &url, const Params &params);
     void finish(class QNetworkReply *reply);
 

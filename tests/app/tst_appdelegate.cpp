@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 #include "views/classroom/ClassRoomBoard.h"
 
 #include <QtTest>
@@ -33,15 +34,7 @@ private slots:
         qputenv("KELVARO_NMEA_FILE", QFINDTESTDATA("fixtures/beijing.nmea").toUtf8());
         Clock::useManualClock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
 
-        Record school;
-        school.set("schoolServiceURL", m_server.url("school/"));
-        Session::setSchool(school);
-        Record user;
-        user.set("id", "1024");
-        user.set("sessionId", "SESSION-1");
-        user.set("nickName", QStringLiteral("小明"));
-        Session::setUserInfo(user);
-        Session::setHasLogin(true);
+        TestSession::signIn(m_server.url("school/"));
     }
 
     void splashHoldsForTwoSecondsWithoutBlocking()

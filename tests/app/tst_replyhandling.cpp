@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 
 #include <QTcpServer>
 #include <QtTest>
@@ -49,14 +50,7 @@ private slots:
         QVERIFY(m_home.isValid());
         QVERIFY(m_server.start());
         FeedbackPresenter::setCurrent(&m_presenter);
-        Record school;
-        school.set("schoolServiceURL", m_server.url("school/"));
-        Session::setSchool(school);
-        Record user;
-        user.set("id", "1024");
-        user.set("sessionId", "SESSION-1");
-        user.set("nickName", QStringLiteral("小明"));
-        Session::setUserInfo(user);
+        TestSession::signIn(m_server.url("school/"), false);
     }
 
     void cleanupTestCase()
