@@ -1,7 +1,7 @@
 // A 1 MB timetable-like reply read through the envelope into records, beside the bare JSON parse of
 // the same bytes. Goal: at most 1.3 times the bare parse.
-#include "app/Records.h"
-#include "app/ReplyEnvelope.h"
+#include "core/CourseRecords.h"
+#include "core/ReplyEnvelope.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,10 +2,9 @@
 // line rule, beside QFontMetrics::boundingRect wrapping the same texts without faces in the same
 // width. Goal: at most 2 times the bounding rectangle. BM_FaceTextVsBoundingRect prints both and the
 // ratio.
-#include "app/AppDelegate.h"
-#include "app/DataUtils.h"
-#include "app/FaceTable.h"
-#include "app/FaceText.h"
+#include "core/DataUtils.h"
+#include "core/FaceTable.h"
+#include "core/FaceText.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -32,7 +31,7 @@ const Comments &comments()
     static const Comments made = [] {
         const QString words = QStringLiteral(
             "今天的课讲得很清楚老师辛苦了这道题我还是没有听懂下次课前再看一遍笔记ok谢谢大家的分享期末加油");
-        const QStringList tokens = AppDelegate::instance()->dictFace().tokens();
+        const QStringList tokens = FaceTable::shared().tokens();
         QRandomGenerator random(20261214);
         Comments texts;
         for (int i = 0; i < kComments; ++i) {
@@ -121,7 +120,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    AppDelegate::instance()->loadData();
+    FaceTable::loadShared();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -4,7 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/MainBoard.h"
-#include "app/Session.h"
+#include "core/Session.h"
 #include "platform/Clock.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
         Session::setUserInfo(user);
         Session::setHasLogin(true);
     }
-    probe.watch(MainBoard::sharedInstance());
+    probe.watch(MainBoard::createSharedInstance());
     AppDelegate::instance()->launch();
     Clock::advance(AppDelegate::kLaunchHoldMs);
     return app.exec();

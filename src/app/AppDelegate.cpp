@@ -1,9 +1,9 @@
 #include "app/AppDelegate.h"
 
+#include "app/AppScenes.h"
 #include "app/AppWindow.h"
 #include "app/MainBoard.h"
-#include "app/Session.h"
-#include "app/WindowFeedback.h"
+#include "core/Session.h"
 #include "data/messages/MessageRequest.h"
 #include "platform/AlertPopup.h"
 #include "platform/Clock.h"
@@ -12,20 +12,20 @@
 #include "platform/ImageStore.h"
 #include "platform/Logging.h"
 #include "platform/NavBar.h"
+#include "platform/PositionSource.h"
 #include "platform/ScreenStack.h"
 #include "platform/Settings.h"
 #include "platform/TipsCenter.h"
 #include "platform/UserDefaults.h"
 #include "views/account/ChooseRulerBoard.h"
 #include "views/classroom/QDTGeoTransform.h"
+#include "widgets/WindowFeedback.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QGeoPositionInfoSource>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QNmeaPositionInfoSource>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -37,6 +37,7 @@ AppDelegate *AppDelegate::instance()
 
 void AppDelegate::launch()
 {
+    AppScenes::registerAll();
     // The launch screen stays up for 2 s; the event loop keeps running under it.
     m_window = new AppWindow();
     auto *splash = new QLabel();
@@ -63,7 +64,7 @@ void AppDelegate::finishLaunching()
 
     Screen *first = nullptr;
     if (Session::hasLogin())
-        first = MainBoard::sharedInstance();
+        first = MainBoard::createSharedInstance();
     else
         first = new ChooseRulerBoard;
     auto *root = new ScreenStack(QStringLiteral("root"), nullptr, m_window);
@@ -77,7 +78,9 @@ void AppDelegate::finishLaunching()
 
 void AppDelegate::applicationDidBecomeActive()
 {
-    MainBoard::sharedInstance()->getSignTime();
+    // Nobody has signed in yet when there is no main screen: there are no check-in windows to fetch.
+    if (MainBoard *main = MainBoard::sharedInstance())
+        main->getSignTime();
 }
 
 FaceTable AppDelegate::parseFaceTable(const QString &text)
@@ -89,33 +92,12 @@ void AppDelegate::loadData()
 {
     // The face table is compiled in beside the face pictures.
     ImageStore::registerResources();
-    QFile file(kFaceResource);
-    m_dictFace.clear();
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcApp) << "no face table at" << kFaceResource;
-        return;
-    }
-    m_dictFace = parseFaceTable(QString::fromUtf8(file.readAll()));
+    FaceTable::loadShared(kFaceResource);
 }
 
 void AppDelegate::startLocation()
 {
-    QGeoPositionInfoSource *source = nullptr;
-    const QString nmeaPath = Settings::nmeaFile();
-    if (!nmeaPath.isEmpty()) {
-        auto *file = new QFile(nmeaPath, this);
-        if (file->open(QIODevice::ReadOnly)) {
-            auto *nmea = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, this);
-            nmea->setDevice(file);
-            file->setParent(nmea);
-            source = nmea;
-        } else {
-            qCWarning(lcApp) << "cannot read the position log" << nmeaPath;
-            delete file;
-        }
-    } else {
-        source = QGeoPositionInfoSource::createDefaultSource(this);
-    }
+    QGeoPositionInfoSource *source = PositionSource::create(this);
     if (!source) {
         AlertPopup::showMessage(kLocationAlertMessage, QStringLiteral("确定"), kLocationAlertTitle);
         return;

@@ -9,19 +9,20 @@
 #include <optional>
 
 #include "app/AppWindow.h"
-#include "app/FaceTable.h"
+#include "core/FaceTable.h"
 class QGeoPositionInfo;
 class QGeoPositionInfoSource;
 
-// Starts the application, holds the one window, the face table and the live class's
-// application-wide flags, takes the first position fix of each launch, and checks for a newer release.
+// Starts the application, holds the one window, loads the face table, takes the first position fix of
+// each launch, and checks for a newer release. The face table and the live class's flags live in
+// services of their own (FaceTable::shared(), ClassMode::shared()) that every screen can reach.
 class AppDelegate : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kLaunchHoldMs = 2000;
     static inline const QString kVersionPath = QStringLiteral("download/ios/student/Tessaly_version_ios.json");
-    static inline const QString kFaceResource = QStringLiteral(":/face.txt");
+    static inline const QString kFaceResource = FaceTable::kResource;
     static inline const QString kLocationAlertTitle = QStringLiteral("提示");
     static inline const QString kLocationAlertMessage =
         QStringLiteral("需要开启定位服务,否则无法签到成功,请到设置->隐私,打开Kelvaro定位");
@@ -48,16 +49,8 @@ public:
     static FaceTable parseFaceTable(const QString &text);
 
     AppWindow *window() const { return m_window; }
-    const FaceTable &dictFace() const { return m_dictFace; }
-    // Replaces the loaded table; for tests that need faces the resource does not have.
-    void setDictFace(const FaceTable &table) { m_dictFace = table; }
+    const FaceTable &dictFace() const { return FaceTable::shared(); }
     bool isLaunched() const { return m_launched; }
-
-    bool isOnClassMode = false;
-    bool isTestMode = false;
-    bool isQuestionMode = false;
-    bool isScreenShots = false;
-    bool isPush = false;
 
 signals:
     void launched();
@@ -69,7 +62,6 @@ private:
     void stopLocation();
 
     QPointer<AppWindow> m_window;
-    FaceTable m_dictFace;
     QGeoPositionInfoSource *m_locationManager = nullptr;
     bool m_launched = false;
 };

@@ -1,8 +1,108 @@
 #include "app/AppScenes.h"
 
+#include "app/AppDelegate.h"
+#include "app/MainBoard.h"
+#include "app/MeBoard.h"
+#include "core/SceneNames.h"
+#include "core/Session.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SceneFactory.h"
+#include "platform/ScreenStack.h"
+#include "views/account/AccountSafeBoard.h"
+#include "views/account/AppealBoard.h"
+#include "views/account/ChangePasswordBoard.h"
+#include "views/account/ChangePhoneBoard.h"
+#include "views/account/ChooseRulerBoard.h"
+#include "views/account/EnterCodeBoard.h"
+#include "views/account/FeedbackBoard.h"
+#include "views/account/FindPasswordBoard.h"
+#include "views/account/GlodRuleViewController.h"
+#include "views/account/LoginBoard.h"
+#include "views/account/PersonalCenterViewController.h"
+#include "views/account/PrivacySettingBoard.h"
+#include "views/account/RankingViewController.h"
+#include "views/account/ResetPasswordBoard.h"
+#include "views/account/ResetPasswordSuccessBoard.h"
+#include "views/account/SettingBoard.h"
+#include "views/account/SignupBoard.h"
+#include "views/account/UserInfoBoard.h"
+#include "views/account/VerifyBoard.h"
+#include "views/classroom/ClassRoomBoard.h"
+#include "views/classroom/MyCheckinBoard.h"
 #include "views/classroom/MyClassBoard.h"
 #include "views/liveclass/TestAnalysisBoard.h"
 #include "views/liveclass/WrongListBoard.h"
+#include "views/messages/CommunicationBoard.h"
+#include "views/messages/StudentHomePageBoard.h"
+#include "views/playback/QVPlaybackCourseViewController.h"
+#include "views/social/NotesBoard.h"
+#include "views/social/PublicBoard.h"
+
+namespace {
+
+template <typename T>
+void inCode(const QString &name)
+{
+    SceneFactory::registerScene(SceneFactory::kCode, name, [] { return new T; });
+}
+
+template <typename T>
+void inStoryboard(const QString &name)
+{
+    SceneFactory::registerScene(SceneFactory::kMain, name, [] { return new T; });
+}
+
+void registerScreens()
+{
+    inCode<AccountSafeBoard>(SceneNames::AccountSafeBoard);
+    inCode<AppealBoard>(SceneNames::AppealBoard);
+    inCode<ChangePasswordBoard>(SceneNames::ChangePasswordBoard);
+    inCode<ChangePhoneBoard>(SceneNames::ChangePhoneBoard);
+    inCode<ChooseRulerBoard>(SceneNames::ChooseRulerBoard);
+    inCode<ClassRoomBoard>(SceneNames::ClassRoomBoard);
+    inCode<CommunicationBoard>(SceneNames::CommunicationBoard);
+    inCode<EnterCodeBoard>(SceneNames::EnterCodeBoard);
+    inCode<FeedbackBoard>(SceneNames::FeedbackBoard);
+    inCode<FindPasswordBoard>(SceneNames::FindPasswordBoard);
+    inCode<GlodRuleViewController>(SceneNames::GlodRuleViewController);
+    inCode<LoginBoard>(SceneNames::LoginBoard);
+    inCode<MeBoard>(SceneNames::MeBoard);
+    inCode<MyCheckinBoard>(SceneNames::MyCheckinBoard);
+    inCode<NotesBoard>(SceneNames::NotesBoard);
+    inCode<PersonalCenterViewController>(SceneNames::PersonalCenterViewController);
+    inCode<PrivacySettingBoard>(SceneNames::PrivacySettingBoard);
+    inCode<PublicBoard>(SceneNames::PublicBoard);
+    inCode<QVPlaybackCourseViewController>(SceneNames::QVPlaybackCourseViewController);
+    inCode<RankingViewController>(SceneNames::RankingViewController);
+    inCode<ResetPasswordBoard>(SceneNames::ResetPasswordBoard);
+    inCode<ResetPasswordSuccessBoard>(SceneNames::ResetPasswordSuccessBoard);
+    inCode<SettingBoard>(SceneNames::SettingBoard);
+    inCode<SignupBoard>(SceneNames::SignupBoard);
+    inCode<StudentHomePageBoard>(SceneNames::StudentHomePageBoard);
+    inCode<UserInfoBoard>(SceneNames::UserInfoBoard);
+    inCode<VerifyBoard>(SceneNames::VerifyBoard);
+
+    inStoryboard<MyClassBoard>(SceneNames::MyClassBoard);
+    inStoryboard<WrongListBoard>(SceneNames::WrongListBoard);
+    inStoryboard<TestAnalysisBoard>(SceneNames::TestAnalysisBoard);
+}
+
+// The account screens do not know the main screen: they post that a session began, and the shell puts
+// the main screen over the stack that signed in and asks for today's check-in windows.
+void answerSessionStart()
+{
+    NotificationCenter::instance().addObserver(
+        AppDelegate::instance(), Session::kDidBeginNotification, [](const Notification &notification) {
+            auto *stack = qobject_cast<ScreenStack *>(notification.object);
+            if (!stack)
+                return;
+            MainBoard *main = MainBoard::createSharedInstance();
+            stack->push(main, true);
+            main->getSignTime();
+        });
+}
+
+} // namespace
 
 namespace AppScenes {
 
@@ -12,10 +112,8 @@ void registerAll()
     if (done)
         return;
     done = true;
-    const QString main = QStringLiteral("Main");
-    SceneFactory::registerScene(main, QStringLiteral("MyClassBoard"), [] { return new MyClassBoard; });
-    SceneFactory::registerScene(main, QStringLiteral("WrongListBoard"), [] { return new WrongListBoard; });
-    SceneFactory::registerScene(main, QStringLiteral("TestAnalysisBoard"), [] { return new TestAnalysisBoard; });
+    registerScreens();
+    answerSessionStart();
 }
 
 } // namespace AppScenes

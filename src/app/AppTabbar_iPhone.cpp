@@ -1,6 +1,6 @@
 #include "app/AppTabbar_iPhone.h"
 
-#include "app/Session.h"
+#include "core/Session.h"
 #include "data/messages/MessageDB.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Records.h"
+#include "data/messages/MessageRecords.h"
 #include "platform/TemplateView.h"
 
 // The main screen's tab bar, built from its template: a selected picture, a button and a badge for

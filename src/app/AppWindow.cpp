@@ -1,5 +1,6 @@
 #include "app/AppWindow.h"
 
+#include "platform/ApplicationState.h"
 #include "platform/Screen.h"
 
 #include <QEvent>
@@ -36,6 +37,7 @@ void AppWindow::changeEvent(QEvent *event)
     if (minimized == m_minimized)
         return;
     m_minimized = minimized;
+    ApplicationState::instance().setActive(!minimized);
     if (minimized)
         emit resignedActive();
     else

@@ -2,7 +2,7 @@
 
 #include "app/AppTabbar_iPhone.h"
 #include "app/MeBoard.h"
-#include "app/Session.h"
+#include "core/Session.h"
 #include "platform/NavBar.h"
 #include "platform/ScreenRouter.h"
 #include "platform/ScreenStack.h"
@@ -11,8 +11,10 @@
 #include "views/social/NotesBoard.h"
 #include "views/social/PublicBoard.h"
 
+#include <QPointer>
+
 namespace {
-MainBoard *g_instance = nullptr;
+QPointer<MainBoard> g_instance;
 }
 
 QString MainBoard::tabKey(int index)
@@ -22,14 +24,14 @@ QString MainBoard::tabKey(int index)
 
 MainBoard *MainBoard::sharedInstance()
 {
-    if (!g_instance)
-        g_instance = new MainBoard();
     return g_instance;
 }
 
-bool MainBoard::hasSharedInstance()
+MainBoard *MainBoard::createSharedInstance()
 {
-    return g_instance != nullptr;
+    if (!g_instance)
+        g_instance = new MainBoard();
+    return g_instance;
 }
 
 MainBoard::MainBoard()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BaseBoard.h"
+#include "widgets/BaseBoard.h"
 
 class AppTabbar_iPhone;
 class ScreenRouter;
@@ -15,8 +15,12 @@ public:
     static inline const QString kClass = QStringLiteral("MainBoard");
     static QString tabKey(int index);
 
+    // The one main screen while it lives; nullptr before the shell has made it (no user has signed in
+    // yet) and after it is gone. Reading it never makes it.
     static MainBoard *sharedInstance();
-    static bool hasSharedInstance();
+    // Makes the one main screen unless it exists; the shell calls this when a signed-in session
+    // starts or is found at launch.
+    static MainBoard *createSharedInstance();
 
     AppTabbar_iPhone *tabbar() const { return m_tabbar; }
     ScreenRouter *router() const { return m_router; }

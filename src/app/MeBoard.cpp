@@ -1,6 +1,7 @@
 #include "app/MeBoard.h"
 
-#include "app/AppScenes.h"
+#include "core/SceneNames.h"
+#include "platform/SceneFactory.h"
 #include "platform/ScreenStack.h"
 #include "platform/SegmentBar.h"
 
@@ -30,7 +31,6 @@ MeBoard::MeBoard(QWidget *parent) : BaseBoard(parent)
 
 void MeBoard::buildContent()
 {
-    AppScenes::registerAll();
     m_segment = new SegmentBar(this);
     m_segment->addSegment(QStringLiteral("我的课程"), kClass, SEG_ONE);
     m_segment->addSegment(QStringLiteral("我的错题"), kClass, SEG_TWO);
@@ -44,7 +44,7 @@ void MeBoard::buildContent()
     m_contentView->setGeometry(0, top, width(),
                                height() - kBarsHeight - kSegmentHeight - 2 * kGap - kTabbarHeight);
 
-    m_classCtrl = embed(QStringLiteral("MyClassBoard"));
+    m_classCtrl = embed(SceneNames::MyClassBoard);
     if (m_classCtrl) {
         m_classCtrl->setGeometry(m_contentView->rect());
         if (auto *screen = qobject_cast<Screen *>(m_classCtrl.data())) {
@@ -57,7 +57,7 @@ void MeBoard::buildContent()
 
 QWidget *MeBoard::embed(const QString &identifier)
 {
-    QWidget *scene = SceneFactory::make(QStringLiteral("Main"), identifier);
+    QWidget *scene = SceneFactory::make(SceneFactory::kMain, identifier);
     if (!scene)
         return nullptr;
     scene->setParent(m_contentView);
@@ -74,10 +74,10 @@ void MeBoard::choose(const QString &signal)
         slot = &m_classCtrl;
     } else if (signal == SEG_TWO) {
         slot = &m_wrongCtrl;
-        identifier = QStringLiteral("WrongListBoard");
+        identifier = SceneNames::WrongListBoard;
     } else if (signal == SEG_THREE) {
         slot = &m_testCtrl;
-        identifier = QStringLiteral("TestAnalysisBoard");
+        identifier = SceneNames::TestAnalysisBoard;
     } else {
         return;
     }

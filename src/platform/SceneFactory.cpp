@@ -1,9 +1,11 @@
 #include "platform/SceneFactory.h"
 
 #include "platform/Logging.h"
+#include "platform/Screen.h"
+#include "platform/ScreenStack.h"
 
 #include <QHash>
-#include <QPair>
+#include <QMetaProperty>
 
 namespace {
 
@@ -43,4 +45,59 @@ QWidget *SceneFactory::make(const QString &storyboard, const QString &identifier
     if (!scene)
         qCWarning(lcApp) << "scene" << identifier << "in" << storyboard << "could not be made";
     return scene;
+}
+
+QWidget *SceneFactory::make(const QString &storyboard, const QString &identifier, const Inputs &inputs)
+{
+    QWidget *scene = make(storyboard, identifier);
+    if (scene && !setInputs(scene, inputs)) {
+        // A screen missing its data would show the wrong thing or nothing; better not to show it.
+        delete scene;
+        return nullptr;
+    }
+    return scene;
+}
+
+bool SceneFactory::setInputs(QObject *scene, const Inputs &inputs)
+{
+    bool all = true;
+    const QMetaObject *meta = scene->metaObject();
+    for (const auto &[name, value] : inputs) {
+        const int index = meta->indexOfProperty(name.constData());
+        const QMetaProperty property = index >= 0 ? meta->property(index) : QMetaProperty();
+        if (!property.isValid() || !property.isWritable()) {
+            qCWarning(lcApp) << meta->className() << "takes no input" << name;
+            all = false;
+            continue;
+        }
+        QVariant converted = value;
+        if (!converted.convert(property.metaType()) || !property.write(scene, converted)) {
+            qCWarning(lcApp) << meta->className() << "input" << name << "cannot take a" << value.typeName();
+            all = false;
+        }
+    }
+    return all;
+}
+
+Screen *SceneFactory::pushOnRoot(const QString &identifier, const Inputs &inputs, bool animated)
+{
+    ScreenStack *root = ScreenStack::named(kRootStack);
+    if (!root) {
+        qCWarning(lcApp) << "no root stack to push" << identifier << "on";
+        return nullptr;
+    }
+    auto *screen = make<Screen>(kCode, identifier, inputs);
+    if (screen)
+        root->push(screen, animated);
+    return screen;
+}
+
+Screen *SceneFactory::present(Screen *presenter, const QString &identifier, const Inputs &inputs, bool animated)
+{
+    if (!presenter)
+        return nullptr;
+    auto *screen = make<Screen>(kCode, identifier, inputs);
+    if (screen)
+        presenter->presentModal(screen, animated);
+    return screen;
 }

@@ -2,7 +2,7 @@
 #include "app/AppTabbar_iPhone.h"
 #include "app/AppWindow.h"
 #include "app/MainBoard.h"
-#include "app/Session.h"
+#include "core/Session.h"
 #include "data/messages/MessageRequest.h"
 #include "platform/AlertPopup.h"
 #include "platform/Clock.h"

@@ -110,7 +110,8 @@ private slots:
     {
         const int before = m_server.requests().size();
         AppDelegate::instance()->applicationDidBecomeActive();
-        QVERIFY(MainBoard::hasSharedInstance());
+        // Signed out, there is no main screen, and asking for it does not make one.
+        QCOMPARE(MainBoard::sharedInstance(), nullptr);
         QTest::qWait(50);
         QCOMPARE(m_server.requests().size(), before);
     }

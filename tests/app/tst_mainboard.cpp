@@ -1,6 +1,8 @@
+#include "app/AppScenes.h"
 #include "app/AppTabbar_iPhone.h"
 #include "app/MainBoard.h"
-#include "app/Session.h"
+#include "app/MeBoard.h"
+#include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScreenRouter.h"
@@ -10,7 +12,6 @@
 #include "support/TestHome.h"
 #include "views/classroom/ClassRoomBoard.h"
 #include "views/messages/CommunicationBoard.h"
-#include "app/MeBoard.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -23,11 +24,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
+        AppScenes::registerAll();
         Clock::useManualClock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
         m_window.resize(320, 568);
         m_root = new ScreenStack(QStringLiteral("root"), nullptr, &m_window);
         m_root->setGeometry(m_window.rect());
-        m_root->push(MainBoard::sharedInstance(), false);
+        m_root->push(MainBoard::createSharedInstance(), false);
         m_window.show();
         m_main = MainBoard::sharedInstance();
         m_bar = m_main->tabbar();

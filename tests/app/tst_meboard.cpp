@@ -1,3 +1,4 @@
+#include "app/AppScenes.h"
 #include "app/MeBoard.h"
 #include "platform/Clock.h"
 #include "platform/ScreenStack.h"
@@ -16,6 +17,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
+        AppScenes::registerAll();
         Clock::useManualClock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
         m_me = new MeBoard;
         m_stack = new ScreenStack(QStringLiteral("router.me"), m_me);

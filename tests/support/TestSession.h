@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Session.h"
+#include "core/Session.h"
 
 // A stored school and signed-in user, as login leaves them, for tests that need a session.
 namespace TestSession {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Records.h"
+#include "data/messages/MessageRecords.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 #include "data/messages/MessageRequest.h"
 
-#include "app/ReplyHandling.h"
-#include "app/SchoolRequest.h"
-#include "app/Session.h"
+#include "core/ReplyHandling.h"
+#include "core/SchoolRequest.h"
+#include "core/Session.h"
 #include "platform/Clock.h"
 
 MessageRequest *MessageRequest::sharedInstance()

@@ -1,8 +1,8 @@
 #include "views/account/AccountForms.h"
 
-#include "app/BaseButton.h"
-#include "app/BaseLabel.h"
 #include "platform/ImageStore.h"
+#include "widgets/BaseButton.h"
+#include "widgets/BaseLabel.h"
 
 #include <QLabel>
 #include <QLineEdit>

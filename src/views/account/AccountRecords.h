@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Records.h"
+#include "core/RecordKind.h"
 
 // One entry of a school's academy list.
 class AcademyRecord : public Record

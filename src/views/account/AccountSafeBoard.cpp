@@ -1,14 +1,14 @@
 #include "views/account/AccountSafeBoard.h"
 
-#include "app/BaseButton.h"
-#include "app/BaseLabel.h"
-#include "app/Session.h"
+#include "core/Session.h"
 #include "platform/ListView.h"
 #include "views/account/AccountPages.h"
 #include "views/account/ChangePasswordBoard.h"
 #include "views/account/ChangePhoneBoard.h"
 #include "views/account/SettingBoard.h"
 #include "views/account/SettingRow.h"
+#include "widgets/BaseButton.h"
+#include "widgets/BaseLabel.h"
 
 AccountSafeBoard::AccountSafeBoard(QWidget *parent) : BaseBoard(parent)
 {

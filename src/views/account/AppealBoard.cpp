@@ -1,7 +1,7 @@
 #include "views/account/AppealBoard.h"
 
-#include "app/ReplyHandling.h"
-#include "app/SchoolRequest.h"
+#include "core/ReplyHandling.h"
+#include "core/SchoolRequest.h"
 #include "platform/AlertPopup.h"
 #include "platform/ScreenStack.h"
 #include "platform/SignalTextView.h"

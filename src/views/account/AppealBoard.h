@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseBoard.h"
 #include "platform/HttpRequest.h"
+#include "widgets/BaseBoard.h"
 
 class SignalTextView;
 
@@ -10,6 +10,8 @@ class SignalTextView;
 class AppealBoard : public BaseBoard, public RequestResponder
 {
     Q_OBJECT
+    Q_PROPERTY(QString strPhone READ strPhone WRITE setStrPhone)
+    Q_PROPERTY(QString strUid READ strUid WRITE setStrUid)
 public:
     static inline const QString kClass = QStringLiteral("AppealBoard");
     static inline const QString DONE = QStringLiteral("DONE");

@@ -1,7 +1,7 @@
 #include "views/account/ChangePasswordBoard.h"
 
-#include "app/ReplyHandling.h"
-#include "app/SchoolRequest.h"
+#include "core/ReplyHandling.h"
+#include "core/SchoolRequest.h"
 #include "platform/AlertPopup.h"
 #include "platform/TipsCenter.h"
 #include "views/account/AccountForms.h"

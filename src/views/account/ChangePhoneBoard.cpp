@@ -1,9 +1,8 @@
 #include "views/account/ChangePhoneBoard.h"
 
-#include "app/BaseButton.h"
-#include "app/ReplyHandling.h"
-#include "app/SchoolRequest.h"
-#include "app/Session.h"
+#include "core/ReplyHandling.h"
+#include "core/SchoolRequest.h"
+#include "core/Session.h"
 #include "platform/AlertPopup.h"
 #include "platform/Clock.h"
 #include "platform/TextLabel.h"
@@ -11,6 +10,7 @@
 #include "views/account/AccountForms.h"
 #include "views/account/AccountPages.h"
 #include "views/account/SmsCode.h"
+#include "widgets/BaseButton.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseBoard.h"
 #include "platform/HttpRequest.h"
+#include "widgets/BaseBoard.h"
 
 #include <array>
 

@@ -1,12 +1,12 @@
 #include "views/account/ChooseRulerBoard.h"
 
-#include "app/BaseButton.h"
-#include "app/Session.h"
+#include "core/Session.h"
 #include "platform/ImageStore.h"
 #include "platform/ScreenStack.h"
 #include "platform/StretchablePixmap.h"
 #include "platform/UserDefaults.h"
 #include "views/account/VerifyBoard.h"
+#include "widgets/BaseButton.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BaseBoard.h"
+#include "widgets/BaseBoard.h"
 
 // The role chooser, the first screen before login. It records the role and opens the identity
 // check; a first start passes through it as a student at once, so the identity check is what the

@@ -1,14 +1,14 @@
 #include "views/account/EnterCodeBoard.h"
 
-#include "app/BaseButton.h"
-#include "app/ReplyHandling.h"
-#include "app/SchoolRequest.h"
+#include "core/ReplyHandling.h"
+#include "core/SchoolRequest.h"
 #include "platform/Clock.h"
 #include "platform/ScreenStack.h"
 #include "platform/TipsCenter.h"
 #include "views/account/AccountForms.h"
 #include "views/account/ResetPasswordBoard.h"
 #include "views/account/SmsCode.h"
+#include "widgets/BaseButton.h"
 
 #include <QLabel>
 #include <QLineEdit>

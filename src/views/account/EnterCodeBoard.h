@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseBoard.h"
 #include "platform/HttpRequest.h"
+#include "widgets/BaseBoard.h"
 
 class BaseButton;
 class QLineEdit;
@@ -12,6 +12,7 @@ class Timer;
 class EnterCodeBoard : public BaseBoard, public RequestResponder
 {
     Q_OBJECT
+    Q_PROPERTY(QString strPhone READ strPhone WRITE setStrPhone)
 public:
     static inline const QString kClass = QStringLiteral("EnterCodeBoard");
     static inline const QString NEXT = QStringLiteral("NEXT");

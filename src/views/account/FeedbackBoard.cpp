@@ -1,7 +1,7 @@
 #include "views/account/FeedbackBoard.h"
 
-#include "app/ReplyHandling.h"
-#include "app/SchoolRequest.h"
+#include "core/ReplyHandling.h"
+#include "core/SchoolRequest.h"
 #include "platform/NavBar.h"
 #include "platform/SignalTextView.h"
 #include "platform/TipsCenter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BaseBoard.h"
+#include "widgets/BaseBoard.h"
 
 class QLineEdit;
 
@@ -9,6 +9,7 @@ class QLineEdit;
 class FindPasswordBoard : public BaseBoard
 {
     Q_OBJECT
+    Q_PROPERTY(QString strPhone READ strPhone WRITE setStrPhone)
 public:
     static inline const QString kClass = QStringLiteral("FindPasswordBoard");
     static inline const QString COMMIT = QStringLiteral("COMMIT");

@@ -1,6 +1,6 @@
 #include "views/account/GlodRuleViewController.h"
 
-#include "app/SchoolRequest.h"
+#include "core/SchoolRequest.h"
 
 
 GlodRuleViewController::GlodRuleViewController(QWidget *parent)

@@ -6,6 +6,7 @@
 class GlodRuleViewController : public WebPageController
 {
     Q_OBJECT
+    Q_PROPERTY(QString hasPub READ hasPub WRITE setHasPub)
 public:
     explicit GlodRuleViewController(QWidget *parent = nullptr);
 

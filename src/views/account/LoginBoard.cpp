@@ -1,11 +1,11 @@
 #include "views/account/LoginBoard.h"
 
-#include "app/BaseButton.h"
-#include "app/ReplyHandling.h"
+#include "core/ReplyHandling.h"
 #include "platform/ScreenStack.h"
 #include "views/account/AccountForms.h"
 #include "views/account/AppealBoard.h"
 #include "views/account/FindPasswordBoard.h"
+#include "widgets/BaseButton.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WatchedPointer.h"
+#include "core/WatchedPointer.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "views/account/PersonalCenterViewController.h"
 
-#include "app/SchoolRequest.h"
-#include "app/Session.h"
+#include "core/SchoolRequest.h"
+#include "core/Session.h"
 #include "platform/HttpClient.h"
 #include "platform/Logging.h"
 #include "platform/RemoteImageView.h"

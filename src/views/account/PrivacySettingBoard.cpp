@@ -1,15 +1,15 @@
 #include "views/account/PrivacySettingBoard.h"
 
-#include "app/BaseButton.h"
-#include "app/ReplyHandling.h"
-#include "app/SchoolRequest.h"
-#include "app/Session.h"
+#include "core/ReplyHandling.h"
+#include "core/SchoolRequest.h"
+#include "core/Session.h"
 #include "platform/ListView.h"
 #include "platform/NavBar.h"
 #include "platform/SignalSwitch.h"
 #include "platform/TipsCenter.h"
 #include "views/account/AccountPages.h"
 #include "views/account/SettingRow.h"
+#include "widgets/BaseButton.h"
 
 namespace {
 

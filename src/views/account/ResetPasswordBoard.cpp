@@ -1,7 +1,7 @@
 #include "views/account/ResetPasswordBoard.h"
 
-#include "app/ReplyHandling.h"
-#include "app/SchoolRequest.h"
+#include "core/ReplyHandling.h"
+#include "core/SchoolRequest.h"
 #include "platform/ScreenStack.h"
 #include "platform/TipsCenter.h"
 #include "views/account/AccountForms.h"

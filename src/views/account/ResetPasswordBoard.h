@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseBoard.h"
 #include "platform/HttpRequest.h"
+#include "widgets/BaseBoard.h"
 
 class QLineEdit;
 
@@ -9,6 +9,8 @@ class QLineEdit;
 class ResetPasswordBoard : public BaseBoard, public RequestResponder
 {
     Q_OBJECT
+    Q_PROPERTY(QString strPhone READ strPhone WRITE setStrPhone)
+    Q_PROPERTY(QString strCode READ strCode WRITE setStrCode)
 public:
     static inline const QString kClass = QStringLiteral("ResetPasswordBoard");
     static inline const QString SET = QStringLiteral("SET");

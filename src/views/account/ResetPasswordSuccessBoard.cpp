@@ -1,7 +1,7 @@
 #include "views/account/ResetPasswordSuccessBoard.h"
 
-#include "app/ReplyHandling.h"
-#include "app/SchoolRequest.h"
+#include "core/ReplyHandling.h"
+#include "core/SchoolRequest.h"
 #include "platform/TextLabel.h"
 #include "platform/TipsCenter.h"
 #include "views/account/AccountForms.h"

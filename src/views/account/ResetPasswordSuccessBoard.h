@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/BaseBoard.h"
 #include "platform/HttpRequest.h"
 #include "views/account/SessionStart.h"
+#include "widgets/BaseBoard.h"
 
 // The last recovery screen: the password is reset, and one tap logs in with it and opens the main
 // screen over the first screen of the stack.

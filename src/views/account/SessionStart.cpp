@@ -1,10 +1,11 @@
 #include "views/account/SessionStart.h"
 
-#include "app/MainBoard.h"
-#include "app/ReplyHandling.h"
-#include "app/Session.h"
+#include "core/ReplyHandling.h"
+#include "core/Session.h"
 #include "data/messages/MessageRequest.h"
 #include "platform/Logging.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Screen.h"
 #include "platform/ScreenStack.h"
 
 bool SessionStart::isUsable(const Record &result)
@@ -35,9 +36,7 @@ bool SessionStart::begin(Screen *from, const Record &result, Over over)
         stack->popToFirst(false);
     Session::setHasLogin(true);
     Session::setUserInfo(result);
-    MainBoard *main = MainBoard::sharedInstance();
-    stack->push(main, true);
-    main->getSignTime();
+    NotificationCenter::instance().post(Session::kDidBeginNotification, stack);
     MessageRequest::sharedInstance()->setModel(false);
     return true;
 }

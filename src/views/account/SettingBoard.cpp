@@ -1,13 +1,13 @@
 #include "views/account/SettingBoard.h"
 
-#include "app/BaseButton.h"
-#include "app/Session.h"
+#include "core/Session.h"
 #include "platform/ListView.h"
 #include "views/account/AccountPages.h"
 #include "views/account/AccountSafeBoard.h"
 #include "views/account/FeedbackBoard.h"
 #include "views/account/PrivacySettingBoard.h"
 #include "views/account/SettingRow.h"
+#include "widgets/BaseButton.h"
 
 SettingBoard::SettingBoard(QWidget *parent) : BaseBoard(parent)
 {

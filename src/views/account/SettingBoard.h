@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BaseBoard.h"
+#include "widgets/BaseBoard.h"
 
 class BaseButton;
 

@@ -1,10 +1,10 @@
 #include "views/account/SettingRow.h"
 
-#include "app/BaseBoard.h"
-#include "app/BaseButton.h"
-#include "app/BaseLabel.h"
 #include "platform/ImageStore.h"
 #include "platform/ListView.h"
+#include "widgets/BaseBoard.h"
+#include "widgets/BaseButton.h"
+#include "widgets/BaseLabel.h"
 
 #include <QLabel>
 

@@ -1,8 +1,7 @@
 #include "views/account/SignupBoard.h"
 
-#include "app/BaseButton.h"
-#include "app/ReplyHandling.h"
-#include "app/SchoolRequest.h"
+#include "core/ReplyHandling.h"
+#include "core/SchoolRequest.h"
 #include "platform/AlertPopup.h"
 #include "platform/Clock.h"
 #include "platform/Logging.h"
@@ -11,6 +10,7 @@
 #include "platform/TipsCenter.h"
 #include "views/account/AccountForms.h"
 #include "views/account/SmsCode.h"
+#include "widgets/BaseButton.h"
 
 #include <QLineEdit>
 #include <QUrl>

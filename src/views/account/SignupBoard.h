@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/BaseBoard.h"
+#include "core/SessionRecords.h"
 #include "platform/HttpRequest.h"
 #include "views/account/AccountRecords.h"
 #include "views/account/SessionStart.h"
+#include "widgets/BaseBoard.h"
 
 #include <QList>
 
@@ -18,6 +19,8 @@ class Timer;
 class SignupBoard : public BaseBoard, public RequestResponder
 {
     Q_OBJECT
+    Q_PROPERTY(Record dictUser READ dictUser WRITE setDictUser)
+    Q_PROPERTY(Record dictSchool READ dictSchool WRITE setDictSchool)
 public:
     static inline const QString kClass = QStringLiteral("SignupBoard");
     static inline const QString DONE = QStringLiteral("DONE");

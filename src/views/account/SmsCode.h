@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SchoolRequest.h"
+#include "core/SchoolRequest.h"
 #include "views/account/AccountForms.h"
 
 #include <QString>

@@ -1,9 +1,6 @@
 #include "views/account/UserInfoBoard.h"
 
-#include "app/AvatarView.h"
-#include "app/BaseButton.h"
-#include "app/BaseLabel.h"
-#include "app/Session.h"
+#include "core/Session.h"
 #include "platform/ChoiceSheet.h"
 #include "platform/ImageLoader.h"
 #include "platform/ImageStore.h"
@@ -14,6 +11,9 @@
 #include "platform/StretchablePixmap.h"
 #include "platform/TipsCenter.h"
 #include "views/account/AccountPages.h"
+#include "widgets/AvatarView.h"
+#include "widgets/BaseButton.h"
+#include "widgets/BaseLabel.h"
 
 #include <QPainter>
 

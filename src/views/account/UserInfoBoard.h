@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseBoard.h"
-#include "app/PostImage.h"
+#include "core/PostImage.h"
+#include "widgets/BaseBoard.h"
 
 #include <QImage>
 #include <QPointer>

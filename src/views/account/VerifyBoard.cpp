@@ -1,7 +1,7 @@
 #include "views/account/VerifyBoard.h"
 
-#include "app/ReplyHandling.h"
-#include "app/Session.h"
+#include "core/ReplyHandling.h"
+#include "core/Session.h"
 #include "platform/AlertPopup.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScreenStack.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/BaseBoard.h"
+#include "core/SessionRecords.h"
 #include "platform/HttpRequest.h"
 #include "views/account/AccountRecords.h"
+#include "widgets/BaseBoard.h"
 
 #include <QList>
 

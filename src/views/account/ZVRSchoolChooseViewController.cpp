@@ -1,7 +1,6 @@
 #include "views/account/ZVRSchoolChooseViewController.h"
 #include "ui_ZVRSchoolChooseViewController.h"
 
-#include "app/BarButtonItem.h"
 #include "platform/ImageStore.h"
 #include "platform/ModalLayer.h"
 #include "platform/NavBar.h"
@@ -12,6 +11,7 @@
 #include "views/account/SchoolSectionModel.h"
 #include "views/account/SectionIndexStrip.h"
 #include "views/account/ZVRSchoolSearchResultViewController.h"
+#include "widgets/BarButtonItem.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StandInScene.h"
+#include "widgets/StandInScene.h"
 
 class WrongListBoard : public StandInScene
 {

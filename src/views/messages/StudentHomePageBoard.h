@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/Records.h"
-#include "app/StandInBoard.h"
+#include "core/SessionRecords.h"
+#include "widgets/StandInBoard.h"
 
 class StudentHomePageBoard : public StandInBoard
 {
     Q_OBJECT
+    Q_PROPERTY(Record dictUser READ dictUser WRITE setDictUser)
 public:
     explicit StudentHomePageBoard(QWidget *parent = nullptr)
         : StandInBoard(QStringLiteral("我的笔记"), Pushed, parent)

@@ -20,6 +20,10 @@ class Timer;
 class QVPlaybackCourseViewController : public Screen
 {
     Q_OBJECT
+    Q_PROPERTY(QString course_id READ course_id WRITE setCourse_id)
+    Q_PROPERTY(QString schoolServerAddress READ schoolServerAddress WRITE setSchoolServerAddress)
+    Q_PROPERTY(QString veServerAddress READ veServerAddress WRITE setVeServerAddress)
+    Q_PROPERTY(QString videoType READ videoType WRITE setVideoType)
 public:
     static inline const QString kAddressPath = QStringLiteral("app/playback/get_playback_urls.action");
     static inline const QString kIndexPath = QStringLiteral("webservices/kvro.shtml");
@@ -32,6 +36,10 @@ public:
     void setSchoolServerAddress(const QString &address) { m_schoolServerAddress = address; }
     void setVeServerAddress(const QString &address) { m_veServerAddress = address; }
     void setVideoType(const QString &type) { m_videoType = type; }
+    QString course_id() const { return m_courseId; }
+    QString schoolServerAddress() const { return m_schoolServerAddress; }
+    QString veServerAddress() const { return m_veServerAddress; }
+    QString videoType() const { return m_videoType; }
 
     // What tests and the owner look at.
     StreamPlayer *courseVideoController() const { return m_courseVideo; }

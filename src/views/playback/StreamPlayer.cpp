@@ -1,8 +1,8 @@
 #include "views/playback/StreamPlayer.h"
 
-#include "app/AppWindow.h"
 #include "platform/ActivityIndicator.h"
 #include "platform/AlertPopup.h"
+#include "platform/ApplicationState.h"
 #include "platform/AudioOutput.h"
 #include "platform/Clock.h"
 #include "platform/Logging.h"
@@ -169,11 +169,11 @@ void StreamPlayer::viewDidAppear()
         restorePlay();
     else
         m_spinner->startAnimating();
-    m_appWindow = qobject_cast<AppWindow *>(window());
-    if (m_appWindow) {
-        connect(m_appWindow, &AppWindow::resignedActive, this, &StreamPlayer::applicationWillResignActive);
-        connect(m_appWindow, &AppWindow::becameActive, this, &StreamPlayer::applicationDidBecomeActive);
-    }
+    ApplicationState &state = ApplicationState::instance();
+    connect(&state, &ApplicationState::resignedActive, this, &StreamPlayer::applicationWillResignActive,
+            Qt::UniqueConnection);
+    connect(&state, &ApplicationState::becameActive, this, &StreamPlayer::applicationDidBecomeActive,
+            Qt::UniqueConnection);
 }
 
 void StreamPlayer::applicationWillResignActive()
@@ -192,8 +192,7 @@ void StreamPlayer::applicationDidBecomeActive()
 
 void StreamPlayer::viewWillDisappear()
 {
-    if (m_appWindow)
-        m_appWindow->disconnect(this);
+    ApplicationState::instance().disconnect(this);
     m_spinner->stopAnimating();
     if (m_decoder) {
         pause();

@@ -12,7 +12,6 @@
 #include <memory>
 
 class ActivityIndicator;
-class AppWindow;
 class MovieDecoder;
 class SerialQueue;
 class Timer;
@@ -141,7 +140,6 @@ private:
     Timer *m_tapTimer;
     ActivityIndicator *m_spinner;
     VideoFrameView *m_frameView;
-    QPointer<AppWindow> m_appWindow;
     static inline bool s_allowLocalFiles = false;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StandInBoard.h"
+#include "widgets/StandInBoard.h"
 
 class PublicBoard : public StandInBoard
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ReplyHandling.h"
-#include "app/Session.h"
-#include "app/WindowFeedback.h"
+#include "app/AppScenes.h"
+#include "core/ReplyHandling.h"
+#include "core/Session.h"
 #include "platform/AlertPopup.h"
 #include "platform/HttpRequest.h"
 #include "platform/ModalLayer.h"
@@ -12,6 +12,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/PhoneWindow.h"
 #include "views/account/ZVRSchoolChooseViewController.h"
+#include "widgets/WindowFeedback.h"
 
 #include <QListView>
 
@@ -29,6 +30,8 @@ public:
 
     AccountBench()
     {
+        // The shell answers a session's start by putting the main screen on the stack.
+        AppScenes::registerAll();
         m_started = server.start();
         window = std::make_unique<PhoneWindow>();
         root = new ScreenStack(QStringLiteral("root"), new Screen, window.get());

@@ -1,10 +1,10 @@
-#include "app/BaseButton.h"
 #include "platform/TextLabel.h"
 #include "support/TestHome.h"
 #include "views/account/AccountBench.h"
 #include "views/account/AccountSafeBoard.h"
 #include "views/account/ChangePasswordBoard.h"
 #include "views/account/ChangePhoneBoard.h"
+#include "widgets/BaseButton.h"
 
 #include <QtTest>
 

@@ -1,7 +1,6 @@
 #include "views/account/ChooseRulerBoard.h"
 
 #include "AccountBench.h"
-#include "app/BaseButton.h"
 #include "app/MainBoard.h"
 #include "data/messages/MessageRequest.h"
 #include "platform/Clock.h"
@@ -10,6 +9,7 @@
 #include "views/account/SignupBoard.h"
 #include "views/account/SmsCode.h"
 #include "views/account/VerifyBoard.h"
+#include "widgets/BaseButton.h"
 
 #include <QJsonArray>
 #include <QLineEdit>

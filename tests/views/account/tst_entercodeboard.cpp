@@ -1,11 +1,11 @@
 #include "views/account/EnterCodeBoard.h"
 
 #include "AccountBench.h"
-#include "app/BaseButton.h"
 #include "platform/Clock.h"
 #include "support/TestHome.h"
 #include "views/account/ResetPasswordBoard.h"
 #include "views/account/SmsCode.h"
+#include "widgets/BaseButton.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,3 @@
-#include "app/BaseButton.h"
 #include "platform/ListView.h"
 #include "support/TestHome.h"
 #include "views/account/AccountBench.h"
@@ -6,6 +5,7 @@
 #include "views/account/FeedbackBoard.h"
 #include "views/account/PrivacySettingBoard.h"
 #include "views/account/SettingBoard.h"
+#include "widgets/BaseButton.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
 #include "views/account/SignupBoard.h"
 
 #include "AccountBench.h"
-#include "app/BaseButton.h"
 #include "app/MainBoard.h"
 #include "platform/Clock.h"
 #include "platform/TextLabel.h"
 #include "support/TestHome.h"
 #include "views/account/SmsCode.h"
+#include "widgets/BaseButton.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "app/PostImage.h"
+#include "core/PostImage.h"
 #include "platform/ChoiceSheet.h"
 #include "platform/PhotoPicker.h"
 #include "platform/RemoteImageView.h"

@@ -1,6 +1,6 @@
 #include "platform/ActivityIndicator.h"
 #include "platform/AlertPopup.h"
-#include "app/AppWindow.h"
+#include "platform/ApplicationState.h"
 #include "platform/AudioOutput.h"
 #include "platform/MemoryWarning.h"
 #include "platform/OverlayLayer.h"
@@ -244,7 +244,7 @@ void TestStreamPlayer::seekStormShowsNoStaleFrame()
 
 void TestStreamPlayer::activeAndMemoryEvents()
 {
-    AppWindow window;
+    QWidget window;
     window.resize(320, 568);
     auto *player = Player::movieViewControllerWithContentPath(m_server.url(QStringLiteral("clip.mp4")), {}, true, &window);
     player->resize(320, 262);
@@ -253,13 +253,14 @@ void TestStreamPlayer::activeAndMemoryEvents()
     QVERIFY(player->isPlaying());
 
     // Minimised and restored: what played plays on, what the user paused stays paused.
-    emit window.resignedActive();
+    ApplicationState &state = ApplicationState::instance();
+    state.setActive(false);
     QVERIFY(!player->isPlaying());
-    emit window.becameActive();
+    state.setActive(true);
     QVERIFY(player->isPlaying());
     player->pause();
-    emit window.resignedActive();
-    emit window.becameActive();
+    state.setActive(false);
+    state.setActive(true);
     QVERIFY(!player->isPlaying());
 
     // The first warning while playing drops the buffers and plays on with no decode-ahead; the

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/RecordKind.h"
+
+// The records of lectures and the classroom that the timetable, the live class, playback and the
+// notes hand each other.
+
+// One lecture of a course on a day.
+class ScheduleEntry : public Record
+{
+public:
+    KELVARO_RECORD_KIND(ScheduleEntry)
+    KELVARO_TEXT_FIELD(id)
+    KELVARO_TEXT_FIELD(courseId)
+    KELVARO_TEXT_FIELD(courseName)
+    KELVARO_TEXT_FIELD(teacherName)
+    KELVARO_TEXT_FIELD(teacherPicUrl)
+    KELVARO_TEXT_FIELD(teacherId)
+    KELVARO_TEXT_FIELD(classroomName)
+    KELVARO_TEXT_FIELD(classroomLatitude)
+    KELVARO_TEXT_FIELD(classroomLongitude)
+    KELVARO_INT_FIELD(classNumBegin)
+    KELVARO_INT_FIELD(classNumEnd)
+    KELVARO_TEXT_FIELD(teachTime)
+    KELVARO_TEXT_FIELD(classBeginTime)
+    KELVARO_TEXT_FIELD(classEndTime)
+    KELVARO_INT_FIELD(signStatus)
+    KELVARO_TEXT_FIELD(signAssistantId)
+    KELVARO_INT_FIELD(orderNum)
+    KELVARO_INT_FIELD(evaluateStatus)
+    KELVARO_TEXT_FIELD(evaluateScore)
+};
+
+// A row of a lecture's resources; a recorded lesson also carries uuid, masterUrl and veUrl.
+class CourseResource : public Record
+{
+public:
+    KELVARO_RECORD_KIND(CourseResource)
+    KELVARO_TEXT_FIELD(name)
+    KELVARO_TEXT_FIELD(resExtName)
+    KELVARO_TEXT_FIELD(resUrl)
+    KELVARO_TEXT_FIELD(uuid)
+    KELVARO_TEXT_FIELD(masterUrl)
+    KELVARO_TEXT_FIELD(veUrl)
+};
+
+// The video server's menu; its first entry's menu_type ("2", "3" or "4") chooses the playback layout.
+class PlaybackMenu : public RecordList
+{
+public:
+    PlaybackMenu() = default;
+    PlaybackMenu(const RecordList &list) : RecordList(list) {} // NOLINT: a view, not a conversion
+    QString menuType() const { return at(0).text(QStringLiteral("menu_type")); }
+};
+
+// The classroom socket's address and the running lecture.
+class SocketInfo : public Record
+{
+public:
+    KELVARO_RECORD_KIND(SocketInfo)
+    KELVARO_TEXT_FIELD(host)
+    KELVARO_INT_FIELD(port)
+    KELVARO_TEXT_FIELD(courseSchedId)
+    KELVARO_TEXT_FIELD(courseId)
+    KELVARO_TEXT_FIELD(classRoomName)
+    KELVARO_TEXT_FIELD(id)
+};
+
+// One frame pushed over the classroom socket.
+class ClassroomMessage : public Record
+{
+public:
+    KELVARO_RECORD_KIND(ClassroomMessage)
+    QString flagName() const { return text(QStringLiteral("FLAG")); }
+    QString groupId() const { return text(QStringLiteral("GID")); }
+    QString subject() const { return text(QStringLiteral("SUBJECT")); }
+    Record info() const { return record(QStringLiteral("INFO")); }
+};
+
+class CourseNoteRecord : public Record
+{
+public:
+    KELVARO_RECORD_KIND(CourseNoteRecord)
+    KELVARO_TEXT_FIELD(id)
+    KELVARO_TEXT_FIELD(userId)
+    KELVARO_TEXT_FIELD(userNickName)
+    KELVARO_TEXT_FIELD(userPicUrl)
+    KELVARO_INT_FIELD(isTeacher)
+    KELVARO_TEXT_FIELD(courseId)
+    KELVARO_TEXT_FIELD(courseName)
+    KELVARO_TEXT_FIELD(content)
+    KELVARO_TEXT_FIELD(voiceRecordUrl)
+    KELVARO_TEXT_FIELD(voiceRecordTime)
+    KELVARO_TEXT_FIELD(createDate)
+    KELVARO_TEXT_FIELD(commentNum)
+    KELVARO_TEXT_FIELD(praiseNum)
+    RecordList pics() const { return list(QStringLiteral("pics")); }
+    RecordList comments() const { return list(QStringLiteral("comments")); }
+};

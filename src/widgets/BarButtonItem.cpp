@@ -1,0 +1,61 @@
+#include "widgets/BarButtonItem.h"
+
+#include "platform/ImageStore.h"
+
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+class PictureButton : public QToolButton
+{
+public:
+    PictureButton(const QString &image, const QString &highImage) : m_image(image), m_highImage(highImage)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        resize(sizeHint());
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize natural = ImageStore::naturalSize(currentImage());
+        return natural.isValid() ? natural : QSize(44, 44);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawPixmap(rect(), ImageStore::pixmap(currentImage(), size()));
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            painter.setPen(QPen(QColor(117, 213, 73), 2));
+            painter.drawRect(rect().adjusted(1, 1, -1, -1));
+        }
+    }
+
+private:
+    QString currentImage() const
+    {
+        return isDown() && !m_highImage.isEmpty() ? m_highImage : m_image;
+    }
+
+    QString m_image;
+    QString m_highImage;
+};
+
+} // namespace
+
+namespace BarButtonItem {
+
+QToolButton *itemWithTarget(QObject *target, std::function<void()> action, const QString &image,
+                            const QString &highImage, const QString &accessibleName)
+{
+    auto *button = new PictureButton(image, highImage);
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    QObject::connect(button, &QToolButton::clicked, target ? target : button, std::move(action));
+    return button;
+}
+
+} // namespace BarButtonItem

@@ -1,0 +1,22 @@
+#include "widgets/BaseButton.h"
+
+BaseButton *BaseButton::initBaseBtn(const QString &normalImage, const QString &highlightImage,
+                                    const QString &text, const QColor &textColor, const QFont &font,
+                                    QWidget *parent)
+{
+    auto *button = new BaseButton(parent);
+    button->setBackgroundImage(normalImage, State::Normal);
+    button->setBackgroundImage(highlightImage, State::Highlighted);
+    button->setTitle(text);
+    button->setTitleColor(textColor);
+    button->setTitleFont(font);
+    return button;
+}
+
+BaseButton *BaseButton::initBaseBtn(const QString &normalImage, const QString &highlightImage, QWidget *parent)
+{
+    auto *button = new BaseButton(parent);
+    button->setImage(normalImage, State::Normal);
+    button->setImage(highlightImage, State::Highlighted);
+    return button;
+}

@@ -1,0 +1,175 @@
+#include "app/AppScenes.h"
+#include "app/MainBoard.h"
+#include "core/Session.h"
+#include "platform/Clock.h"
+#include "platform/NavBar.h"
+#include "platform/RemoteImageView.h"
+#include "platform/ScreenStack.h"
+#include "platform/SignalButton.h"
+#include "support/TestHome.h"
+#include "views/messages/StudentHomePageBoard.h"
+#include "widgets/BaseBoard.h"
+
+#include <QLabel>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// A tab root as the tab screens are: the menu button, and its own will-disappear removing the menu.
+class TabRoot : public BaseBoard
+{
+public:
+    TabRoot()
+    {
+        onEvent(CREATE_VIEWS, [this](const UiSignal &) {
+            showNaviBar();
+            setTitle(QStringLiteral("课堂"));
+            showMenuBtn();
+        });
+        onEvent(WILL_DISAPPEAR, [this](const UiSignal &) { removePopupView(); });
+    }
+};
+
+class Pushed : public BaseBoard
+{
+public:
+    Pushed()
+    {
+        onEvent(CREATE_VIEWS, [this](const UiSignal &) {
+            showNaviBar();
+            showBackBtn();
+        });
+    }
+};
+
+QList<SignalButton *> rowButtons(QWidget *popup)
+{
+    QList<SignalButton *> rows;
+    for (SignalButton *button : popup->findChildren<SignalButton *>()) {
+        if (button->parentWidget() != popup)
+            rows.append(button);
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestBaseBoard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        AppScenes::registerAll();
+        Clock::useManualClock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+        Record user;
+        user.set("id", "1024");
+        user.set("nickName", QStringLiteral("小明"));
+        Session::setUserInfo(user);
+        m_window.resize(320, 568);
+        m_root = new ScreenStack(QStringLiteral("root"), nullptr, &m_window);
+        m_root->setGeometry(m_window.rect());
+        m_root->push(MainBoard::createSharedInstance(), false);
+        m_window.show();
+    }
+
+    void init()
+    {
+        m_tab = new TabRoot;
+        m_root->push(m_tab, false);
+    }
+
+    void cleanup()
+    {
+        m_root->popToFirst(false);
+    }
+
+    void menuButtonOpensOneMenu()
+    {
+        QCOMPARE(m_tab->navItems().rightImage, QStringLiteral("navi_list1"));
+        m_root->navBar()->rightButton()->click();
+        m_root->navBar()->rightButton()->click();
+        QTRY_COMPARE(m_tab->findChildren<SignalButton *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+        QWidget *popup = m_tab->popupView();
+        QVERIFY(popup && popup->isVisible());
+        QCOMPARE(popup->geometry(), m_tab->rect());
+        const QStringList texts = [&] {
+            QStringList out;
+            for (QLabel *label : popup->findChildren<QLabel *>())
+                out << label->text();
+            return out;
+        }();
+        QCOMPARE(texts, (QStringList{QStringLiteral("小明"), QStringLiteral("我的签到"), QStringLiteral("我的笔记"),
+                                     QStringLiteral("设置"), QStringLiteral("个人中心")}));
+    }
+
+    void tapsOnThePanelKeepItAndOutsideClosesIt()
+    {
+        m_root->navBar()->rightButton()->click();
+        QWidget *popup = m_tab->popupView();
+        auto *panel = popup->findChild<SignalButton *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(panel);
+        QCOMPARE(panel->geometry(), QRect(175, 0, 130, 259));
+        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(65, 2)); // above row 0
+        QVERIFY(popup->isVisible());
+        QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(40, 300));
+        QVERIFY(!popup->isVisible());
+    }
+
+    void rowsPushOntoTheMainStack_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("profile") << 0 << "UserInfoBoard";
+        QTest::newRow("check-ins") << 1 << "MyCheckinBoard";
+        QTest::newRow("notes") << 2 << "StudentHomePageBoard";
+        QTest::newRow("settings") << 3 << "SettingBoard";
+        QTest::newRow("personal centre") << 4 << "PersonalCenterViewController";
+    }
+
+    void rowsPushOntoTheMainStack()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, screen);
+        m_root->navBar()->rightButton()->click();
+        const QList<SignalButton *> rows = rowButtons(m_tab->popupView());
+        QCOMPARE(rows.size(), 5);
+        rows.at(row)->click();
+        QTRY_COMPARE(QString::fromLatin1(m_root->top()->metaObject()->className()), screen);
+        // The tab root's will-disappear took the menu away.
+        QVERIFY(!m_tab->popupView()->isVisible());
+        if (auto *home = qobject_cast<StudentHomePageBoard *>(m_root->top()))
+            QCOMPARE(home->dictUser().text("nickName"), QStringLiteral("小明"));
+    }
+
+    void menuShowsTheCurrentName()
+    {
+        m_root->navBar()->rightButton()->click();
+        Session::setUserInfoField("nickName", QStringLiteral("小红"));
+        m_root->navBar()->rightButton()->click();
+        QVERIFY(m_tab->popupView()->findChildren<QLabel *>().first()->text() == QStringLiteral("小红"));
+        Session::setUserInfoField("nickName", QStringLiteral("小明"));
+    }
+
+    void backButtonPops()
+    {
+        auto *pushed = new Pushed;
+        m_root->push(pushed, false);
+        QCOMPARE(pushed->navItems().leftImage, QStringLiteral("navi_back"));
+        QCOMPARE(m_root->navBar()->leftButton()->accessibleName(), QStringLiteral("返回"));
+        m_root->navBar()->leftButton()->click();
+        QTRY_COMPARE(m_root->top(), m_tab);
+    }
+
+private:
+    TestHome m_home;
+    QWidget m_window;
+    ScreenStack *m_root = nullptr;
+    TabRoot *m_tab = nullptr;
+};
+
+QTEST_MAIN(TestBaseBoard)
+#include "tst_baseboard.moc"
