@@ -358,13 +358,14 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket
 
     const bool closeAfter = recorded.header("Connection").toLower() == "close";
     if (reply.delayMs <= 0) {
-        answer(socket, reply, closeAfter);
+        answer(socket, reply, closeAfter, recorded);
     } else {
         // Bound to the socket: if the client has gone and the socket was deleted, nothing fires.
         QPointer<QTcpSocket> guarded(socket);
-        QTimer::singleShot(reply.delayMs, socket, [guarded, reply, closeAfter] {
-            if (guarded && guarded->state() == QAbstractSocket::ConnectedState)
-                answer(guarded, reply, closeAfter);
+        QPointer<FakeHttpServer> server(this);
+        QTimer::singleShot(reply.delayMs, socket, [server, guarded, reply, closeAfter, recorded] {
+            if (server && guarded && guarded->state() == QAbstractSocket::ConnectedState)
+                server->answer(guarded, reply, closeAfter, recorded);
         });
     }
     return true;
@@ -373,7 +374,7 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket
 void FakeHttpServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
 {
     // Not reached (handleRequest answers everything), but a socket must never be left hanging.
-    answer(socket, FakeReply::httpStatus(404), true);
+    answer(socket, FakeReply::httpStatus(404), true, RecordedRequest());
 }
 
 FakeReply FakeReply::media(const QByteArray &bytes, const QByteArray &contentType)
@@ -436,16 +437,19 @@ FakeReply FakeHttpServer::replyFor(const RecordedRequest &request)
     return FakeReply::httpStatus(404);
 }
 
-void FakeHttpServer::answer(QTcpSocket *socket, const FakeReply &reply, bool closeAfter)
+void FakeHttpServer::answer(QTcpSocket *socket, const FakeReply &reply, bool closeAfter,
+                            const RecordedRequest &request)
 {
     if (reply.drop) {
         socket->disconnectFromHost();
+        emit answered(request);
         return;
     }
     if (reply.raw) {
         // Closing is what makes a truncated answer visible; disconnectFromHost flushes first.
         socket->write(reply.body);
         socket->disconnectFromHost();
+        emit answered(request);
         return;
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status)
@@ -462,4 +466,5 @@ void FakeHttpServer::answer(QTcpSocket *socket, const FakeReply &reply, bool clo
     socket->write(head + reply.body);
     if (closeAfter)
         socket->disconnectFromHost();
+    emit answered(request);
 }

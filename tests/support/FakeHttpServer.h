@@ -111,6 +111,9 @@ public:
 
 signals:
     void requestReceived(const RecordedRequest &request);
+    // The answer to that request has been written (or, for a dropped one, the connection closed): what
+    // the client does with it comes after.
+    void answered(const RecordedRequest &request);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -118,7 +121,7 @@ protected:
 
 private:
     FakeReply replyFor(const RecordedRequest &request);
-    static void answer(QTcpSocket *socket, const FakeReply &reply, bool closeAfter);
+    void answer(QTcpSocket *socket, const FakeReply &reply, bool closeAfter, const RecordedRequest &request);
 
     quint16 m_port = 0;
     QList<RecordedRequest> m_requests;
