@@ -3,7 +3,7 @@
 #include "core/Session.h"
 #include "platform/HttpRequest.h"
 
-// Requests to the chosen school's service: the stored school's schoolServiceURL followed by a path
+// Requests to the chosen school's service: the stored school's schoolServiceURL joined with a path
 // such as "app/user/login.action", as a form POST tagged by its sender.
 class SchoolRequest
 {
