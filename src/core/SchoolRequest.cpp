@@ -14,5 +14,5 @@ QString SchoolRequest::userId()
 
 HttpRequest &SchoolRequest::withSession(HttpRequest &request)
 {
-    return request.header("sessionId", Session::userInfo().sessionId());
+    return request.credentialHeader("sessionId", Session::userInfo().sessionId());
 }

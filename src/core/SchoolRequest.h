@@ -20,7 +20,8 @@ public:
     }
 
     // The signed-in user's request: the field id first and the header sessionId. A caller that must
-    // place id elsewhere uses post() with withSession() and adds id itself.
+    // place id elsewhere uses post() with withSession() and adds id itself. The session follows a
+    // redirect only within the school's own origin.
     template <typename T>
     static HttpRequest &authPost(T *responder, const QString &path, int tag)
     {

@@ -239,6 +239,25 @@ private slots:
         QVERIFY(!called);
     }
 
+    // The session goes only where the school's service is: a redirect elsewhere fails the request.
+    void sessionStaysWithTheSchoolsOrigin()
+    {
+        FakeHttpServer elsewhere;
+        QVERIFY(elsewhere.start());
+        elsewhere.setReply("landing", FakeReply::envelope(QJsonValue()));
+        FakeReply moved = FakeReply::httpStatus(302);
+        moved.extraHeaders.append({"Location", elsewhere.url("landing").toUtf8()});
+        m_server.setReply("school/app/user/moved.action", moved);
+
+        Screen screen;
+        screen.style.transport = TransportFailure::Silent;
+        SchoolRequest::authPost(&screen, "/app/user/moved.action", 9527).send();
+        QTRY_COMPARE(screen.replies.size(), 1);
+        QCOMPARE(int(screen.replies.first().kind), int(ReplyKind::TransportFailed));
+        QCOMPARE(m_server.requestCount("school/app/user/moved.action"), 1);
+        QCOMPARE(elsewhere.requests().size(), 0);
+    }
+
 private:
     TestHome m_home;
     FakeHttpServer m_server;
