@@ -1,8 +1,8 @@
 #include "views/playback/QVPlaybackCourseViewController.h"
 
+#include "core/EnvelopeClient.h"
 #include "platform/ActivityIndicator.h"
 #include "platform/Clock.h"
-#include "platform/HttpClient.h"
 #include "platform/ImageStore.h"
 #include "platform/ServiceUrl.h"
 #include "platform/TipsCenter.h"
@@ -94,7 +94,7 @@ void QVPlaybackCourseViewController::dismissSelf()
 void QVPlaybackCourseViewController::loadAddresses()
 {
     TipsCenter::instance().presentLoadingTips(QStringLiteral("正在加载"));
-    HttpClient::postForReply(this, ServiceUrl::join(m_schoolServerAddress, kAddressPath),
+    EnvelopeClient::postForReply(this, ServiceUrl::join(m_schoolServerAddress, kAddressPath),
         {{QStringLiteral("course_id"), m_courseId}},
         [this](const Record &reply) { onAddressReply(reply); },
         [this](const QString &) {
@@ -369,7 +369,7 @@ void QVPlaybackCourseViewController::mousePressEvent(QMouseEvent *event)
 
 void QVPlaybackCourseViewController::loadPlaybackPointsInfo()
 {
-    HttpClient::postForReply(this, ServiceUrl::join(m_veServerAddress, kIndexPath),
+    EnvelopeClient::postForReply(this, ServiceUrl::join(m_veServerAddress, kIndexPath),
         {{QStringLiteral("method"), QStringLiteral("getPicInfo")}, {QStringLiteral("id"), m_resourceID}},
         [this](const Record &reply) { onIndexReply(reply); },
         [](const QString &) {
