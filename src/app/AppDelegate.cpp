@@ -14,6 +14,7 @@
 #include "platform/NavBar.h"
 #include "platform/PositionSource.h"
 #include "platform/ScreenStack.h"
+#include "platform/ServiceUrl.h"
 #include "platform/Settings.h"
 #include "platform/TipsCenter.h"
 #include "platform/UserDefaults.h"
@@ -168,7 +169,7 @@ std::optional<float> AppDelegate::versionOfFile(const QByteArray &body)
 
 void AppDelegate::checkVer()
 {
-    HttpClient::getRaw(this, Settings::centralUrl() + kVersionPath, [this](const QByteArray &body) {
+    HttpClient::getRaw(this, ServiceUrl::join(Settings::centralUrl(), kVersionPath), [this](const QByteArray &body) {
         const std::optional<float> latest = versionOfFile(body);
         const std::optional<float> installed = leadingNumber(DeviceInfo::bundleVersion());
         if (!latest || !installed || !(*latest > *installed))

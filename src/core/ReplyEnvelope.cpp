@@ -4,13 +4,16 @@
 
 ReplyEnvelope ReplyEnvelope::parse(const QByteArray &body)
 {
-    ReplyEnvelope envelope;
-    std::optional<Record> reply = Record::fromJsonText(body);
-    if (!reply)
-        return envelope;
-    envelope.m_reply = *reply;
+    const std::optional<Record> reply = Record::fromJsonText(body);
+    return reply ? fromReply(*reply) : ReplyEnvelope();
+}
 
-    const QJsonValue status = reply->value(QStringLiteral("STATUS"));
+ReplyEnvelope ReplyEnvelope::fromReply(const Record &reply)
+{
+    ReplyEnvelope envelope;
+    envelope.m_reply = reply;
+
+    const QJsonValue status = reply.value(QStringLiteral("STATUS"));
     std::optional<int> statusValue;
     if (status.isString())
         statusValue = RecordText::leadingInteger(status.toString());
@@ -21,7 +24,7 @@ ReplyEnvelope ReplyEnvelope::parse(const QByteArray &body)
 
     envelope.m_wellFormed = true;
     envelope.m_status = *statusValue;
-    envelope.m_errorCode = reply->integer(QStringLiteral("ERRCODE"));
+    envelope.m_errorCode = reply.integer(QStringLiteral("ERRCODE"));
     return envelope;
 }
 

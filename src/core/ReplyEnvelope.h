@@ -13,6 +13,7 @@ class ReplyEnvelope
 {
 public:
     static ReplyEnvelope parse(const QByteArray &body);
+    static ReplyEnvelope fromReply(const Record &reply);
 
     bool isWellFormed() const { return m_wellFormed; }
     bool isSuccess() const { return m_wellFormed && m_status == 0; }

@@ -4,8 +4,12 @@
 #include "platform/HttpRequest.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <memory>
+
+class QSaveFile;
 
 class ResourceDownloadDelegate
 {
@@ -17,8 +21,9 @@ public:
 
 // Fetches one file from a full address into the file cache, under the upper-case MD5 of the address
 // text, and tells its delegate when the file is there. Only http and https addresses are fetched. The
-// file is written only after a complete HTTP 200 answer, and in one piece, so a failed download leaves
-// an earlier copy under the same key as it was. The delegate is watched, not kept.
+// body goes to disk as it arrives, never whole into memory, and replaces the file under the key only
+// after a complete HTTP 200 answer, so a failed download leaves an earlier copy as it was. The
+// delegate is watched, not kept.
 class ResourceDownload : public QObject, public RequestResponder
 {
     Q_OBJECT
@@ -26,7 +31,13 @@ public:
     static inline const QString kFailureMessage = QStringLiteral("资源加载失败，请检查网络或者资源是否存在!");
     static inline const QString kFailureButton = QStringLiteral("确定");
 
+    // Classroom pushes are handouts and courseware: PDF and office files, a few megabytes, a scanned
+    // or picture-heavy deck perhaps a hundred. A quarter of a gibibyte leaves room for those and
+    // still stops a wrong address (a live stream, an endless body) before it fills the disk.
+    static constexpr qint64 kMaxBytes = 256 * 1024 * 1024;
+
     explicit ResourceDownload(QObject *parent = nullptr);
+    ~ResourceDownload() override;
 
     void setDelegate(ResourceDownloadDelegate *delegate) { m_delegate = delegate; }
 
@@ -43,5 +54,7 @@ private:
     void fail();
 
     QString m_strResource;
+    QPointer<HttpRequest> m_request;
+    std::unique_ptr<QSaveFile> m_file;
     WatchedPointer<ResourceDownloadDelegate> m_delegate;
 };

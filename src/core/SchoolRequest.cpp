@@ -1,8 +1,10 @@
 #include "core/SchoolRequest.h"
 
+#include "platform/ServiceUrl.h"
+
 QString SchoolRequest::url(const QString &path)
 {
-    return Session::school().schoolServiceURL() + path;
+    return ServiceUrl::join(Session::school().schoolServiceURL(), path);
 }
 
 QString SchoolRequest::userId()
@@ -12,5 +14,5 @@ QString SchoolRequest::userId()
 
 HttpRequest &SchoolRequest::withSession(HttpRequest &request)
 {
-    return request.header("sessionId", Session::userInfo().sessionId());
+    return request.credentialHeader("sessionId", Session::userInfo().sessionId());
 }

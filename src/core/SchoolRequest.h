@@ -3,7 +3,7 @@
 #include "core/Session.h"
 #include "platform/HttpRequest.h"
 
-// Requests to the chosen school's service: the stored school's schoolServiceURL followed by a path
+// Requests to the chosen school's service: the stored school's schoolServiceURL joined with a path
 // such as "app/user/login.action", as a form POST tagged by its sender.
 class SchoolRequest
 {
@@ -20,7 +20,8 @@ public:
     }
 
     // The signed-in user's request: the field id first and the header sessionId. A caller that must
-    // place id elsewhere uses post() with withSession() and adds id itself.
+    // place id elsewhere uses post() with withSession() and adds id itself. The session follows a
+    // redirect only within the school's own origin.
     template <typename T>
     static HttpRequest &authPost(T *responder, const QString &path, int tag)
     {

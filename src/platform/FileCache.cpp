@@ -66,16 +66,28 @@ QByteArray FileCache::read(const QString &key) const
 
 bool FileCache::write(const QString &key, const QByteArray &bytes)
 {
-    if (!QDir().mkpath(folder())) {
-        qCWarning(lcApp) << "cannot make the cache folder" << folder();
+    const std::unique_ptr<QSaveFile> file = openForWriting(key);
+    if (!file)
         return false;
-    }
-    QSaveFile file(pathForKey(key));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcApp) << "cannot write a cache file:" << file.errorString();
+    if (file->write(bytes) != bytes.size() || !file->commit()) {
+        qCWarning(lcApp) << "cannot write a cache file:" << file->errorString();
         return false;
     }
     return true;
+}
+
+std::unique_ptr<QSaveFile> FileCache::openForWriting(const QString &key)
+{
+    if (!QDir().mkpath(folder())) {
+        qCWarning(lcApp) << "cannot make the cache folder" << folder();
+        return nullptr;
+    }
+    auto file = std::make_unique<QSaveFile>(pathForKey(key));
+    if (!file->open(QIODevice::WriteOnly)) {
+        qCWarning(lcApp) << "cannot write a cache file:" << file->errorString();
+        return nullptr;
+    }
+    return file;
 }
 
 void FileCache::remove(const QString &key)

@@ -2,6 +2,7 @@
 
 #include "platform/HttpRequest.h"
 #include "platform/Logging.h"
+#include "platform/ReplyBody.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -10,38 +11,31 @@
 HttpClient::HttpClient(QObject *context) : QObject(context) {}
 
 HttpClient *HttpClient::make(QObject *context, bool post, const QString &url, const Params &params,
-                             JsonSuccess onJson, RawSuccess onRaw, Failure onFailure, bool anyStatus)
+                             JsonReply onJson, RawSuccess onRaw, Failure onFailure)
 {
     auto *client = new HttpClient(context);
     client->m_onJson = std::move(onJson);
     client->m_onRaw = std::move(onRaw);
     client->m_onFailure = std::move(onFailure);
-    client->m_anyStatus = anyStatus;
     client->start(post, url, params);
     return client;
 }
 
 HttpClient *HttpClient::get(QObject *context, const QString &url, const Params &params,
-                            JsonSuccess onSuccess, Failure onFailure)
+                            JsonReply onReply, Failure onFailure)
 {
-    return make(context, false, url, params, std::move(onSuccess), {}, std::move(onFailure), false);
+    return make(context, false, url, params, std::move(onReply), {}, std::move(onFailure));
 }
 
 HttpClient *HttpClient::post(QObject *context, const QString &url, const Params &params,
-                             JsonSuccess onSuccess, Failure onFailure)
+                             JsonReply onReply, Failure onFailure)
 {
-    return make(context, true, url, params, std::move(onSuccess), {}, std::move(onFailure), false);
-}
-
-HttpClient *HttpClient::postForReply(QObject *context, const QString &url, const Params &params,
-                                     JsonSuccess onReply, Failure onFailure)
-{
-    return make(context, true, url, params, std::move(onReply), {}, std::move(onFailure), true);
+    return make(context, true, url, params, std::move(onReply), {}, std::move(onFailure));
 }
 
 HttpClient *HttpClient::getRaw(QObject *context, const QString &url, RawSuccess onSuccess, Failure onFailure)
 {
-    return make(context, false, url, {}, {}, std::move(onSuccess), std::move(onFailure), false);
+    return make(context, false, url, {}, {}, std::move(onSuccess), std::move(onFailure));
 }
 
 bool HttpClient::isJsonContentType(const QByteArray &contentType)
@@ -75,38 +69,52 @@ void HttpClient::start(bool post, const QString &url, const Params &params)
     }
     // The reply belongs to this client: if the context goes first, the reply is aborted unheard.
     reply->setParent(this);
+    ReplyBody::attach(reply, ReplyBody::kJsonMaxBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
 }
 
 void HttpClient::finish(QNetworkReply *reply)
 {
+    // A callback may delete the context, and this client with it: the reply, still inside its own
+    // finished signal, must outlive that, and so must the callback that runs. Nothing of this object
+    // is touched once a callback has been called.
+    reply->setParent(nullptr);
+    reply->deleteLater();
+    const JsonReply onJson = std::move(m_onJson);
+    const RawSuccess onRaw = std::move(m_onRaw);
+    const Failure onFailure = std::move(m_onFailure);
     deleteLater();
+
+    const QString address = Logging::addressForLog(reply->url());
+    ReplyBody *body = ReplyBody::of(reply);
+    body->readRest();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        qCInfo(lcNet) << "request failed:" << reply->url().toString(QUrl::RemoveQuery) << reply->errorString();
-        if (m_onFailure)
-            m_onFailure(reply->errorString());
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 || body->isTooLarge()) {
+        QString error = Logging::networkErrorKind(reply->error());
+        if (body->isTooLarge())
+            error = QStringLiteral("reply too large");
+        else if (reply->error() == QNetworkReply::NoError)
+            error = QStringLiteral("HTTP %1").arg(status); // answered, but not with a 2xx
+        qCInfo(lcNet) << "request failed:" << address << error << "HTTP" << status;
+        if (onFailure)
+            onFailure(error);
         return;
     }
-    const QByteArray body = reply->readAll();
-    if (m_onRaw) {
-        m_onRaw(body);
+    const QByteArray bytes = body->take();
+    if (onRaw) {
+        onRaw(bytes);
         return;
     }
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    const std::optional<Record> json = isJsonContentType(contentType) ? Record::fromJsonText(body)
+    const std::optional<Record> json = isJsonContentType(contentType) ? Record::fromJsonText(bytes)
                                                                       : std::nullopt;
     if (!json) {
-        qCInfo(lcNet) << "unreadable reply of type" << contentType << "from"
-                      << reply->url().toString(QUrl::RemoveQuery);
-        if (m_onFailure)
-            m_onFailure(QStringLiteral("unreadable reply"));
+        qCInfo(lcNet) << "unreadable reply of type" << contentType << "from" << address;
+        if (onFailure)
+            onFailure(QStringLiteral("unreadable reply"));
         return;
     }
-    Logging::logReply(reply->url().path(), body);
-    const QJsonValue statusValue = json->value(QStringLiteral("STATUS"));
-    const bool ok = (statusValue.isString() && statusValue.toString() == QLatin1String("0"))
-                    || (statusValue.isDouble() && statusValue.toDouble() == 0.0);
-    if ((ok || m_anyStatus) && m_onJson)
-        m_onJson(*json);
+    Logging::logReply(reply->url().path(), bytes);
+    if (onJson)
+        onJson(*json);
 }

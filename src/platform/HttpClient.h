@@ -10,28 +10,29 @@
 
 #include <functional>
 
+class QNetworkReply;
+
 // The second HTTP client: a GET with query parameters or a POST with form parameters to a full URL,
 // with callbacks instead of a responder. Each call is its own client object, a child of context, so
-// a closed screen never receives its reply. It sends no session header.
+// a closed screen never receives its reply. It sends no session header. A body larger than a JSON
+// reply's cap is not read: the call fails.
 class HttpClient : public QObject
 {
     Q_OBJECT
 public:
     using Params = QList<QPair<QString, QString>>;
-    using JsonSuccess = std::function<void(const Record &reply)>;
+    using JsonReply = std::function<void(const Record &reply)>;
     using RawSuccess = std::function<void(const QByteArray &body)>;
+    // A few words on what went wrong, never the address.
     using Failure = std::function<void(const QString &error)>;
 
-    // The reply is read as JSON when served as JSON, text, JavaScript or HTML; onSuccess hears it only
-    // when its STATUS is "0". Everything else is logged; onFailure hears transport failures and
-    // replies that cannot be read.
+    // The reply is read as JSON when served as JSON, text, JavaScript or HTML; onReply hears every
+    // reply that reads as a JSON object. onFailure hears transport failures (an HTTP status outside
+    // 2xx among them) and replies that cannot be read. A callback may delete context.
     static HttpClient *get(QObject *context, const QString &url, const Params &params,
-                           JsonSuccess onSuccess, Failure onFailure = {});
+                           JsonReply onReply, Failure onFailure = {});
     static HttpClient *post(QObject *context, const QString &url, const Params &params,
-                            JsonSuccess onSuccess, Failure onFailure = {});
-    // As post(), but onReply hears every readable reply, whatever its STATUS.
-    static HttpClient *postForReply(QObject *context, const QString &url, const Params &params,
-                                    JsonSuccess onReply, Failure onFailure = {});
+                            JsonReply onReply, Failure onFailure = {});
     // The body's bytes as they came, whatever their type.
     static HttpClient *getRaw(QObject *context, const QString &url, RawSuccess onSuccess,
                               Failure onFailure = {});
@@ -41,12 +42,11 @@ public:
 private:
     explicit HttpClient(QObject *context);
     static HttpClient *make(QObject *context, bool post, const QString &url, const Params &params,
-                            JsonSuccess onJson, RawSuccess onRaw, Failure onFailure, bool anyStatus);
+                            JsonReply onJson, RawSuccess onRaw, Failure onFailure);
     void start(bool post, const QString &url, const Params &params);
-    void finish(class QNetworkReply *reply);
+    void finish(QNetworkReply *reply);
 
-    JsonSuccess m_onJson;
+    JsonReply m_onJson;
     RawSuccess m_onRaw;
     Failure m_onFailure;
-    bool m_anyStatus = false;
 };

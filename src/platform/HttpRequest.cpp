@@ -73,6 +73,12 @@ HttpRequest &HttpRequest::header(const QByteArray &name, const QString &value)
     return *this;
 }
 
+HttpRequest &HttpRequest::credentialHeader(const QByteArray &name, const QString &value)
+{
+    m_sameOriginOnly = true;
+    return header(name, value);
+}
+
 HttpRequest &HttpRequest::file(const QString &field, const QByteArray &bytes, const QString &fileName,
                                const QString &contentType)
 {
@@ -89,6 +95,18 @@ HttpRequest &HttpRequest::setTag(int tag)
 HttpRequest &HttpRequest::setTimeout(int ms)
 {
     m_timeoutMs = ms;
+    return *this;
+}
+
+HttpRequest &HttpRequest::setMaxBodyBytes(qint64 bytes)
+{
+    m_maxBodyBytes = bytes;
+    return *this;
+}
+
+HttpRequest &HttpRequest::saveBodyTo(QIODevice *sink)
+{
+    m_sink = sink;
     return *this;
 }
 
@@ -119,7 +137,8 @@ void HttpRequest::send()
     if (m_sent)
         return;
     m_sent = true;
-    setState(State::Created);
+    if (!setState(State::Created))
+        return;
 
     QUrl url = m_url;
     if (m_method == Method::Get && !m_fields.isEmpty()) {
@@ -132,6 +151,8 @@ void HttpRequest::send()
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     request.setTransferTimeout(m_timeoutMs);
+    if (m_sameOriginOnly)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     for (const auto &header : std::as_const(m_headers))
         request.setRawHeader(header.first, header.second.toUtf8());
 
@@ -167,14 +188,21 @@ void HttpRequest::send()
         multipart->setParent(m_reply);
     }
 
+    // First, so that a body over the cap is stopped before anyone hears of it.
+    ReplyBody::attach(m_reply, m_maxBodyBytes, m_sink);
     connect(m_reply, &QNetworkReply::finished, this, &HttpRequest::onFinished);
-    connect(m_reply, &QNetworkReply::redirected, this, [this] { setState(State::Redirected); });
-    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
-        if (m_state != State::Receiving)
-            setState(State::Receiving);
+    // A reply that has finished has nothing more to tell, even inside the signal that the cap
+    // stopped it in.
+    connect(m_reply, &QNetworkReply::redirected, this, [this] {
+        if (m_reply)
+            (void)setState(State::Redirected);
     });
-    qCDebug(lcNet) << "request" << m_tag << url.toString(QUrl::RemoveQuery);
-    setState(State::Sending);
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        if (m_reply && m_state != State::Receiving)
+            (void)setState(State::Receiving);
+    });
+    qCDebug(lcNet) << "request" << m_tag << Logging::addressForLog(url);
+    (void)setState(State::Sending);
 }
 
 void HttpRequest::cancel()
@@ -182,17 +210,22 @@ void HttpRequest::cancel()
     if (!m_sent || m_state == State::Succeeded || m_state == State::Failed || m_state == State::Cancelled)
         return;
     detachReply();
-    setState(State::Cancelled);
-    deleteLater();
+    if (setState(State::Cancelled))
+        deleteLater();
 }
 
 void HttpRequest::cancelAllOf(QObject *owner)
 {
     if (!owner)
         return;
-    const auto requests = owner->findChildren<HttpRequest *>(QString(), Qt::FindDirectChildrenOnly);
-    for (HttpRequest *request : requests)
-        request->cancel();
+    // A responder that hears Cancelled may delete itself and its other requests with it.
+    QList<QPointer<HttpRequest>> requests;
+    for (HttpRequest *request : owner->findChildren<HttpRequest *>(QString(), Qt::FindDirectChildrenOnly))
+        requests.append(request);
+    for (const QPointer<HttpRequest> &request : std::as_const(requests)) {
+        if (request)
+            request->cancel();
+    }
 }
 
 void HttpRequest::onFinished()
@@ -204,23 +237,43 @@ void HttpRequest::onFinished()
     reply->deleteLater();
 
     m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    ReplyBody *body = ReplyBody::of(reply);
+    body->readRest();
     const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::OperationCanceledError)
-        m_timedOut = true; // only the transfer time-out aborts a reply that is still attached
-    if (error == QNetworkReply::NoError && m_httpStatus == 200) {
-        m_body = reply->readAll();
-        setState(State::Succeeded);
+    m_bodyTooLarge = body->isTooLarge();
+    // Only the cap, a sink that refused bytes and the transfer time-out abort a reply that is still
+    // attached.
+    if (error == QNetworkReply::OperationCanceledError && !m_bodyTooLarge && !body->sinkFailed())
+        m_timedOut = true;
+    bool succeeded = false;
+    if (m_bodyTooLarge) {
+        m_errorText = QStringLiteral("reply too large");
+    } else if (body->sinkFailed()) {
+        m_errorText = QStringLiteral("reply not stored");
+    } else if (error == QNetworkReply::NoError && m_httpStatus == 200) {
+        m_body = body->take();
+        succeeded = true;
+    } else if (m_timedOut) {
+        m_errorText = QStringLiteral("timed out");
+    } else if (error == QNetworkReply::NoError) {
+        m_errorText = QStringLiteral("HTTP %1").arg(m_httpStatus); // a 2xx that is not 200
     } else {
-        m_errorText = m_timedOut ? QStringLiteral("timed out") : reply->errorString();
-        qCInfo(lcNet) << "request" << m_tag << "failed:" << m_errorText << "HTTP" << m_httpStatus;
-        setState(State::Failed);
+        m_errorText = Logging::networkErrorKind(error);
     }
-    deleteLater();
+    if (!succeeded) {
+        qCInfo(lcNet) << "request" << m_tag << "failed:" << m_errorText << "HTTP" << m_httpStatus
+                      << Logging::addressForLog(reply->url());
+    }
+    if (setState(succeeded ? State::Succeeded : State::Failed))
+        deleteLater();
 }
 
-void HttpRequest::setState(State state)
+bool HttpRequest::setState(State state)
 {
     m_state = state;
-    if (m_responder)
-        m_responder->handleRequest(*this);
+    if (!m_responder)
+        return true;
+    const QPointer<HttpRequest> alive(this);
+    m_responder->handleRequest(*this);
+    return !alive.isNull();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/ReplyBody.h"
+
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QNetworkReply>
 #include <QObject>
@@ -26,7 +29,8 @@ public:
 // One HTTP request in the school service's convention: form fields sent in the order they are added,
 // a value that is absent (a null QString) left out and an empty one sent, multipart once a file is
 // attached (its parts keep the order in which fields and files were added), the client's User-Agent,
-// a 120 s time-out and no retry. Only HTTP 200 succeeds.
+// a 120 s time-out and no retry. Only HTTP 200 succeeds. A body larger than its cap (a JSON reply's,
+// unless set) is not read: the request fails as a transport failure.
 //
 // The request is a child of its responder: when the responder goes away the request is aborted with
 // it, and no state change reaches it afterwards. A request deletes itself after its last state.
@@ -38,6 +42,7 @@ public:
     enum class Method { Get, Post };
 
     static constexpr int kDefaultTimeoutMs = 120000;
+    static constexpr qint64 kDefaultMaxBodyBytes = ReplyBody::kJsonMaxBytes;
     static QByteArray userAgent();
 
     template <typename T>
@@ -61,10 +66,18 @@ public:
     HttpRequest &param(const QString &name, const char *value) { return param(name, QString::fromUtf8(value)); }
     HttpRequest &param(const QString &name, int value) { return param(name, QString::number(value)); }
     HttpRequest &header(const QByteArray &name, const QString &value);
+    // A header that tells the server who the user is. It must never reach another server, so the
+    // request then follows a redirect only within its own origin (scheme, host and port); one that
+    // leads elsewhere fails the request.
+    HttpRequest &credentialHeader(const QByteArray &name, const QString &value);
     HttpRequest &file(const QString &field, const QByteArray &bytes, const QString &fileName,
                       const QString &contentType);
     HttpRequest &setTag(int tag);
     HttpRequest &setTimeout(int ms);
+    HttpRequest &setMaxBodyBytes(qint64 bytes);
+    // The body goes into sink as it arrives instead of into body(). The sink is not owned and must
+    // stay open until the request's last state; a sink that refuses bytes fails the request.
+    HttpRequest &saveBodyTo(QIODevice *sink);
 
     void send();
     void cancel();
@@ -81,6 +94,7 @@ public:
     QByteArray body() const { return m_body; }
     QString errorText() const { return m_errorText; }
     bool timedOut() const { return m_timedOut; }
+    bool bodyTooLarge() const { return m_bodyTooLarge; }
 
     // The exact url-encoded form body of the fields (also the query of a GET).
     static QByteArray encodeForm(const QList<QPair<QString, QString>> &fields);
@@ -100,7 +114,8 @@ private:
         qsizetype fieldsBefore = 0; // where the part goes among the fields
     };
 
-    void setState(State state);
+    // False when the responder has deleted this request (or itself) on hearing the state.
+    [[nodiscard]] bool setState(State state);
     void onFinished();
     void detachReply();
 
@@ -112,11 +127,15 @@ private:
     QList<FilePart> m_files;
     int m_tag = 0;
     int m_timeoutMs = kDefaultTimeoutMs;
+    qint64 m_maxBodyBytes = kDefaultMaxBodyBytes;
+    QPointer<QIODevice> m_sink;
+    bool m_sameOriginOnly = false;
     State m_state = State::Created;
     QPointer<QNetworkReply> m_reply;
     int m_httpStatus = 0;
     QByteArray m_body;
     QString m_errorText;
     bool m_timedOut = false;
+    bool m_bodyTooLarge = false;
     bool m_sent = false;
 };

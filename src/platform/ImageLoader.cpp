@@ -4,6 +4,7 @@
 #include "platform/HttpRequest.h"
 #include "platform/Logging.h"
 #include "platform/Md5.h"
+#include "platform/ReplyBody.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -178,16 +179,12 @@ void ImageLoader::fetchFromNetwork(Fetch &fetch)
         request.setPriority(QNetworkRequest::LowPriority);
     QNetworkReply *reply = HttpRequest::network().get(request);
     reply->setParent(this);
+    ReplyBody::attach(reply, kMaxBytes);
     fetch.reply = reply;
 
     const QString key = fetch.url.toString(QUrl::FullyEncoded);
     const quint64 id = fetch.id;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [this, key, id, reply](qint64 received, qint64 total) {
-        if (received > kMaxBytes || total > kMaxBytes) {
-            qCWarning(lcNet) << "picture larger than" << kMaxBytes << "bytes dropped";
-            reply->abort();
-            return;
-        }
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, key, id](qint64 received, qint64 total) {
         Fetch *fetch = findFetch(key, id);
         if (!fetch)
             return;
@@ -209,12 +206,16 @@ void ImageLoader::onNetworkFinished(const QString &key, quint64 id)
     reply->deleteLater();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        qCDebug(lcNet) << "picture failed:" << status << reply->errorString();
+    ReplyBody *body = ReplyBody::of(reply);
+    body->readRest();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 || body->isTooLarge()) {
+        const QString why = body->isTooLarge() ? QStringLiteral("too large")
+                                               : Logging::networkErrorKind(reply->error());
+        qCDebug(lcNet) << "picture failed:" << Logging::addressForLog(reply->url()) << "HTTP" << status << why;
         finish(key, id, QImage());
         return;
     }
-    const QByteArray bytes = reply->readAll();
+    const QByteArray bytes = body->take();
     const QString fileKey = cacheKey(fetch->url);
     QThreadPool::globalInstance()->start([key, id, fileKey, bytes] {
         const QImage image = decode(bytes);
@@ -232,6 +233,7 @@ void ImageLoader::finish(const QString &key, quint64 id, const QImage &image)
     if (!fetch)
         return;
     const QList<QPointer<ImageLoad>> waiters = fetch->waiters;
+    const QUrl url = fetch->url;
     m_fetches.remove(key);
 
     QPixmap pixmap;
@@ -239,7 +241,7 @@ void ImageLoader::finish(const QString &key, quint64 id, const QImage &image)
         pixmap = QPixmap::fromImage(image);
         m_memory.insert(key, new QPixmap(pixmap), costKb(pixmap));
     } else {
-        qCDebug(lcNet) << "picture could not be had:" << key;
+        qCDebug(lcNet) << "picture could not be had:" << Logging::addressForLog(url);
     }
     // These waits are over: their end must not touch a later fetch of the same address.
     for (const QPointer<ImageLoad> &wait : waiters) {

@@ -277,11 +277,21 @@ void ListView::addPullToRefresh(std::function<void()> onRefresh)
     m_onRefresh = std::move(onRefresh);
     if (!m_refreshView) {
         m_refreshView = new ListRefreshView(viewport());
-        m_refreshView->setTitle(ListRefreshView::State::Idle, kTitleIdle);
-        m_refreshView->setTitle(ListRefreshView::State::Ready, kTitleReady);
-        m_refreshView->setTitle(ListRefreshView::State::Loading, kTitleLoading);
+        setRefreshTitles(m_idleTitle, m_readyTitle, m_loadingTitle);
     }
     layoutContent();
+}
+
+void ListView::setRefreshTitles(const QString &idle, const QString &ready, const QString &loading)
+{
+    m_idleTitle = idle;
+    m_readyTitle = ready;
+    m_loadingTitle = loading;
+    if (!m_refreshView)
+        return;
+    m_refreshView->setTitle(ListRefreshView::State::Idle, idle);
+    m_refreshView->setTitle(ListRefreshView::State::Ready, ready);
+    m_refreshView->setTitle(ListRefreshView::State::Loading, loading);
 }
 
 bool ListView::isRefreshing() const

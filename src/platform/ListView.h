@@ -39,9 +39,6 @@ class ListView : public QAbstractScrollArea
 public:
     static constexpr int kRefreshHeight = 60;
     static constexpr int kMoreHeight = 60;
-    static inline const QString kTitleIdle = QStringLiteral("下拉加载最新数据...");
-    static inline const QString kTitleReady = QStringLiteral("准备加载...");
-    static inline const QString kTitleLoading = QStringLiteral("加载中...");
 
     explicit ListView(QWidget *parent = nullptr);
     ~ListView() override;
@@ -73,6 +70,9 @@ public:
     bool isScrollEnabled() const { return m_scrollEnabled; }
 
     void addPullToRefresh(std::function<void()> onRefresh);
+    // What the strip above the rows says while pulled, once pulled far enough, and while loading.
+    // The wording is the app's: without it the strip shows only its arrow and indicator.
+    void setRefreshTitles(const QString &idle, const QString &ready, const QString &loading);
     void beginRefreshing();                     // as if the user had pulled: shows loading, calls back
     void endRefreshing();
     bool isRefreshing() const;
@@ -121,6 +121,9 @@ private:
     QWidget *m_focusFrame;
 
     ListRefreshView *m_refreshView = nullptr;
+    QString m_idleTitle;
+    QString m_readyTitle;
+    QString m_loadingTitle;
     std::function<void()> m_onRefresh;
     int m_pull = 0;
     Timer *m_wheelSettle;

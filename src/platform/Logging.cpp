@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaEnum>
 
 Q_LOGGING_CATEGORY(lcApp, "kelvaro.app")
 Q_LOGGING_CATEGORY(lcNet, "kelvaro.net")
@@ -71,6 +72,17 @@ void logReply(const QString &what, const QByteArray &body)
     if (!lcReply().isDebugEnabled())
         return;
     qCDebug(lcReply).noquote() << what << maskedReply(body);
+}
+
+QString addressForLog(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
+QString networkErrorKind(QNetworkReply::NetworkError error)
+{
+    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+    return name ? QString::fromLatin1(name) : QStringLiteral("NetworkError %1").arg(int(error));
 }
 
 } // namespace Logging

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QLoggingCategory>
+#include <QNetworkReply>
+#include <QString>
+#include <QUrl>
 
 Q_DECLARE_LOGGING_CATEGORY(lcApp)
 Q_DECLARE_LOGGING_CATEGORY(lcNet)
@@ -22,5 +25,13 @@ QByteArray maskedReply(const QByteArray &body);
 
 // The one way a reply text reaches the log (debug category kelvaro.net.reply).
 void logReply(const QString &what, const QByteArray &body);
+
+// An address as it may be logged: scheme, host, port and path. The query and the fragment carry
+// parameters (an id, a key, a sign) and the user info a password, so they never reach a log.
+QString addressForLog(const QUrl &url);
+
+// A transport failure in a few words ("ConnectionRefusedError"). QNetworkReply::errorString() quotes
+// the whole address, query included, so it is never logged or handed on.
+QString networkErrorKind(QNetworkReply::NetworkError error);
 
 } // namespace Logging

@@ -20,7 +20,7 @@ void WebView::load(const QUrl &url)
         m_view->show();
         connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
             if (!ok)
-                qCInfo(lcNet) << "page did not load:" << m_view->url().toString(QUrl::RemoveQuery);
+                qCInfo(lcNet) << "page did not load:" << Logging::addressForLog(m_view->url());
             emit loadFinished(ok);
         });
     }

@@ -1,7 +1,7 @@
+#include "core/EnvelopeClient.h"
 #include "core/ReplyHandling.h"
 #include "core/SchoolRequest.h"
 #include "core/Session.h"
-#include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestHome.h"
@@ -164,7 +164,7 @@ private slots:
         screen.style.transport = TransportFailure::Silent;
         SchoolRequest::post(&screen, "app/test/silent.action", 9530).send();
         QTRY_COMPARE(screen.replies.size(), 1);
-        QCOMPARE(screen.replies.first().kind, ReplyKind::TransportFailed);
+        QCOMPARE(int(screen.replies.first().kind), int(ReplyKind::TransportFailed));
         QVERIFY(m_presenter.shown.isEmpty());
     }
 
@@ -198,10 +198,18 @@ private slots:
         QTest::newRow("javascript") << QByteArray("text/javascript") << ok << true;
         QTest::newRow("octet stream") << QByteArray("application/octet-stream") << ok << false;
         QTest::newRow("STATUS 1") << QByteArray("application/json") << QByteArray(R"({"STATUS":"1"})") << false;
-        QTest::newRow("STATUS \" 0\" is not \"0\"") << QByteArray("application/json")
-                                                    << QByteArray(R"({"STATUS":" 0"})") << false;
+        QTest::newRow("STATUS number 0") << QByteArray("application/json")
+                                         << QByteArray(R"({"STATUS":0,"result":{"n":"1"}})") << true;
+        // Read as every school request reads it: by its leading digits.
+        QTest::newRow("STATUS \" 0\" reads as 0") << QByteArray("application/json")
+                                                << QByteArray(R"({"STATUS":" 0","result":{"n":"1"}})") << true;
+        QTest::newRow("STATUS without digits") << QByteArray("application/json") << QByteArray(R"({"STATUS":"ok"})")
+                                               << false;
+        QTest::newRow("no STATUS") << QByteArray("application/json") << QByteArray(R"({"result":{"n":"1"}})")
+                                   << false;
     }
 
+    // Only a reply whose STATUS reads as 0 reaches the screen.
     void secondClientReadsJsonByContentType()
     {
         QFETCH(QByteArray, contentType);
@@ -211,7 +219,7 @@ private slots:
         QObject owner;
         int successes = 0;
         int failures = 0;
-        HttpClient::get(&owner, m_server.url("client"), {{"uid", QStringLiteral("1 2")}},
+        EnvelopeClient::get(&owner, m_server.url("client"), {{"uid", QStringLiteral("1 2")}},
                         [&](const Record &reply) {
                             QCOMPARE(reply.record("result").text("n"), QStringLiteral("1"));
                             ++successes;
@@ -226,17 +234,55 @@ private slots:
         Q_UNUSED(failures);
     }
 
+    void replyForEveryStatusHearsTheFailuresToo()
+    {
+        m_server.setReply("any", FakeReply::failure(1, QStringLiteral("课程不存在")));
+        QObject owner;
+        QList<Record> replies;
+        EnvelopeClient::postForReply(&owner, m_server.url("any"), {},
+                                     [&](const Record &reply) { replies.append(reply); });
+        QTRY_COMPARE(replies.size(), 1);
+        QCOMPARE(replies.first().text("ERRMSG"), QStringLiteral("课程不存在"));
+    }
+
     void secondClientForgetsAGoneOwner()
     {
-        m_server.setReply("late", FakeReply::json(QByteArray(R"({"STATUS":"0"})")).delayed(150));
+        m_server.setReply("late", FakeReply::json(QByteArray(R"({"STATUS":"0"})")));
         auto *owner = new QObject;
         bool called = false;
-        HttpClient::post(owner, m_server.url("late"), {}, [&](const Record &) { called = true; },
-                         [&](const QString &) { called = true; });
-        QTRY_COMPARE(m_server.requestCount("late"), 1);
-        delete owner;
-        QTest::qWait(300);
+        // The answer is written, not yet read, when the owner goes.
+        connect(&m_server, &FakeHttpServer::answered, owner, [&owner] {
+            delete owner;
+            owner = nullptr;
+        });
+        EnvelopeClient::post(owner, m_server.url("late"), {}, [&](const Record &) { called = true; },
+                             [&](const QString &) { called = true; });
+        QTRY_VERIFY(!owner);
+        // The client takes in what was written to it before it answers a later call.
+        QObject later;
+        bool laterCalled = false;
+        EnvelopeClient::post(&later, m_server.url("late"), {}, [&](const Record &) { laterCalled = true; });
+        QTRY_VERIFY(laterCalled);
         QVERIFY(!called);
+    }
+
+    // The session goes only where the school's service is: a redirect elsewhere fails the request.
+    void sessionStaysWithTheSchoolsOrigin()
+    {
+        FakeHttpServer elsewhere;
+        QVERIFY(elsewhere.start());
+        elsewhere.setReply("landing", FakeReply::envelope(QJsonValue()));
+        FakeReply moved = FakeReply::httpStatus(302);
+        moved.extraHeaders.append({"Location", elsewhere.url("landing").toUtf8()});
+        m_server.setReply("school/app/user/moved.action", moved);
+
+        Screen screen;
+        screen.style.transport = TransportFailure::Silent;
+        SchoolRequest::authPost(&screen, "/app/user/moved.action", 9527).send();
+        QTRY_COMPARE(screen.replies.size(), 1);
+        QCOMPARE(int(screen.replies.first().kind), int(ReplyKind::TransportFailed));
+        QCOMPARE(m_server.requestCount("school/app/user/moved.action"), 1);
+        QCOMPARE(elsewhere.requests().size(), 0);
     }
 
 private:

@@ -85,6 +85,10 @@ private slots:
         QTest::newRow("cut off") << QList<FakeReply>{FakeReply::rawBytes(
             "HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nContent-Length: 500\r\n\r\n%PDF-1.4 part")};
         QTest::newRow("dropped") << QList<FakeReply>{FakeReply::dropped(), FakeReply::dropped()};
+        // The connection stays open: only the announcement can end the download in time.
+        QTest::newRow("over the cap") << QList<FakeReply>{FakeReply::rawBytes(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nContent-Length: "
+            + QByteArray::number(ResourceDownload::kMaxBytes + 1) + "\r\n\r\n%PDF-1.4 part").keptOpen()};
     }
 
     void failedDownloadKeepsTheEarlierCopy()
@@ -100,6 +104,8 @@ private slots:
         ResourceDownload download;
         download.setDelegate(&delegate);
         TipsCenter::instance().presentLoadingTips("正在加载");
+        if (QByteArray(QTest::currentDataTag()) == "over the cap")
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("reply larger than"));
         download.downloadResource(url);
         QTRY_VERIFY(AlertPopup::current());
         QCOMPARE(AlertPopup::current()->message(), QStringLiteral("资源加载失败，请检查网络或者资源是否存在!"));
@@ -107,6 +113,28 @@ private slots:
         QVERIFY(!TipsCenter::instance().isShowing());
         QCOMPARE(FileCache::instance().read(Md5::hexUpper(url)), QByteArray("earlier copy"));
         QVERIFY(delegate.downloaded.isEmpty());
+        // Nothing of the part that came stays beside it.
+        const QString name = FileCache::fileNameForKey(Md5::hexUpper(url));
+        QCOMPARE(QDir(FileCache::instance().folder()).entryList({name + '*'}, QDir::Files | QDir::Hidden),
+                 QStringList{name});
+    }
+
+    // The body goes to disk in pieces, and arrives whole.
+    void largeFileArrivesWhole()
+    {
+        QByteArray bytes(3 * 1024 * 1024, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 31) >> 3);
+        m_server.setReply("files/large.pdf", file(bytes));
+        const QString url = m_server.url("files/large.pdf");
+        FileCache::instance().remove(Md5::hexUpper(url));
+
+        Delegate delegate;
+        ResourceDownload download;
+        download.setDelegate(&delegate);
+        download.downloadResource(url);
+        QTRY_COMPARE(delegate.downloaded.size(), 1);
+        QCOMPARE(FileCache::instance().read(Md5::hexUpper(url)), bytes);
     }
 
     void onlyWebAddressesAreFetched_data()

@@ -1,6 +1,7 @@
 #include "platform/HttpRequest.h"
 #include "support/FakeHttpServer.h"
 
+#include <QBuffer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -19,6 +20,7 @@ public:
             finished.append({request.tag(), request.state()});
             lastBody = request.body();
             lastTimedOut = request.timedOut();
+            lastTooLarge = request.bodyTooLarge();
         }
     }
 
@@ -26,9 +28,48 @@ public:
     QList<QPair<int, HttpRequest::State>> finished;
     QByteArray lastBody;
     bool lastTimedOut = false;
+    bool lastTooLarge = false;
 };
 
+// A responder that deletes itself on hearing the state it waits for, as a screen that closes on a
+// reply may.
+class SelfDeleting : public QObject, public RequestResponder
+{
+public:
+    explicit SelfDeleting(HttpRequest::State last) : m_last(last) {}
+    void handleRequest(HttpRequest &request) override
+    {
+        if (request.state() == m_last)
+            delete this;
+    }
+
+private:
+    HttpRequest::State m_last;
+};
+
+// A sink that takes nothing, as a full disk would.
+class FullDisk : public QIODevice
+{
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64) override { return -1; }
+};
+
+FakeReply redirectTo(const QString &url)
+{
+    FakeReply reply = FakeReply::httpStatus(302);
+    reply.extraHeaders.append({"Location", url.toUtf8()});
+    return reply;
+}
+
+QByteArray httpHead(const QByteArray &headers)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n" + headers + "\r\n";
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(HttpRequest::State)
 
 class TestHttpRequest : public QObject
 {
@@ -154,28 +195,190 @@ private slots:
 
     void destroyedResponderHearsNothing()
     {
-        m_server.setReply("late", FakeReply::json(QByteArray("{}")).delayed(150));
+        m_server.setReply("late", FakeReply::json(QByteArray("{}")));
         auto *responder = new Responder;
         QPointer<HttpRequest> request = HttpRequest::post(responder, m_server.url("late"));
+        // The answer is on its way, not yet read, when the responder goes.
+        const QMetaObject::Connection goes = connect(&m_server, &FakeHttpServer::answered, this, [&] {
+            delete responder; // a crash or a call into freed memory would show here or under a sanitizer
+            responder = nullptr;
+        });
         request->send();
-        QTRY_COMPARE(m_server.requestCount("late"), 1);
-        delete responder; // a crash or a call into freed memory would show here or under a sanitizer
+        QTRY_VERIFY(!responder);
+        disconnect(goes);
         QVERIFY(request.isNull());
-        // Let the delayed answer arrive at a client that no longer waits for it.
-        QTest::qWait(300);
+        // The client takes in what was written to it before it answers the next request.
+        QVERIFY(clientCaughtUp());
     }
 
     void cancelReachesResponderOnce()
     {
-        m_server.setReply("hold", FakeReply::json(QByteArray("{}")).delayed(500));
+        m_server.setReply("hold", FakeReply::json(QByteArray("{}")));
         Responder responder;
-        HttpRequest::post(&responder, m_server.url("hold"))->setTag(1).send();
-        HttpRequest::post(&responder, m_server.url("hold"))->setTag(2).send();
-        HttpRequest::cancelAllOf(&responder);
-        QCOMPARE(responder.finished.size(), 2);
+        QPointer<HttpRequest> first = HttpRequest::post(&responder, m_server.url("hold"));
+        QPointer<HttpRequest> second = HttpRequest::post(&responder, m_server.url("hold"));
+        first->setTag(1);
+        second->setTag(2);
+        // Cancelled when the first answer is written: neither answer has been read yet.
+        const QMetaObject::Connection cancels = connect(&m_server, &FakeHttpServer::answered, this, [&] {
+            if (responder.finished.isEmpty())
+                HttpRequest::cancelAllOf(&responder);
+        });
+        first->send();
+        second->send();
+        QTRY_COMPARE(responder.finished.size(), 2);
+        disconnect(cancels);
         QCOMPARE(responder.finished.at(0).second, HttpRequest::State::Cancelled);
-        QTest::qWait(700);
+        QCOMPARE(responder.finished.at(1).second, HttpRequest::State::Cancelled);
+        QTRY_VERIFY(first.isNull() && second.isNull());
+        QVERIFY(clientCaughtUp());
         QCOMPARE(responder.finished.size(), 2);
+    }
+
+    void responderMayDeleteItselfOnAState_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<HttpRequest::State>("last");
+        QTest::newRow("succeeded") << FakeReply::json(QByteArray("{}")) << HttpRequest::State::Succeeded;
+        QTest::newRow("failed") << FakeReply::httpStatus(500) << HttpRequest::State::Failed;
+        QTest::newRow("receiving") << FakeReply::json(QByteArray("{}")) << HttpRequest::State::Receiving;
+        QTest::newRow("sending") << FakeReply::json(QByteArray("{}")) << HttpRequest::State::Sending;
+        QTest::newRow("created") << FakeReply::json(QByteArray("{}")) << HttpRequest::State::Created;
+    }
+
+    // A request must not touch itself once its responder has deleted it.
+    void responderMayDeleteItselfOnAState()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(HttpRequest::State, last);
+        m_server.setReply("self", reply);
+        QPointer<SelfDeleting> responder = new SelfDeleting(last);
+        QPointer<HttpRequest> request = HttpRequest::post(responder.data(), m_server.url("self"));
+        request->send();
+        QTRY_VERIFY(responder.isNull());
+        QVERIFY(request.isNull());
+        QVERIFY(clientCaughtUp());
+    }
+
+    void responderMayDeleteItselfOnCancel()
+    {
+        QPointer<SelfDeleting> responder = new SelfDeleting(HttpRequest::State::Cancelled);
+        QPointer<HttpRequest> first = HttpRequest::post(responder.data(), m_server.url("hold"));
+        QPointer<HttpRequest> second = HttpRequest::post(responder.data(), m_server.url("hold"));
+        first->send();
+        second->send();
+        // The first cancel deletes the responder and the second request with it.
+        HttpRequest::cancelAllOf(responder.data());
+        QVERIFY(responder.isNull());
+        QVERIFY(first.isNull() && second.isNull());
+    }
+
+    void sessionHeaderStaysWithinItsOrigin_data()
+    {
+        QTest::addColumn<bool>("credential");
+        QTest::addColumn<bool>("elsewhere");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("credential, same origin") << true << false << true;
+        QTest::newRow("credential, another origin") << true << true << false;
+        // What the rule takes away: an ordinary header goes wherever the redirect leads.
+        QTest::newRow("ordinary header, another origin") << false << true << true;
+    }
+
+    void sessionHeaderStaysWithinItsOrigin()
+    {
+        QFETCH(bool, credential);
+        QFETCH(bool, elsewhere);
+        QFETCH(bool, succeeds);
+        FakeHttpServer other; // another port: another origin
+        QVERIFY(other.start());
+        other.setReply("landing", FakeReply::json(QByteArray("{}")));
+        m_server.setReply("landing", FakeReply::json(QByteArray("{}")));
+        FakeHttpServer &target = elsewhere ? other : m_server;
+        m_server.setReply("moved", redirectTo(target.url("landing")));
+
+        Responder responder;
+        HttpRequest *request = HttpRequest::post(&responder, m_server.url("moved"));
+        if (credential)
+            request->credentialHeader("sessionId", "S-123");
+        else
+            request->header("sessionId", "S-123");
+        request->send();
+        QTRY_COMPARE(responder.finished.size(), 1);
+        QCOMPARE(responder.finished.first().second,
+                 succeeds ? HttpRequest::State::Succeeded : HttpRequest::State::Failed);
+        QCOMPARE(m_server.requests("moved").value(0).header("sessionId"), QByteArray("S-123"));
+        QCOMPARE(target.requestCount("landing"), succeeds ? 1 : 0);
+        if (succeeds)
+            QCOMPARE(target.requests("landing").first().header("sessionId"), QByteArray("S-123"));
+        QVERIFY(responder.states.contains(HttpRequest::State::Redirected) == succeeds);
+    }
+
+    void bodyOverItsCapIsATransportFailure_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<qint64>("maxBytes"); // 0: the JSON reply's cap
+        QTest::addColumn<bool>("tooLarge");
+        // The connection stays open: only the announcement can end the request in time.
+        QTest::newRow("announced over the JSON cap")
+            << FakeReply::rawBytes(httpHead("Content-Length: " + QByteArray::number(20 * 1024 * 1024 + 1) + "\r\n")
+                                   + "{\"STATUS\":").keptOpen()
+            << qint64(0) << true;
+        QTest::newRow("received past the cap, no length")
+            << FakeReply::rawBytes(httpHead("Connection: close\r\n") + QByteArray(1001, 'x')) << qint64(1000) << true;
+        QTest::newRow("received up to the cap, no length")
+            << FakeReply::rawBytes(httpHead("Connection: close\r\n") + QByteArray(1000, 'x')) << qint64(1000)
+            << false;
+        QTest::newRow("announced at the cap") << FakeReply::json(QByteArray(1000, 'x')) << qint64(1000) << false;
+    }
+
+    void bodyOverItsCapIsATransportFailure()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(qint64, maxBytes);
+        QFETCH(bool, tooLarge);
+        m_server.setReply("big", reply);
+        Responder responder;
+        HttpRequest *request = HttpRequest::post(&responder, m_server.url("big"));
+        if (maxBytes > 0)
+            request->setMaxBodyBytes(maxBytes);
+        if (tooLarge)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("reply larger than .* bytes dropped"));
+        request->send();
+        QTRY_COMPARE(responder.finished.size(), 1);
+        QCOMPARE(responder.finished.first().second,
+                 tooLarge ? HttpRequest::State::Failed : HttpRequest::State::Succeeded);
+        QCOMPARE(responder.lastTooLarge, tooLarge);
+        QVERIFY(!responder.lastTimedOut);
+        QCOMPARE(responder.lastBody.size(), tooLarge ? 0 : 1000);
+    }
+
+    void bodyGoesIntoTheSinkAsItArrives()
+    {
+        QByteArray bytes(600 * 1024, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 % 251);
+        m_server.setReply("file", FakeReply::json(bytes).withContentType("application/pdf"));
+        QBuffer sink;
+        QVERIFY(sink.open(QIODevice::WriteOnly));
+        Responder responder;
+        HttpRequest::get(&responder, m_server.url("file"))->saveBodyTo(&sink).send();
+        QTRY_COMPARE(responder.finished.size(), 1);
+        QCOMPARE(responder.finished.first().second, HttpRequest::State::Succeeded);
+        QVERIFY(responder.lastBody.isEmpty());
+        QCOMPARE(sink.data(), bytes);
+    }
+
+    void sinkThatRefusesBytesFailsTheRequest()
+    {
+        m_server.setReply("file", FakeReply::json(QByteArray(4096, 'x')));
+        FullDisk sink;
+        QVERIFY(sink.open(QIODevice::WriteOnly));
+        Responder responder;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("reply body could not be stored"));
+        HttpRequest::get(&responder, m_server.url("file"))->saveBodyTo(&sink).send();
+        QTRY_COMPARE(responder.finished.size(), 1);
+        QCOMPARE(responder.finished.first().second, HttpRequest::State::Failed);
+        QVERIFY(!responder.lastTimedOut);
     }
 
     void repliesAreToldApartByTag()
@@ -192,6 +395,14 @@ private slots:
     }
 
 private:
+    // Whatever the server wrote before now reaches the client before the answer to a later request.
+    bool clientCaughtUp()
+    {
+        Responder probe;
+        HttpRequest::get(&probe, m_server.url("probe"))->send();
+        return QTest::qWaitFor([&] { return !probe.finished.isEmpty(); });
+    }
+
     FakeHttpServer m_server;
 };
 

@@ -191,20 +191,26 @@ private slots:
     void pullToRefresh_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("wheel") << "wheel";
-        QTest::newRow("drag") << "drag";
-        QTest::newRow("F5") << "key";
+        QTest::addColumn<bool>("titlesFirst");
+        QTest::newRow("wheel") << "wheel" << true;
+        QTest::newRow("drag, titles set after") << "drag" << false;
+        QTest::newRow("F5") << "key" << true;
     }
 
     void pullToRefresh()
     {
         QFETCH(QString, how);
+        QFETCH(bool, titlesFirst);
         Rows rows(30);
         ListView list;
         list.resize(320, 300);
         list.setDataSource(&rows);
         int refreshes = 0;
+        if (titlesFirst)
+            list.setRefreshTitles("pull", "release", "loading");
         list.addPullToRefresh([&] { ++refreshes; });
+        if (!titlesFirst)
+            list.setRefreshTitles("pull", "release", "loading");
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         ListRefreshView *header = list.refreshView();
@@ -213,21 +219,21 @@ private slots:
         if (how == "wheel") {
             wheel(list, 120);   // a short pull
             QVERIFY(header->isVisible());
-            QCOMPARE(header->currentTitle(), QStringLiteral("下拉加载最新数据..."));
+            QCOMPARE(header->currentTitle(), QStringLiteral("pull"));
             Clock::advance(300);   // let go too early: it springs back
             QVERIFY(!header->isVisible());
             QCOMPARE(refreshes, 0);
             wheel(list, 120);
             wheel(list, 120);
-            QCOMPARE(header->currentTitle(), QStringLiteral("准备加载..."));
+            QCOMPARE(header->currentTitle(), QStringLiteral("release"));
             Clock::advance(300);
         } else if (how == "drag") {
             const QPoint start(100, 50);
             QTest::mousePress(list.viewport(), Qt::LeftButton, {}, start);
             QTest::mouseMove(list.viewport(), start + QPoint(0, 40));
-            QCOMPARE(header->currentTitle(), QStringLiteral("下拉加载最新数据..."));
+            QCOMPARE(header->currentTitle(), QStringLiteral("pull"));
             QTest::mouseMove(list.viewport(), start + QPoint(0, 150));
-            QCOMPARE(header->currentTitle(), QStringLiteral("准备加载..."));
+            QCOMPARE(header->currentTitle(), QStringLiteral("release"));
             QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, start + QPoint(0, 150));
         } else {
             list.setFocus();
@@ -235,7 +241,7 @@ private slots:
         }
         QCOMPARE(refreshes, 1);
         QVERIFY(list.isRefreshing());
-        QCOMPARE(header->currentTitle(), QStringLiteral("加载中..."));
+        QCOMPARE(header->currentTitle(), QStringLiteral("loading"));
         QCOMPARE(header->geometry().top(), 0);
         QCOMPARE(list.rowWidget(0)->mapTo(list.viewport(), QPoint()).y(), ListView::kRefreshHeight);
 
@@ -245,6 +251,15 @@ private slots:
         QVERIFY(!list.isRefreshing());
         QVERIFY(!header->isVisible());
         QCOMPARE(list.rowWidget(0)->mapTo(list.viewport(), QPoint()).y(), 0);
+    }
+
+    void refreshTitlesAreTheCallersOwn()
+    {
+        ListView list;
+        list.addPullToRefresh([] {});
+        for (const auto state : {ListRefreshView::State::Idle, ListRefreshView::State::Ready,
+                                 ListRefreshView::State::Loading})
+            QVERIFY(list.refreshView()->title(state).isEmpty());
     }
 
     void infiniteScrollingAsksOncePerLoad()

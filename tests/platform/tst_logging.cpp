@@ -14,6 +14,8 @@ private slots:
     void maskedReplySummarisesNonJson_data();
     void maskedReplySummarisesNonJson();
     void logReplyWritesOnlyTheMaskedText();
+    void addressForLogKeepsNoParameters_data();
+    void addressForLogKeepsNoParameters();
 };
 
 namespace {
@@ -114,6 +116,25 @@ void TestLogging::logReplyWritesOnlyTheMaskedText()
     QVERIFY2(line.contains(QStringLiteral("app/user/login.action")), qPrintable(line));
     QVERIFY2(line.contains(QStringLiteral("\"sessionId\":\"***\"")), qPrintable(line));
     QVERIFY(!line.contains(QStringLiteral("S-SECRET")));
+}
+
+void TestLogging::addressForLogKeepsNoParameters_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("query") << "http://h:8080/school/app/a.action?id=1&sign=S-SECRET"
+                           << "http://h:8080/school/app/a.action";
+    QTest::newRow("fragment") << "https://h/page#token=S-SECRET" << "https://h/page";
+    QTest::newRow("user info") << "http://me:S-SECRET@h/x" << "http://h/x";
+    QTest::newRow("plain") << "http://h/x" << "http://h/x";
+}
+
+void TestLogging::addressForLogKeepsNoParameters()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, logged);
+    QCOMPARE(Logging::addressForLog(QUrl(url)), logged);
 }
 
 QTEST_GUILESS_MAIN(TestLogging)

@@ -195,6 +195,12 @@ FakeReply &FakeReply::withContentType(const QByteArray &type)
     return *this;
 }
 
+FakeReply &FakeReply::keptOpen()
+{
+    keepOpen = true;
+    return *this;
+}
+
 FakeHttpServer::FakeHttpServer(QObject *parent)
     : QAbstractHttpServer(parent)
 {
@@ -448,7 +454,8 @@ void FakeHttpServer::answer(QTcpSocket *socket, const FakeReply &reply, bool clo
     if (reply.raw) {
         // Closing is what makes a truncated answer visible; disconnectFromHost flushes first.
         socket->write(reply.body);
-        socket->disconnectFromHost();
+        if (!reply.keepOpen)
+            socket->disconnectFromHost();
         emit answered(request);
         return;
     }

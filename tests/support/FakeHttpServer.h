@@ -51,6 +51,7 @@ struct FakeReply
     int delayMs = 0;    // answer after a delay, without blocking the event loop
     bool drop = false;  // close the connection without answering
     bool raw = false;   // write body as-is, then close (truncated or garbled HTTP)
+    bool keepOpen = false;   // with raw: leave the connection open, an answer that never ends
     bool acceptsRanges = false;   // a media file: a Range request gets 206 and the asked bytes
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
 
@@ -70,6 +71,7 @@ struct FakeReply
 
     FakeReply &delayed(int ms);
     FakeReply &withContentType(const QByteArray &type);
+    FakeReply &keptOpen();
 };
 
 // An HTTP server on 127.0.0.1 that records every request and answers from per-test tables.

@@ -122,7 +122,6 @@ void registerAccountHandlers(DemoSchool &school)
         return FakeReply::envelope(QJsonValue());
     });
 
-    // Reached as "school//app/user/add_feed_back.action": the client puts a slash of its own first.
     school.add(QStringLiteral("app/user/add_feed_back.action"), [](const RecordedRequest &request) {
         if (request.field(QStringLiteral("id")).isEmpty())
             return missingUser();

@@ -2,6 +2,7 @@
 
 #include "core/ReplyHandling.h"
 #include "platform/ScreenStack.h"
+#include "platform/ServiceUrl.h"
 #include "views/account/AccountForms.h"
 #include "views/account/AppealBoard.h"
 #include "views/account/FindPasswordBoard.h"
@@ -74,7 +75,7 @@ void LoginBoard::handleSignal(const QString &name)
 void LoginBoard::login()
 {
     // As the inputs stand: the server judges the number and the password.
-    HttpRequest *request = HttpRequest::post(this, m_dictSchool.schoolServiceURL() + kPath);
+    HttpRequest *request = HttpRequest::post(this, ServiceUrl::join(m_dictSchool.schoolServiceURL(), kPath));
     request->setTag(9527);
     request->param(QStringLiteral("phone"), AccountForms::typed(m_phone->text()))
         .param(QStringLiteral("password"), AccountForms::typed(m_password->text()))

@@ -1,8 +1,8 @@
 #include "views/account/PersonalCenterViewController.h"
 
+#include "core/EnvelopeClient.h"
 #include "core/SchoolRequest.h"
 #include "core/Session.h"
-#include "platform/HttpClient.h"
 #include "platform/Logging.h"
 #include "platform/RemoteImageView.h"
 #include "platform/ScreenStack.h"
@@ -50,8 +50,8 @@ void PersonalCenterViewController::requestCredits()
     const UserInfoRecord user = Session::userInfo();
     Logging::logReply(QStringLiteral("personal centre user"), user.toJsonText());
     const HttpClient::Params params{{QStringLiteral("id"), user.id()}, {QStringLiteral("userType"), QStringLiteral("1")}};
-    HttpClient::get(this, SchoolRequest::url(kInfoPath), params, [this](const Record &reply) { showCreditInfo(reply); });
-    HttpClient::get(this, SchoolRequest::url(kRecordsPath), params, [this](const Record &reply) {
+    EnvelopeClient::get(this, SchoolRequest::url(kInfoPath), params, [this](const Record &reply) { showCreditInfo(reply); });
+    EnvelopeClient::get(this, SchoolRequest::url(kRecordsPath), params, [this](const Record &reply) {
         if (!reply.value(kResult).isArray()) {
             qCInfo(lcApp) << "credit records without a list; the table stays as it was";
             return;
@@ -103,7 +103,7 @@ void PersonalCenterViewController::openMall(const QString &businessType)
     const HttpClient::Params params{{QStringLiteral("uid"), Session::userInfo().id()},
                                     {QStringLiteral("utype"), QStringLiteral("1")},
                                     {QStringLiteral("businessType"), businessType}};
-    HttpClient::get(this, SchoolRequest::url(kMallPath), params, [this](const Record &reply) {
+    EnvelopeClient::get(this, SchoolRequest::url(kMallPath), params, [this](const Record &reply) {
         const QUrl address(reply.text(kResult), QUrl::StrictMode);
         // The address comes from the server: only a web page is opened, never a file or a scheme
         // that hands it to another program.

@@ -1,8 +1,8 @@
 #include "views/account/RankingViewController.h"
 
+#include "core/EnvelopeClient.h"
 #include "core/SchoolRequest.h"
 #include "core/Session.h"
-#include "platform/HttpClient.h"
 #include "platform/Logging.h"
 #include "views/account/AccountPages.h"
 #include "views/account/GlodRuleViewController.h"
@@ -60,7 +60,7 @@ void RankingViewController::requestList()
     if (!m_isMyGold)
         m_headView->nameGoldLabel()->setText(QStringLiteral("社团金币:"));
     const HttpClient::Params params{{QStringLiteral("userType"), m_isMyGold ? QStringLiteral("1") : QStringLiteral("0")}};
-    HttpClient::get(this, SchoolRequest::url(kListPath), params, [this](const Record &reply) {
+    EnvelopeClient::get(this, SchoolRequest::url(kListPath), params, [this](const Record &reply) {
         if (!reply.value(QStringLiteral("result")).isArray()) {
             qCInfo(lcApp) << "ranking without a list; the table stays as it was";
             return;

@@ -5,6 +5,7 @@
 #include "platform/AlertPopup.h"
 #include "platform/Clock.h"
 #include "platform/Logging.h"
+#include "platform/ServiceUrl.h"
 #include "platform/Settings.h"
 #include "platform/TextLabel.h"
 #include "platform/TipsCenter.h"
@@ -171,15 +172,13 @@ void SignupBoard::countDown()
 
 void SignupBoard::creatPhoneNum()
 {
-    QString base = Settings::bindingUrl();
+    const QString base = Settings::bindingUrl();
     const QUrl url(base);
     if (base.isEmpty() || !url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
         qCInfo(lcApp) << "no usable mobile-number binding endpoint is set (KELVARO_BINDING_URL); the binding is skipped";
         return;
     }
-    if (!base.endsWith(u'/'))
-        base.append(u'/');
-    HttpRequest *request = HttpRequest::post(this, base + kBindingPath);
+    HttpRequest *request = HttpRequest::post(this, ServiceUrl::join(base, kBindingPath));
     request->setTag(kBindingTag);
     request->param(QStringLiteral("method"), QStringLiteral("boundMobileStu"))
         .param(QStringLiteral("stuNo"), m_dictUser.stuNum())

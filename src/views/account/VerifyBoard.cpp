@@ -5,6 +5,7 @@
 #include "platform/AlertPopup.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScreenStack.h"
+#include "platform/ServiceUrl.h"
 #include "platform/Settings.h"
 #include "views/account/AccountForms.h"
 #include "views/account/ChineseString.h"
@@ -132,12 +133,14 @@ void VerifyBoard::handleSignal(const QString &name)
 
 void VerifyBoard::getSchoolList()
 {
-    HttpRequest::post(this, Settings::centralUrl() + kSchoolListPath)->setTag(9527).send();
+    HttpRequest::post(this, ServiceUrl::join(Settings::centralUrl(), kSchoolListPath))->setTag(9527).send();
 }
 
 void VerifyBoard::getAcademyList()
 {
-    HttpRequest::post(this, m_dictSchool.schoolServiceURL() + kAcademyListPath)->setTag(9528).send();
+    HttpRequest::post(this, ServiceUrl::join(m_dictSchool.schoolServiceURL(), kAcademyListPath))
+        ->setTag(9528)
+        .send();
 }
 
 void VerifyBoard::schoolDidChange(const QString &hanzi, const QString &idStr)
@@ -193,7 +196,8 @@ void VerifyBoard::verify()
         AlertPopup::showMessage(kChooseSchoolFirst, QStringLiteral("确定"));
         return;
     }
-    HttpRequest *request = HttpRequest::post(this, m_dictSchool.schoolServiceURL() + kValidUserPath);
+    HttpRequest *request =
+        HttpRequest::post(this, ServiceUrl::join(m_dictSchool.schoolServiceURL(), kValidUserPath));
     request->setTag(9529);
     request->param(QStringLiteral("userType"), QStringLiteral("1"))
         .param(QStringLiteral("academyId"), m_hasAcademy ? m_dictAcademy.id() : QString())

@@ -1,9 +1,10 @@
 #include "views/playback/QVPlaybackCourseViewController.h"
 
+#include "core/EnvelopeClient.h"
 #include "platform/ActivityIndicator.h"
 #include "platform/Clock.h"
-#include "platform/HttpClient.h"
 #include "platform/ImageStore.h"
+#include "platform/ServiceUrl.h"
 #include "platform/TipsCenter.h"
 #include "views/playback/PlaybackRules.h"
 #include "views/playback/QVPlaybackCourseVideoViewController.h"
@@ -93,7 +94,8 @@ void QVPlaybackCourseViewController::dismissSelf()
 void QVPlaybackCourseViewController::loadAddresses()
 {
     TipsCenter::instance().presentLoadingTips(QStringLiteral("正在加载"));
-    HttpClient::postForReply(this, m_schoolServerAddress + kAddressPath, {{QStringLiteral("course_id"), m_courseId}},
+    EnvelopeClient::postForReply(this, ServiceUrl::join(m_schoolServerAddress, kAddressPath),
+        {{QStringLiteral("course_id"), m_courseId}},
         [this](const Record &reply) { onAddressReply(reply); },
         [this](const QString &) {
             TipsCenter::instance().dismissTips();
@@ -367,7 +369,7 @@ void QVPlaybackCourseViewController::mousePressEvent(QMouseEvent *event)
 
 void QVPlaybackCourseViewController::loadPlaybackPointsInfo()
 {
-    HttpClient::postForReply(this, m_veServerAddress + kIndexPath,
+    EnvelopeClient::postForReply(this, ServiceUrl::join(m_veServerAddress, kIndexPath),
         {{QStringLiteral("method"), QStringLiteral("getPicInfo")}, {QStringLiteral("id"), m_resourceID}},
         [this](const Record &reply) { onIndexReply(reply); },
         [](const QString &) {

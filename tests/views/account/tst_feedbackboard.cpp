@@ -8,8 +8,8 @@
 #include <QtTest>
 
 namespace {
-// The base ends in "/" and the path begins with one: the service sees both.
-const QString kPath = AccountBench::kSchool + QStringLiteral("/app/user/add_feed_back.action");
+// The base ends in "/" and the path begins with one: the service sees a single slash between them.
+const QString kPath = AccountBench::kSchool + QStringLiteral("app/user/add_feed_back.action");
 }
 
 class TestFeedbackBoard : public QObject
