@@ -28,7 +28,8 @@ private:
     VerifyBoard *openChooser()
     {
         auto *chooser = m_bench.push(new ChooseRulerBoard);
-        QTest::qWaitFor([this] { return qobject_cast<VerifyBoard *>(m_bench.root->top()) != nullptr; });
+        if (!QTest::qWaitFor([this] { return qobject_cast<VerifyBoard *>(m_bench.root->top()) != nullptr; }))
+            return nullptr;
         const QList<Screen *> screens = m_bench.root->screens();
         if (screens.size() < 2 || screens.at(screens.size() - 2) != chooser)
             return nullptr;
