@@ -191,15 +191,18 @@ private slots:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("success");
+        // Only a reply that cannot be read is a failure; a readable one with another STATUS is neither.
+        QTest::addColumn<bool>("failure");
         const QByteArray ok(R"({"STATUS":"0","result":{"n":"1"}})");
-        QTest::newRow("json") << QByteArray("application/json") << ok << true;
-        QTest::newRow("html with charset") << QByteArray("text/html; charset=utf-8") << ok << true;
-        QTest::newRow("plain") << QByteArray("text/plain") << ok << true;
-        QTest::newRow("javascript") << QByteArray("text/javascript") << ok << true;
-        QTest::newRow("octet stream") << QByteArray("application/octet-stream") << ok << false;
-        QTest::newRow("STATUS 1") << QByteArray("application/json") << QByteArray(R"({"STATUS":"1"})") << false;
+        QTest::newRow("json") << QByteArray("application/json") << ok << true << false;
+        QTest::newRow("html with charset") << QByteArray("text/html; charset=utf-8") << ok << true << false;
+        QTest::newRow("plain") << QByteArray("text/plain") << ok << true << false;
+        QTest::newRow("javascript") << QByteArray("text/javascript") << ok << true << false;
+        QTest::newRow("octet stream") << QByteArray("application/octet-stream") << ok << false << true;
+        QTest::newRow("STATUS 1") << QByteArray("application/json") << QByteArray(R"({"STATUS":"1"})") << false
+                                  << false;
         QTest::newRow("STATUS \" 0\" is not \"0\"") << QByteArray("application/json")
-                                                    << QByteArray(R"({"STATUS":" 0"})") << false;
+                                                    << QByteArray(R"({"STATUS":" 0"})") << false << false;
     }
 
     void secondClientReadsJsonByContentType()
@@ -207,6 +210,7 @@ private slots:
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         QFETCH(bool, success);
+        QFETCH(bool, failure);
         m_server.setReply("client", FakeReply::json(body).withContentType(contentType));
         QObject owner;
         int successes = 0;
@@ -220,22 +224,27 @@ private slots:
         QTRY_COMPARE(m_server.requestCount("client"), 1);
         QTRY_VERIFY(owner.findChildren<HttpClient *>().isEmpty());
         QCOMPARE(successes, success ? 1 : 0);
+        QCOMPARE(failures, failure ? 1 : 0);
         QCOMPARE(m_server.requests("client").first().query.queryItemValue("uid", QUrl::FullyDecoded),
                  QStringLiteral("1 2"));
         QVERIFY(m_server.requests("client").first().header("sessionId").isEmpty());
-        Q_UNUSED(failures);
     }
 
     void secondClientForgetsAGoneOwner()
     {
-        m_server.setReply("late", FakeReply::json(QByteArray(R"({"STATUS":"0"})")).delayed(150));
-        auto *owner = new QObject;
+        m_server.setReply("late", FakeReply::json(QByteArray(R"({"STATUS":"0"})")));
+        QPointer<QObject> owner = new QObject;
         bool called = false;
-        HttpClient::post(owner, m_server.url("late"), {}, [&](const Record &) { called = true; },
-                         [&](const QString &) { called = true; });
-        QTRY_COMPARE(m_server.requestCount("late"), 1);
-        delete owner;
-        QTest::qWait(300);
+        QPointer<HttpClient> client = HttpClient::post(owner, m_server.url("late"), {}, [&](const Record &) { called = true; },
+                                                       [&](const QString &) { called = true; });
+        // The owner goes the moment the server has answered, with the answer on its way to the client.
+        QSignalSpy answered(&m_server, &FakeHttpServer::answered);
+        QObject scope;
+        connect(&m_server, &FakeHttpServer::answered, &scope, [&owner] { delete owner.data(); });
+        QTRY_COMPARE(answered.size(), 1);
+        QVERIFY(owner.isNull());
+        // A client that outlived its owner would go only once it had handled the answer.
+        QTRY_VERIFY(client.isNull());
         QVERIFY(!called);
     }
 
