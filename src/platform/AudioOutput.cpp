@@ -1,5 +1,6 @@
 #include "platform/AudioOutput.h"
 
+#include "platform/Clock.h"
 #include "platform/Logging.h"
 
 #include <QAudioDevice>
@@ -172,6 +173,10 @@ const void *AudioOutput::callbackOwner() const
 
 void AudioOutput::play()
 {
+    // Counted before it plays (play and pause come from one thread), so the null sink never resumes
+    // on the start of an earlier run.
+    if (!m_playing)
+        ++m_starts;
     m_playing = true;
     ensureThread();
     if (!m_nullSink && m_device)
@@ -188,6 +193,13 @@ void AudioOutput::pause(const void *owner)
     m_playing = false;
     if (!m_nullSink && m_device)
         QMetaObject::invokeMethod(m_device, [host = static_cast<DeviceHost *>(m_device)] { host->suspend(); });
+}
+
+bool AudioOutput::hasPulledWhatIsDue() const
+{
+    if (!m_playing || !m_nullSink)
+        return true;
+    return m_pulledStart.load() == m_starts.load() && m_pulledUntil.load() >= Clock::steadyNs();
 }
 
 void AudioOutput::render(float *data, int frames, int channels)
@@ -208,31 +220,37 @@ void AudioOutput::ensureThread()
 
 void AudioOutput::runNullSink()
 {
-    using clock = std::chrono::steady_clock;
     constexpr int kMaxFrames = 4096;
     std::vector<float> buffer(size_t(kMaxFrames) * size_t(m_channels));
-    auto start = clock::now();
+    qint64 start = 0;
     qint64 delivered = 0;
-    bool wasPlaying = false;
+    quint64 started = 0;
     while (!m_quit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (!m_playing) {
-            wasPlaying = false;
+        if (!m_playing)
             continue;
-        }
-        if (!wasPlaying) {
+        const quint64 starts = m_starts.load();
+        if (starts != started) {
             // A device starts with a buffer's worth; so does this, then keeps pace with the clock.
-            start = clock::now();
+            started = starts;
+            start = Clock::steadyNs();
             delivered = 0;
-            wasPlaying = true;
         }
-        const double elapsed = std::chrono::duration<double>(clock::now() - start).count();
-        qint64 due = qint64(elapsed * m_sampleRate) + 1024 - delivered;
+        // In whole frames, exactly: a test that moves the clock a second hears a second of sound.
+        constexpr qint64 kNsPerSecond = 1'000'000'000;
+        const qint64 now = Clock::steadyNs();
+        const qint64 elapsedNs = now - start;
+        const qint64 elapsedFrames = elapsedNs / kNsPerSecond * m_sampleRate
+                                     + elapsedNs % kNsPerSecond * m_sampleRate / kNsPerSecond;
+        qint64 due = elapsedFrames + 1024 - delivered;
         while (due > 0 && !m_quit) {
             const int frames = int(std::min<qint64>(due, kMaxFrames));
             render(buffer.data(), frames, m_channels);
             delivered += frames;
             due -= frames;
         }
+        // The reading first: whoever sees this start sees how far it got.
+        m_pulledUntil = now;
+        m_pulledStart = started;
     }
 }

@@ -9,8 +9,9 @@
 #include <thread>
 
 // The one audio output of the process. It pulls interleaved 32-bit float samples through a single
-// callback on a thread of its own. Without a device, or when the device fails, a null sink keeps real
-// time on the steady clock: it calls the callback as a device would and throws the samples away.
+// callback on a thread of its own. Without a device, or when the device fails, a null sink keeps time
+// on Clock::steadyNs(): it calls the callback as a device would and throws the samples away. That is
+// real time, or the test's time when a test drives the clock, so sound keeps pace with the pictures.
 //
 // The callback is installed, called and cleared under one mutex, so once clearCallback() returns the
 // callback will not run again, and only the owner that installed it can clear it.
@@ -36,6 +37,10 @@ public:
     void pause(const void *owner);
     bool isPlaying() const { return m_playing.load(); }
     bool usesNullSink() const { return m_nullSink.load(); }
+    // The null sink has pulled all that the clock has made due, or nothing plays. Only the manual
+    // clock ever stands still long enough for this: tests wait for it before moving the clock on,
+    // so what the sound takes from a player does not depend on when its thread got to run.
+    bool hasPulledWhatIsDue() const;
 
     // Called by the pull side: fills data from the callback, or with silence.
     void render(float *data, int frames, int channels);
@@ -54,6 +59,12 @@ private:
     const void *m_owner = nullptr;
     Callback m_callback;
     std::atomic<bool> m_playing{false};
+    // Counts the starts from a pause, so the null sink starts afresh even after a pause too short for
+    // its thread to see.
+    std::atomic<quint64> m_starts{0};
+    // The null sink's last pass: the clock's reading it pulled up to, and in which start.
+    std::atomic<qint64> m_pulledUntil{0};
+    std::atomic<quint64> m_pulledStart{0};
     std::atomic<bool> m_nullSink{false};
     std::atomic<bool> m_quit{false};
     std::thread m_nullThread;

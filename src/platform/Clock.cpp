@@ -4,20 +4,49 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+
 namespace {
 
 struct ManualState
 {
-    bool enabled = false;
-    qint64 now = 0;
+    // Written on the main thread only; atomic because steadyNs() reads them from other threads.
+    std::atomic<bool> enabled{false};
+    std::atomic<qint64> now{0};
     quint64 nextOrder = 1;
     QList<QPointer<Timer>> timers;
+
+    // The steady reading is the reading at the last switch plus what its source moved since; the
+    // mutex keeps a reader from pairing one clock's source with the other's base.
+    std::mutex steadyMutex;
+    qint64 steadyAtSwitch = 0;
+    qint64 sourceAtSwitch = 0;
 };
 
 ManualState &manual()
 {
     static ManualState state;
     return state;
+}
+
+qint64 realSteadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Under steadyMutex.
+qint64 steadySource(const ManualState &state)
+{
+    return state.enabled ? state.now * 1'000'000 : realSteadyNs();
+}
+
+// Under steadyMutex.
+qint64 steadyReading(const ManualState &state)
+{
+    return state.steadyAtSwitch + (steadySource(state) - state.sourceAtSwitch);
 }
 
 } // namespace
@@ -31,14 +60,31 @@ QDateTime Clock::now()
 
 void Clock::useManualClock(const QDateTime &start)
 {
-    manual().enabled = true;
-    manual().now = start.toMSecsSinceEpoch();
+    ManualState &state = manual();
+    std::lock_guard lock(state.steadyMutex);
+    state.steadyAtSwitch = steadyReading(state);
+    state.enabled = true;
+    state.now = start.toMSecsSinceEpoch();
+    state.sourceAtSwitch = steadySource(state);
 }
 
 void Clock::useRealClock()
 {
-    manual().enabled = false;
-    manual().timers.clear();
+    ManualState &state = manual();
+    {
+        std::lock_guard lock(state.steadyMutex);
+        state.steadyAtSwitch = steadyReading(state);
+        state.enabled = false;
+        state.sourceAtSwitch = steadySource(state);
+    }
+    state.timers.clear();
+}
+
+qint64 Clock::steadyNs()
+{
+    ManualState &state = manual();
+    std::lock_guard lock(state.steadyMutex);
+    return steadyReading(state);
 }
 
 bool Clock::isManual()
@@ -69,7 +115,7 @@ void Clock::advance(qint64 ms)
         }
         if (!next)
             break;
-        state.now = std::max(state.now, next->m_due);
+        state.now = std::max(state.now.load(), next->m_due);
         next->expire();
     }
     state.now = target;

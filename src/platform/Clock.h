@@ -24,6 +24,11 @@ public:
 
     // Calls fn once after ms on the main loop, unless context has been destroyed by then.
     static void callLater(int ms, QObject *context, std::function<void()> fn);
+
+    // Time for pacing playback, on any thread: nanoseconds that never go back. They follow the steady
+    // clock, or the manual clock while a test drives it, so pictures and sound keep the test's time;
+    // switching clocks never makes them jump, so a thread may go on comparing its readings.
+    static qint64 steadyNs();
 };
 
 class Timer : public QObject

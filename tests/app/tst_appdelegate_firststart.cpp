@@ -3,6 +3,7 @@
 #include "data/messages/MessageRequest.h"
 #include "platform/AlertPopup.h"
 #include "platform/Clock.h"
+#include "platform/HttpClient.h"
 #include "platform/ScreenStack.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestHome.h"
@@ -112,8 +113,12 @@ private slots:
         AppDelegate::instance()->applicationDidBecomeActive();
         // Signed out, there is no main screen, and asking for it does not make one.
         QCOMPARE(MainBoard::sharedInstance(), nullptr);
-        QTest::qWait(50);
-        QCOMPARE(m_server.requests().size(), before);
+        // A request the app made just now would go out on the same network ahead of this one: once the
+        // server has this one, it has all that came before.
+        QObject marker;
+        HttpClient::getRaw(&marker, m_server.url("marker"), [](const QByteArray &) {});
+        QTRY_COMPARE(m_server.requestCount("marker"), 1);
+        QCOMPARE(m_server.requests().size(), before + 1);
     }
 
 private:

@@ -191,22 +191,26 @@ private slots:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("success");
+        // Only a reply that cannot be read is a failure; a readable one with another STATUS is neither.
+        QTest::addColumn<bool>("failure");
         const QByteArray ok(R"({"STATUS":"0","result":{"n":"1"}})");
-        QTest::newRow("json") << QByteArray("application/json") << ok << true;
-        QTest::newRow("html with charset") << QByteArray("text/html; charset=utf-8") << ok << true;
-        QTest::newRow("plain") << QByteArray("text/plain") << ok << true;
-        QTest::newRow("javascript") << QByteArray("text/javascript") << ok << true;
-        QTest::newRow("octet stream") << QByteArray("application/octet-stream") << ok << false;
-        QTest::newRow("STATUS 1") << QByteArray("application/json") << QByteArray(R"({"STATUS":"1"})") << false;
+        QTest::newRow("json") << QByteArray("application/json") << ok << true << false;
+        QTest::newRow("html with charset") << QByteArray("text/html; charset=utf-8") << ok << true << false;
+        QTest::newRow("plain") << QByteArray("text/plain") << ok << true << false;
+        QTest::newRow("javascript") << QByteArray("text/javascript") << ok << true << false;
+        QTest::newRow("octet stream") << QByteArray("application/octet-stream") << ok << false << true;
+        QTest::newRow("STATUS 1") << QByteArray("application/json") << QByteArray(R"({"STATUS":"1"})") << false
+                                  << false;
         QTest::newRow("STATUS number 0") << QByteArray("application/json")
-                                         << QByteArray(R"({"STATUS":0,"result":{"n":"1"}})") << true;
+                                         << QByteArray(R"({"STATUS":0,"result":{"n":"1"}})") << true << false;
         // Read as every school request reads it: by its leading digits.
         QTest::newRow("STATUS \" 0\" reads as 0") << QByteArray("application/json")
-                                                << QByteArray(R"({"STATUS":" 0","result":{"n":"1"}})") << true;
+                                                << QByteArray(R"({"STATUS":" 0","result":{"n":"1"}})") << true
+                                                << false;
         QTest::newRow("STATUS without digits") << QByteArray("application/json") << QByteArray(R"({"STATUS":"ok"})")
-                                               << false;
+                                               << false << false;
         QTest::newRow("no STATUS") << QByteArray("application/json") << QByteArray(R"({"result":{"n":"1"}})")
-                                   << false;
+                                   << false << false;
     }
 
     // Only a reply whose STATUS reads as 0 reaches the screen.
@@ -215,6 +219,7 @@ private slots:
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         QFETCH(bool, success);
+        QFETCH(bool, failure);
         m_server.setReply("client", FakeReply::json(body).withContentType(contentType));
         QObject owner;
         int successes = 0;
@@ -228,10 +233,10 @@ private slots:
         QTRY_COMPARE(m_server.requestCount("client"), 1);
         QTRY_VERIFY(owner.findChildren<HttpClient *>().isEmpty());
         QCOMPARE(successes, success ? 1 : 0);
+        QCOMPARE(failures, failure ? 1 : 0);
         QCOMPARE(m_server.requests("client").first().query.queryItemValue("uid", QUrl::FullyDecoded),
                  QStringLiteral("1 2"));
         QVERIFY(m_server.requests("client").first().header("sessionId").isEmpty());
-        Q_UNUSED(failures);
     }
 
     void replyForEveryStatusHearsTheFailuresToo()
@@ -248,21 +253,19 @@ private slots:
     void secondClientForgetsAGoneOwner()
     {
         m_server.setReply("late", FakeReply::json(QByteArray(R"({"STATUS":"0"})")));
-        auto *owner = new QObject;
+        QPointer<QObject> owner = new QObject;
         bool called = false;
-        // The answer is written, not yet read, when the owner goes.
-        connect(&m_server, &FakeHttpServer::answered, owner, [&owner] {
-            delete owner;
-            owner = nullptr;
-        });
-        EnvelopeClient::post(owner, m_server.url("late"), {}, [&](const Record &) { called = true; },
-                             [&](const QString &) { called = true; });
-        QTRY_VERIFY(!owner);
-        // The client takes in what was written to it before it answers a later call.
-        QObject later;
-        bool laterCalled = false;
-        EnvelopeClient::post(&later, m_server.url("late"), {}, [&](const Record &) { laterCalled = true; });
-        QTRY_VERIFY(laterCalled);
+        QPointer<HttpClient> client = EnvelopeClient::post(owner, m_server.url("late"), {},
+                                                           [&](const Record &) { called = true; },
+                                                           [&](const QString &) { called = true; });
+        // The owner goes the moment the server has answered, with the answer on its way to the client.
+        QSignalSpy answered(&m_server, &FakeHttpServer::answered);
+        QObject scope;
+        connect(&m_server, &FakeHttpServer::answered, &scope, [&owner] { delete owner.data(); });
+        QTRY_COMPARE(answered.size(), 1);
+        QVERIFY(owner.isNull());
+        // A client that outlived its owner would go only once it had handled the answer.
+        QTRY_VERIFY(client.isNull());
         QVERIFY(!called);
     }
 

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 namespace {
 const QDateTime kStart = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL, Qt::UTC);
@@ -31,6 +32,7 @@ private slots:
     void timerDestroyedBeforeItsTurn();
     void callLaterNeedsLiveContext();
     void realClockTimers();
+    void steadyTimeFollowsTheClockInUse();
 };
 
 void TestClock::init()
@@ -251,6 +253,28 @@ void TestClock::realClockTimers()
     Clock::callLater(10, &context, [&] { called = true; });
     QTRY_VERIFY(called);
     QCOMPARE(repeatingSpy.count(), afterStop);
+}
+
+void TestClock::steadyTimeFollowsTheClockInUse()
+{
+    // On the manual clock it moves with advance() and nothing else, to the nanosecond, on any thread.
+    const qint64 start = Clock::steadyNs();
+    Clock::advance(1500);
+    QCOMPARE(Clock::steadyNs() - start, 1'500'000'000LL);
+    qint64 onAnotherThread = 0;
+    std::thread([&onAnotherThread] { onAnotherThread = Clock::steadyNs(); }).join();
+    QCOMPARE(onAnotherThread, start + 1'500'000'000LL);
+
+    // Switching clocks, even to a manual start before the time left, neither goes back nor leaps.
+    constexpr qint64 kMinuteNs = 60'000'000'000LL;
+    Clock::useRealClock();
+    const qint64 real = Clock::steadyNs();
+    QVERIFY(real >= start + 1'500'000'000LL && real < start + kMinuteNs);
+    Clock::useManualClock(kStart);
+    const qint64 manualAgain = Clock::steadyNs();
+    QVERIFY(manualAgain >= real && manualAgain < real + kMinuteNs);
+    Clock::advance(250);
+    QCOMPARE(Clock::steadyNs() - manualAgain, 250'000'000LL);
 }
 
 QTEST_GUILESS_MAIN(TestClock)

@@ -50,7 +50,8 @@ private slots:
         PhotoPicker::scriptNextPick(QImage(10, 10, QImage::Format_RGB32));
         QVERIFY(pick(PhotoPicker::Source::PhotoLibrary));
         delete m_screen;
-        QTest::qWait(20);
+        auto *stays = new Screen(m_window.get());
+        QVERIFY(pickedLaterArrives(stays));
         QVERIFY(m_picked.isNull());
     }
 
@@ -61,7 +62,7 @@ private slots:
         QVERIFY(!PhotoPicker::isSourceAvailable(PhotoPicker::Source::Camera));
         QVERIFY(!pick(PhotoPicker::Source::Camera));
         QCOMPARE(TipsCenter::instance().currentText(), PhotoPicker::kNoCameraTip);
-        QTest::qWait(20);
+        QVERIFY(pickedLaterArrives(m_screen));
         QCOMPARE(m_cancelled, 0);
         QVERIFY(m_picked.isNull());
     }
@@ -90,6 +91,18 @@ private slots:
     }
 
 private:
+    // A picture comes later, in turn: once one picked now has arrived, whatever an earlier pick had
+    // on its way has come too, or never will.
+    bool pickedLaterArrives(Screen *presenter)
+    {
+        PhotoPicker::scriptNextPick(QImage(4, 4, QImage::Format_RGB32));
+        bool arrived = false;
+        if (!PhotoPicker::pick(PhotoPicker::Source::PhotoLibrary, false, presenter,
+                               [&arrived](const QImage &) { arrived = true; }, {}))
+            return false;
+        return QTest::qWaitFor([&arrived] { return arrived; });
+    }
+
     bool pick(PhotoPicker::Source source)
     {
         return PhotoPicker::pick(source, true, m_screen, [this](const QImage &image) { m_picked = image; },

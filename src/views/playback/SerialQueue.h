@@ -17,13 +17,16 @@ public:
     SerialQueue &operator=(const SerialQueue &) = delete;
 
     void post(std::function<void()> task);
+    // Nothing queued and nothing running.
+    bool isIdle() const;
 
 private:
     void run();
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;
+    bool m_running = false;
     bool m_stop = false;
     std::thread m_thread;
 };

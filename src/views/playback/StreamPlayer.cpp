@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QThreadPool>
 
-#include <chrono>
 #include <cmath>
 
 namespace {
@@ -97,9 +96,14 @@ double StreamPlayer::duration() const
 
 double StreamPlayer::nowSeconds()
 {
-    if (Clock::isManual())
-        return Clock::now().toMSecsSinceEpoch() / 1000.0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    // The steady clock, not the time of day, so a clock set by the user never skews the pace; and the
+    // test's time when a test drives the clock, as the tick timer does.
+    return Clock::steadyNs() / 1e9;
+}
+
+bool StreamPlayer::isDecoderIdle() const
+{
+    return !m_decodeQueue || m_decodeQueue->isIdle();
 }
 
 void StreamPlayer::setMovieDecoder(std::shared_ptr<MovieDecoder> decoder, const QString &error)

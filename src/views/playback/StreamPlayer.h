@@ -53,6 +53,9 @@ public:
     VideoFrameView *frameView() const { return m_frameView; }
     const MovieDecoder *decoder() const { return m_decoder.get(); }
     double audioPosition() const { return m_frames.audioPosition(); }
+    // The decode thread has nothing to do: no decoding or seek runs or waits. A test moves the clock
+    // only then, so no picture comes late for want of a machine's time.
+    bool isDecoderIdle() const;
 
     // The view is going away: pause, remember a file's position, abort any blocking open or read.
     void viewWillDisappear();

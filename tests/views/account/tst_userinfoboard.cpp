@@ -164,7 +164,9 @@ private slots:
         pickFromAlbum(board, picture(300, 300));
         PhotoPicker::scriptNextPick(QImage());
         openSheet(board)->choose(0);
-        QTest::qWait(20);
+        // The picker's session ends once its answer, the cancel, has been given.
+        QCOMPARE(board->findChildren<PhotoPicker *>().size(), 1);
+        QTRY_VERIFY(board->findChildren<PhotoPicker *>().isEmpty());
         QCOMPARE(board->imgTemp().size(), QSize(300, 300));
     }
 
@@ -207,6 +209,7 @@ private:
         QVERIFY(sheet);
         sheet->choose(1);
         QTRY_VERIFY(!board->imgTemp().isNull());
+        QTRY_VERIFY(board->findChildren<PhotoPicker *>().isEmpty());
     }
 
     TestHome m_home;

@@ -9,6 +9,7 @@
 #include "views/playback/QVPlaybackCourseViewController.h"
 #include "views/playback/StreamPlayer.h"
 
+#include "PlayerClock.h"
 #include "TestClips.h"
 
 #include <QJsonArray>
@@ -33,7 +34,7 @@ private slots:
     void twoPlayersSeekTogetherAndRewindAtTheEnd();
 
 private:
-    QVPlaybackCourseViewController *present(const QString &type, bool manualClock = true);
+    QVPlaybackCourseViewController *present(const QString &type);
     void answerAddresses(const QString &teacher, const QString &courseware);
 
     TestHome m_home;
@@ -72,10 +73,9 @@ void TestPlaybackScreen::cleanup()
     Clock::useRealClock();
 }
 
-QVPlaybackCourseViewController *TestPlaybackScreen::present(const QString &type, bool manualClock)
+QVPlaybackCourseViewController *TestPlaybackScreen::present(const QString &type)
 {
-    if (manualClock)
-        Clock::useManualClock(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL, Qt::UTC));
+    Clock::useManualClock(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL, Qt::UTC));
     auto *screen = new QVPlaybackCourseViewController;
     screen->setCourse_id(QStringLiteral("lesson-7"));
     screen->setSchoolServerAddress(m_server.url(QStringLiteral("school/")));
@@ -223,34 +223,37 @@ void TestPlaybackScreen::twoPlayersSeekTogetherAndRewindAtTheEnd()
 {
     const QString clip = m_server.url(QStringLiteral("clip.mp4"));
     answerAddresses(clip, clip + QStringLiteral("?courseware"));
-    QVPlaybackCourseViewController *screen = present(QStringLiteral("4"), false);
+    QVPlaybackCourseViewController *screen = present(QStringLiteral("4"));
     QTRY_VERIFY(screen->courseVideoController());
     StreamPlayer *classroom = screen->courseVideoController();
     StreamPlayer *courseware = screen->coursewareController();
-    QTRY_VERIFY_WITH_TIMEOUT(classroom->isPlaying() && courseware->isPlaying(), 8000);
-    QTRY_VERIFY_WITH_TIMEOUT(screen->leftLabel()->text() != QStringLiteral("00:00"), 3000);
+    const QList<StreamPlayer *> players{classroom, courseware};
+    QTRY_VERIFY_WITH_TIMEOUT(classroom->hasDecoder() && courseware->hasDecoder(), 10000);
+    QVERIFY(PlayerClock::playUntil(players, [&] { return classroom->isPlaying() && courseware->isPlaying(); }, 2000));
+    QVERIFY(PlayerClock::playUntil(players, [&] { return screen->leftLabel()->text() != QStringLiteral("00:00"); },
+                                   1000));
 
     // A seek while a player waits for data is refused with a notice; wait for both to run.
     const auto running = [&] {
         return !classroom->activityIndicatorView()->isAnimating() && !courseware->activityIndicatorView()->isAnimating();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(running(), 5000);
+    QVERIFY(PlayerClock::playUntil(players, running, 5000));
     screen->progressSlider()->setValue(screen->progressSlider()->maximum() / 2);
-    QElapsedTimer clock;
-    clock.start();
-    QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() >= 3000, 4000);
+    const double target = classroom->duration() / 2;
+    QVERIFY(PlayerClock::playFor(players, 3000));
     QVERIFY(classroom->isPlaying() && courseware->isPlaying());
-    const double gap = qAbs(classroom->moviePosition() - courseware->moviePosition());
-    QVERIFY2(gap <= 0.15, qPrintable(QString::number(gap)));
-    // Seeked to the middle and playing on from there (a stall for data may have held it a while).
-    QVERIFY2(classroom->moviePosition() > 15.0 && classroom->moviePosition() < 19.0,
-             qPrintable(QString::number(classroom->moviePosition())));
+    // One stream clock: both show the same picture, the one the clock says. The seek waits 0.1 s and
+    // the first picture comes 0.1 s after it, so 2.8 s of pictures have followed the target's.
+    QCOMPARE(classroom->moviePosition(), courseware->moviePosition());
+    QVERIFY2(qAbs(classroom->moviePosition() - (target + 2.8)) <= 0.04,
+             qPrintable(QStringLiteral("%1 after a seek to %2").arg(classroom->moviePosition()).arg(target)));
 
     // Near the end the clock rewinds both and the screen shows itself paused.
-    QTRY_VERIFY_WITH_TIMEOUT(running(), 5000);
+    QVERIFY(PlayerClock::playUntil(players, running, 5000));
     screen->progressSlider()->setValue(int(screen->progressSlider()->maximum() * 0.88));
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->playingBoth(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(classroom->moviePosition() < 0.1 && courseware->moviePosition() < 0.1, 3000);
+    QVERIFY(PlayerClock::playUntil(players, [&] { return !screen->playingBoth(); }, 5000));
+    QVERIFY(PlayerClock::playUntil(
+        players, [&] { return classroom->moviePosition() < 0.1 && courseware->moviePosition() < 0.1; }, 1000));
     QVERIFY(!classroom->isPlaying());
     QVERIFY(!courseware->isPlaying());
 }

@@ -2,6 +2,7 @@
 #include "platform/AlertPopup.h"
 #include "platform/ApplicationState.h"
 #include "platform/AudioOutput.h"
+#include "platform/Clock.h"
 #include "platform/MemoryWarning.h"
 #include "platform/OverlayLayer.h"
 #include "platform/VideoFrameView.h"
@@ -11,15 +12,16 @@
 #include "views/playback/QVPlaybackCourseVideoViewController.h"
 #include "views/playback/QVPlaybackCoursewareViewController.h"
 
+#include "PlayerClock.h"
 #include "TestClips.h"
 
-#include <QElapsedTimer>
 #include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
 
-// Real playback of a short clip over local HTTP with the null audio sink. These run in real time.
+// Real playback of a short clip over local HTTP with the null audio sink, on the manual clock: the
+// decoding takes what time the machine needs, the pictures come on the test's time.
 class TestStreamPlayer : public QObject
 {
     Q_OBJECT
@@ -62,6 +64,7 @@ void TestStreamPlayer::initTestCase()
 
 void TestStreamPlayer::init()
 {
+    Clock::useManualClock(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL, Qt::UTC));
     m_host = std::make_unique<QWidget>();
     m_host->resize(320, 568);
     m_host->show();
@@ -73,6 +76,9 @@ void TestStreamPlayer::cleanup()
 {
     OverlayLayer::setApplicationWindow(nullptr);
     m_host.reset();
+    // Set by one test; a failing test must not leave it on for the next.
+    StreamPlayer::setAllowLocalFiles(false);
+    Clock::useRealClock();
 }
 
 TestStreamPlayer::Player *TestStreamPlayer::makePlayer(const QString &path, bool show, bool audio)
@@ -107,20 +113,24 @@ void TestStreamPlayer::playsAtTheStreamsPace()
     QVERIFY(ok);
     QVERIFY(player->isPlaying());
     QCOMPARE(AudioOutput::instance().callbackOwner(), player);
-    // The clock runs from the first picture: what is measured is the pace, not the start-up.
-    QSignalSpy presented(player->frameView(), &VideoFrameView::framePresented);
-    QVERIFY(presented.wait(5000));
-    QElapsedTimer clock;
-    clock.start();
-    const double firstPosition = player->moviePosition();
-    const quint64 shownBefore = player->frameView()->presentedCount();
+    QList<double> shown;
+    connect(player->frameView(), &VideoFrameView::framePresented, this,
+            [&] { shown.append(player->frameView()->currentFrame().position); });
 
-    QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() >= 10000, 12000);
-    const double position = player->moviePosition() - firstPosition;
-    const quint64 shown = player->frameView()->presentedCount() - shownBefore;
-    QVERIFY2(qAbs(position - 10.0) <= 0.3, qPrintable(QString::number(position)));
-    QVERIFY2(shown >= 242 && shown <= 258, qPrintable(QString::number(shown)));
+    // The first picture comes with the first tick, 0.1 s after the start.
+    QVERIFY(PlayerClock::playFor({player}, 99));
+    QVERIFY(shown.isEmpty());
+    QVERIFY(PlayerClock::playFor({player}, 1));
+    QCOMPARE(shown.size(), 1);
+    // Then each next picture of the stream as its time comes: 10 s are 250 more, none dropped, none twice.
+    QVERIFY(PlayerClock::playFor({player}, 10000));
+    QCOMPARE(shown.size(), 251);
+    for (int i = 0; i < shown.size(); ++i)
+        QVERIFY2(qAbs(shown.at(i) - shown.first() - i * 0.04) < 1e-6,
+                 qPrintable(QStringLiteral("picture %1 at %2").arg(i).arg(shown.at(i))));
+    QCOMPARE(player->moviePosition(), shown.last());
     QVERIFY(!reports.isEmpty());
+    QCOMPARE(reports.last().at(0).toDouble(), shown.at(249));   // every third tick tells its picture
     QCOMPARE(reports.last().at(2).toString(), QStringLiteral("coursevideo"));
     QVERIFY(qAbs(reports.last().at(1).toDouble() - 30.0) < 0.2);
     // Seeks asked for Range, and the server served parts.
@@ -134,7 +144,10 @@ void TestStreamPlayer::pausedSeekShowsTheTargetFrame()
     QVERIFY(!player->isPlaying());
     QSignalSpy reports(player, &StreamPlayer::positionReported);
     player->setMoviePosition(17.3);
-    QVERIFY(reports.wait(5000));
+    // The seek waits 0.1 s for a following one.
+    QVERIFY(PlayerClock::playFor({player}, 99));
+    QCOMPARE(reports.size(), 0);
+    QVERIFY(PlayerClock::playFor({player}, 1));
     QCOMPARE(reports.size(), 1);
     QVERIFY2(qAbs(reports.first().first().toDouble() - 17.3) <= 0.04,
              qPrintable(QString::number(reports.first().first().toDouble())));
@@ -143,7 +156,8 @@ void TestStreamPlayer::pausedSeekShowsTheTargetFrame()
     QVERIFY(!player->isPlaying());
     // Beyond the end: duration less a second.
     player->setMoviePosition(1e9);
-    QVERIFY(reports.wait(5000));
+    QVERIFY(PlayerClock::playFor({player}, 100));
+    QCOMPARE(reports.size(), 2);
     QVERIFY(qAbs(reports.last().first().toDouble() - 29.0) <= 0.04);
 }
 
@@ -153,12 +167,13 @@ void TestStreamPlayer::endPausesAndReportsOnce()
     QVERIFY(waitOpened(player));
     player->setMoviePosition(28.5);
     QSignalSpy reports(player, &StreamPlayer::positionReported);
-    QVERIFY(reports.wait(5000));
+    QVERIFY(PlayerClock::playFor({player}, 100));
+    QCOMPARE(reports.size(), 1);
     player->play();
-    QTRY_VERIFY_WITH_TIMEOUT(!player->isPlaying(), 5000);
+    QVERIFY(PlayerClock::playUntil({player}, [player] { return !player->isPlaying(); }, 3000));
     QVERIFY(player->moviePosition() > 29.8);
     const int count = reports.size();
-    QTest::qWait(300);
+    QVERIFY(PlayerClock::playFor({player}, 1000));
     QCOMPARE(reports.size(), count);   // no restart, no further ticks
     QVERIFY(AudioOutput::instance().callbackOwner() != player);
 }
@@ -214,32 +229,37 @@ void TestStreamPlayer::seekStormShowsNoStaleFrame()
     QList<double> shown;
     connect(player->frameView(), &VideoFrameView::framePresented, this,
             [&] { shown.append(player->frameView()->currentFrame().position); });
+    // Seeks, pauses and plays while decoding and earlier seeks are under way: the clock runs between
+    // them without waiting for the decode thread, and the seeks to odd seconds are left time to start.
     const double targets[] = {5, 21, 3, 14, 26, 9};
     for (double target : targets) {
         player->setMoviePosition(target);
-        QTest::qWait(30);
+        Clock::advance(30);
+        QCoreApplication::processEvents();
         player->pause();
         player->play();
-        QTest::qWait(20);
+        Clock::advance(int(target) % 2 ? 120 : 20);
+        QCoreApplication::processEvents();
         if (int(target) % 2)
             player->pause();
         player->play();
     }
+    // The last seek comes while it plays with pictures decoded ahead, which must never show.
+    QVERIFY(PlayerClock::playFor({player}, 200));
+    QVERIFY(player->isPlaying());
     player->setMoviePosition(12.0);
     player->play();
-    QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying() && !shown.isEmpty() && shown.last() >= 12.0, 5000);
     shown.clear();
-    QElapsedTimer clock;
-    clock.start();
-    QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() >= 2000, 3000);
+    QVERIFY(PlayerClock::playUntil({player}, [&] { return player->isPlaying() && !shown.isEmpty(); }, 1000));
+    QVERIFY2(qAbs(shown.first() - 12.0) < 1e-6, qPrintable(QString::number(shown.first())));
+    QVERIFY(PlayerClock::playFor({player}, 2000));
     // Nothing from before the last seek, in order, and still at 25 frames a second.
-    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.size(), 1 + 50);
     for (int i = 0; i < shown.size(); ++i) {
         QVERIFY2(shown.at(i) >= 11.99 && shown.at(i) < 15.0, qPrintable(QString::number(shown.at(i))));
         if (i > 0)
-            QVERIFY(shown.at(i) > shown.at(i - 1));
+            QVERIFY(qAbs(shown.at(i) - shown.at(i - 1) - 0.04) < 1e-6);
     }
-    QVERIFY2(shown.size() >= 46 && shown.size() <= 54, qPrintable(QString::number(shown.size())));
 }
 
 void TestStreamPlayer::activeAndMemoryEvents()
@@ -266,10 +286,14 @@ void TestStreamPlayer::activeAndMemoryEvents()
     // The first warning while playing drops the buffers and plays on with no decode-ahead; the
     // second closes the stream with the out-of-memory alert.
     player->play();
+    // The decode-ahead of the start is over, so the warning's restart decodes at once.
+    QVERIFY(PlayerClock::settle({player}));
     MemoryWarning::instance().raise();
     QVERIFY(player->isPlaying());
     QCOMPARE(player->maxBufferedDuration(), 0.0);
-    QTRY_VERIFY_WITH_TIMEOUT(player->frameView()->presentedCount() > 5, 3000);
+    // Each picture is decoded after the one before is shown; none is missed (first tick after 0.1 s).
+    QVERIFY(PlayerClock::playFor({player}, 100 + 5 * 40));
+    QCOMPARE(player->frameView()->presentedCount(), quint64(6));
     MemoryWarning::instance().raise();
     QVERIFY(!player->isPlaying());
     QVERIFY(!player->hasDecoder());
@@ -288,7 +312,8 @@ void TestStreamPlayer::fileRestartsWhereItWasLeft()
     QVERIFY(waitOpened(first));
     QSignalSpy reports(first, &StreamPlayer::positionReported);
     first->setMoviePosition(12.0);
-    QVERIFY(reports.wait(5000));
+    QVERIFY(PlayerClock::playFor({first}, 100));
+    QCOMPARE(reports.size(), 1);
     first->viewWillDisappear();
     QVERIFY(qAbs(Player::positions().value(m_clip) - 12.0) < 0.05);
     // Network streams never keep a place.
@@ -296,9 +321,10 @@ void TestStreamPlayer::fileRestartsWhereItWasLeft()
 
     Player *second = makePlayer(m_clip);
     QVERIFY(waitOpened(second));
-    QTRY_VERIFY_WITH_TIMEOUT(second->isPlaying() && second->moviePosition() >= 12.0, 3000);
+    QVERIFY(PlayerClock::playFor({second}, 200));
+    QVERIFY(second->isPlaying());
+    QVERIFY(second->moviePosition() >= 12.0);
     QVERIFY(second->moviePosition() < 13.0);
-    StreamPlayer::setAllowLocalFiles(false);
 }
 
 QTEST_MAIN(TestStreamPlayer)
