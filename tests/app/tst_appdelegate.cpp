@@ -15,7 +15,8 @@
 #include "support/TestSession.h"
 #include "views/classroom/ClassRoomBoard.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // A start with a stored session, on the test clock, against the fake central and school servers.
 class TestAppDelegate : public QObject

@@ -11,7 +11,7 @@
 #include "views/account/VerifyBoard.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 // A first start with an empty profile and no position source, and the version file's reading.
 class TestAppDelegateFirstStart : public QObject

@@ -4,7 +4,7 @@
 #include "platform/Screen.h"
 #include "support/TestHome.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestAppScenes : public QObject
 {

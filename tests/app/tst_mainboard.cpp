@@ -14,7 +14,7 @@
 #include "views/messages/CommunicationBoard.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 class TestMainBoard : public QObject
 {

@@ -7,7 +7,7 @@
 #include "support/TestHome.h"
 
 #include <QAbstractButton>
-#include <QtTest>
+#include <QTest>
 
 class TestMeBoard : public QObject
 {

@@ -3,7 +3,7 @@
 #include "core/FaceText.h"
 #include "platform/Clock.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Cutting texts into segments, the height rule, the time texts and the picture scaling.
 class TestDataUtils : public QObject

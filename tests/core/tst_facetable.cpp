@@ -2,7 +2,7 @@
 #include "platform/ImageStore.h"
 #include "support/TestHome.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The face table: its file format, its order, and the table the application ships.
 class TestFaceTable : public QObject

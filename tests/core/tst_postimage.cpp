@@ -9,7 +9,7 @@
 
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "data/messages/MessageRecords.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 class TestRecords : public QObject
 {

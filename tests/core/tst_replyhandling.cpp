@@ -7,8 +7,9 @@
 #include "support/TestHome.h"
 #include "support/TestSession.h"
 
+#include <QSignalSpy>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "support/PhoneWindow.h"
 #include "support/TestHome.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

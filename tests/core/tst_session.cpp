@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 class TestSession : public QObject
 {

@@ -5,7 +5,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class TestAlertPopup : public QObject
 {

@@ -1,7 +1,7 @@
 #include "platform/AudioOutput.h"
 #include "platform/Clock.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <atomic>

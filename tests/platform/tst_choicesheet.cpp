@@ -4,7 +4,8 @@
 #include "support/PhoneWindow.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 SignalButton *buttonTitled(ChoiceSheet *sheet, const QString &title)

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

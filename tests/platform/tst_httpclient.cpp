@@ -2,7 +2,7 @@
 #include "support/FakeHttpServer.h"
 
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

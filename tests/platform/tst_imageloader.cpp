@@ -5,7 +5,7 @@
 #include "support/TestPictures.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

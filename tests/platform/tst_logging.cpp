@@ -1,7 +1,9 @@
 #include "platform/Logging.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QJsonObject>
+#include <QTest>
 
 class TestLogging : public QObject
 {

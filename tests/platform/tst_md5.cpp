@@ -1,6 +1,6 @@
 #include "platform/Md5.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestMd5 : public QObject
 {

@@ -1,7 +1,7 @@
 #include "platform/NotificationCenter.h"
 
+#include <QTest>
 #include <QWidget>
-#include <QtTest>
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include <QCameraDevice>
 #include <QMediaDevices>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class TestPhotoPicker : public QObject
 {

@@ -1,7 +1,7 @@
 #include "platform/Record.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

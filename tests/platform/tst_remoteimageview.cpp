@@ -5,7 +5,7 @@
 #include "support/TestPictures.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

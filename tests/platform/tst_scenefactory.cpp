@@ -5,7 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 // A screen of another part, as the caller sees it: only a name and the names of its inputs.
 class LessonScreen : public Screen

@@ -5,8 +5,8 @@
 #include "platform/ScreenRouter.h"
 #include "platform/ScreenStack.h"
 
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 namespace {
 

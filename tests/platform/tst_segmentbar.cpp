@@ -4,7 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QtTest>
+#include <QTest>
 
 class TestSegmentBar : public QObject
 {

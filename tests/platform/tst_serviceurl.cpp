@@ -1,6 +1,6 @@
 #include "platform/ServiceUrl.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestServiceUrl : public QObject
 {

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const char *const kVariables[] = {"KELVARO_CENTRAL_URL", "KELVARO_DOWNLOAD_URL", "KELVARO_SMS_SIGN_KEY"};

@@ -4,7 +4,7 @@
 #include "support/SignalRecorder.h"
 
 #include <QAccessible>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QPixmap solid(Qt::GlobalColor color)

@@ -3,7 +3,7 @@
 #include "support/SignalRecorder.h"
 
 #include <QAccessible>
-#include <QtTest>
+#include <QTest>
 
 class TestSignalSwitch : public QObject
 {

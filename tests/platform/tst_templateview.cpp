@@ -5,7 +5,7 @@
 #include "platform/TemplateView.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

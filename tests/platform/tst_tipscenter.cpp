@@ -4,7 +4,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class TestTipsCenter : public QObject
 {

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 

@@ -5,7 +5,7 @@
 #include "platform/TipsCenter.h"
 #include "support/SignalRecorder.h"
 
-#include <QtTest>
+#include <QTest>
 
 // A phone-sized window, shown and active, that alerts, sheets and tips attach to; it records the UI
 // signals that reach it. The manual clock runs while it lives, so tips and animations wait for the test.

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpSocket>
-#include <QtTest>
+#include <QTest>
 
 using Fields = QList<QPair<QString, QString>>;
 

@@ -1,6 +1,6 @@
 #include "widgets/AvatarView.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestAvatarView : public QObject
 {

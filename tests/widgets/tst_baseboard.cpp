@@ -11,8 +11,8 @@
 #include "widgets/BaseBoard.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 namespace {
 

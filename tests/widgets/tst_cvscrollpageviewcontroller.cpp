@@ -4,7 +4,7 @@
 #include "widgets/PagingScrollView.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

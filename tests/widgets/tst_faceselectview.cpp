@@ -6,7 +6,7 @@
 #include "widgets/PageControl.h"
 #include "widgets/PagingScrollView.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "platform/ListView.h"
 #include "widgets/ListTexts.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestListTexts : public QObject
 {

@@ -12,7 +12,7 @@
 
 #include <QLabel>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

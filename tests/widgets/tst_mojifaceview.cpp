@@ -4,7 +4,7 @@
 #include "widgets/MojiFaceView.h"
 
 #include <QAccessible>
-#include <QtTest>
+#include <QTest>
 
 // A comment's text drawn in place: where each face and character goes, in which colour, and that the
 // paint follows it.

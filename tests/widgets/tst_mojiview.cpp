@@ -4,7 +4,7 @@
 #include "widgets/MojiView.h"
 
 #include <QAccessible>
-#include <QtTest>
+#include <QTest>
 
 // A chat text laid out in place: its pieces, where they go, and the size the view takes.
 class TestMojiView : public QObject

@@ -1,6 +1,6 @@
 #include "widgets/ViewBorders.h"
 
-#include <QtTest>
+#include <QTest>
 #include <QWidget>
 
 using Rects = QList<QRect>;

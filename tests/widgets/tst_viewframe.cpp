@@ -1,6 +1,6 @@
 #include "widgets/ViewFrame.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 
 #include "support/PhoneWindow.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestWindowFeedback : public QObject
 {

@@ -16,7 +16,7 @@
 
 #include <QListView>
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "views/account/ChangePhoneBoard.h"
 #include "widgets/BaseButton.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestAccountSafeBoard : public QObject
 {

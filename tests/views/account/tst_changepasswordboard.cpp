@@ -4,7 +4,7 @@
 #include "views/account/ChangePasswordBoard.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kPath = AccountBench::path(ChangePasswordBoard::kPath);

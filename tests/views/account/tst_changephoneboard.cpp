@@ -8,7 +8,7 @@
 #include "views/account/SmsCode.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kCodePath = AccountBench::path(SmsCode::kPath);

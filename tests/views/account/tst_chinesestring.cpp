@@ -1,6 +1,6 @@
 #include "views/account/ChineseString.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "views/account/AccountBench.h"
 #include "views/account/FeedbackBoard.h"
 
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 namespace {
 // The base ends in "/" and the path begins with one: the service sees a single slash between them.

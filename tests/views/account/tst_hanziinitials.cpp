@@ -1,7 +1,7 @@
 #include "views/account/HanziInitials.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 class TestHanziInitials : public QObject
 {

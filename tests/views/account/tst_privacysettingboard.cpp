@@ -5,8 +5,8 @@
 #include "views/account/AccountBench.h"
 #include "views/account/PrivacySettingBoard.h"
 
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 namespace {
 const QString kPath = AccountBench::path(PrivacySettingBoard::kPath);

@@ -7,7 +7,7 @@
 #include "views/account/RankingViewController.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "views/account/SettingBoard.h"
 #include "widgets/BaseButton.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestSettingBoard : public QObject
 {

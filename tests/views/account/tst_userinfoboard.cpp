@@ -9,8 +9,9 @@
 #include "views/account/AccountBench.h"
 #include "views/account/UserInfoBoard.h"
 
+#include <QBuffer>
 #include <QImageReader>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

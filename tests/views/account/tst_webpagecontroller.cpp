@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebEngineView>
-#include <QtTest>
 
 namespace {
 

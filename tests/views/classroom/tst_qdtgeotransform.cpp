@@ -1,6 +1,6 @@
 #include "views/classroom/QDTGeoTransform.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "views/playback/FrameBuffer.h"
 
-#include <QtTest>
+#include <QTest>
 
 extern "C" {
 #include <libavutil/frame.h>

@@ -1,6 +1,6 @@
 #include "views/playback/PlaybackRules.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

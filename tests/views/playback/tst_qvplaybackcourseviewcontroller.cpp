@@ -13,7 +13,7 @@
 #include "TestClips.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

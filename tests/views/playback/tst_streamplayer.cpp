@@ -15,8 +15,9 @@
 #include "PlayerClock.h"
 #include "TestClips.h"
 
+#include <QSignalSpy>
+#include <QTest>
 #include <QThreadPool>
-#include <QtTest>
 
 #include <memory>
 
