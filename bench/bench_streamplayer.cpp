@@ -9,6 +9,7 @@
 //    (at least a minute on a full run): flat within 5 %.
 // Clips are made in the working directory with the ffmpeg command when missing.
 #include "platform/AudioOutput.h"
+#include "platform/FfmpegLibrary.h"
 #include "platform/VideoFrameView.h"
 #include "views/playback/MovieDecoder.h"
 #include "views/playback/QVPlaybackCourseVideoViewController.h"
@@ -30,11 +31,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-extern "C" {
-#include <libavutil/frame.h>
-#include <libswscale/swscale.h>
-}
 
 namespace {
 
@@ -174,7 +170,8 @@ void BM_PlayerDecode720p(benchmark::State &state)
             for (const VideoFrame &frame : frames.video)
                 benchmark::DoNotOptimize(VideoFrameView::toImage(frame.frame.get(), QSize(320, 180), &sws));
         }
-        sws_freeContext(sws);
+        if (sws)
+            FfmpegLibrary::api().sws_freeContext(sws);
         cpu += cpuSeconds(RUSAGE_SELF) - before;
     }
     state.counters["cpu_s"] = cpu / double(state.iterations());

@@ -5,9 +5,6 @@
 
 int main(int argc, char *argv[])
 {
-    // The web views (rules page, credits mall, tests) need shared OpenGL contexts, which can only be
-    // asked for before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvaro"));
     QApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));

@@ -1,18 +1,25 @@
 #include "platform/VideoFrameView.h"
 
+#include "platform/FfmpegLibrary.h"
+
 #include <QPainter>
 
-extern "C" {
-#include <libavutil/frame.h>
-#include <libswscale/swscale.h>
+namespace {
+
+// Frames come only from a decoder, so the libraries are loaded whenever there is a frame to handle.
+const FfmpegApi &ff()
+{
+    return FfmpegLibrary::api();
 }
+
+} // namespace
 
 std::shared_ptr<AVFrame> VideoFrame::reference(const AVFrame *src)
 {
-    AVFrame *copy = src ? av_frame_clone(src) : nullptr;
+    AVFrame *copy = src && FfmpegLibrary::isLoaded() ? ff().av_frame_clone(src) : nullptr;
     if (!copy)
         return {};
-    return std::shared_ptr<AVFrame>(copy, [](AVFrame *f) { av_frame_free(&f); });
+    return std::shared_ptr<AVFrame>(copy, [](AVFrame *f) { ff().av_frame_free(&f); });
 }
 
 VideoFrameView::VideoFrameView(QWidget *parent) : QWidget(parent)
@@ -23,7 +30,8 @@ VideoFrameView::VideoFrameView(QWidget *parent) : QWidget(parent)
 
 VideoFrameView::~VideoFrameView()
 {
-    sws_freeContext(m_sws);
+    if (m_sws)
+        ff().sws_freeContext(m_sws);
 }
 
 void VideoFrameView::setFrame(const VideoFrame &frame)
@@ -61,11 +69,11 @@ void VideoFrameView::setMode(Mode mode)
 
 QImage VideoFrameView::toImage(const AVFrame *frame, QSize size, SwsContext **ctx)
 {
-    if (!frame || frame->width <= 0 || frame->height <= 0)
+    if (!frame || frame->width <= 0 || frame->height <= 0 || !FfmpegLibrary::isLoaded())
         return {};
     if (size.isEmpty())
         size = QSize(frame->width, frame->height);
-    *ctx = sws_getCachedContext(*ctx, frame->width, frame->height, AVPixelFormat(frame->format),
+    *ctx = ff().sws_getCachedContext(*ctx, frame->width, frame->height, AVPixelFormat(frame->format),
                                 size.width(), size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr,
                                 nullptr, nullptr);
     if (!*ctx)
@@ -73,7 +81,7 @@ QImage VideoFrameView::toImage(const AVFrame *frame, QSize size, SwsContext **ct
     QImage image(size, QImage::Format_RGB32);
     uint8_t *dst[4] = {image.bits(), nullptr, nullptr, nullptr};
     int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    sws_scale(*ctx, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+    ff().sws_scale(*ctx, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
     return image;
 }
 

@@ -2,8 +2,11 @@
 
 #include "platform/ImageLoader.h"
 #include "platform/Logging.h"
+#include "platform/ModuleLoader.h"
+#include "platform/WebEngineModule.h"
 
-#include <QWebEngineView>
+#include <QLabel>
+#include <QTimer>
 
 WebView::WebView(QWidget *parent) : QWidget(parent)
 {
@@ -11,20 +14,48 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("WebView { background: white; }"));
 }
 
+bool WebView::makeEngineView()
+{
+    if (m_view)
+        return true;
+    QString error;
+    const auto create = reinterpret_cast<WebEngineModule::CreateView>(
+        ModuleLoader::resolve(QString::fromLatin1(WebEngineModule::kName), WebEngineModule::kCreateView, &error));
+    if (create)
+        m_view = create(this);
+    if (!m_view) {
+        qCWarning(lcApp) << "no web engine:" << error;
+        return false;
+    }
+    m_view->setGeometry(rect());
+    m_view->show();
+    // The engine's types stay inside its module; its view is reached through its meta-object.
+    connect(m_view, SIGNAL(loadFinished(bool)), this, SLOT(engineLoadFinished(bool)));
+    return true;
+}
+
 void WebView::load(const QUrl &url)
 {
     m_requested = url;
-    if (!m_view) {
-        m_view = new QWebEngineView(this);
-        m_view->setGeometry(rect());
-        m_view->show();
-        connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
-            if (!ok)
-                qCInfo(lcNet) << "page did not load:" << Logging::addressForLog(m_view->url());
-            emit loadFinished(ok);
-        });
+    if (!makeEngineView()) {
+        if (!m_failure) {
+            m_failure = new QLabel(m_unavailableText, this);
+            m_failure->setAlignment(Qt::AlignCenter);
+            m_failure->setGeometry(rect());
+            m_failure->show();
+        }
+        // Callers connect after asking for the load, as they do for a real page.
+        QTimer::singleShot(0, this, [this] { emit loadFinished(false); });
+        return;
     }
-    m_view->load(url);
+    m_view->setProperty("url", url);
+}
+
+void WebView::engineLoadFinished(bool ok)
+{
+    if (!ok)
+        qCInfo(lcNet) << "page did not load:" << Logging::addressForLog(url());
+    emit loadFinished(ok);
 }
 
 bool WebView::isWebUrl(const QUrl &url)
@@ -35,7 +66,7 @@ bool WebView::isWebUrl(const QUrl &url)
 
 QUrl WebView::url() const
 {
-    return m_view ? m_view->url() : QUrl();
+    return m_view ? m_view->property("url").toUrl() : QUrl();
 }
 
 void WebView::resizeEvent(QResizeEvent *event)
@@ -43,4 +74,6 @@ void WebView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_view)
         m_view->setGeometry(rect());
+    if (m_failure)
+        m_failure->setGeometry(rect());
 }

@@ -3,10 +3,11 @@
 #include <QUrl>
 #include <QWidget>
 
-class QWebEngineView;
+class QLabel;
 
 // A web view for the server's pages. The web engine is heavy to start, so the engine view is only
-// made when the first page is loaded, never before (and never at start-up).
+// made when the first page is loaded, never before (and never at start-up); it comes from the web
+// engine module, which the program loads at that moment.
 class WebView : public QWidget
 {
     Q_OBJECT
@@ -20,8 +21,11 @@ public:
     QUrl requestedUrl() const { return m_requested; }
     // The address shown now (after redirects); empty before the first load.
     QUrl url() const;
-    // nullptr until the first load.
-    QWebEngineView *engineView() const { return m_view; }
+    // The engine's view (a QWebEngineView); nullptr until the first load, and when the module that
+    // carries the engine cannot be loaded.
+    QWidget *engineView() const { return m_view; }
+    // What the view says in place of pages when the engine cannot be loaded (nothing by default).
+    void setUnavailableText(const QString &text) { m_unavailableText = text; }
 
 signals:
     void loadFinished(bool ok);
@@ -29,7 +33,14 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
+private slots:
+    void engineLoadFinished(bool ok);
+
 private:
-    QWebEngineView *m_view = nullptr;   // a child, made by the first load
+    bool makeEngineView();
+
+    QWidget *m_view = nullptr;   // a child, made by the first load
+    QLabel *m_failure = nullptr;   // shown instead when the engine cannot be loaded
+    QString m_unavailableText;
     QUrl m_requested;
 };

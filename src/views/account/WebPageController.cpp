@@ -8,6 +8,7 @@ WebPageController::WebPageController(const QString &title, QWidget *parent) : Sc
     onEvent(CREATE_VIEWS, [this](const UiSignal &) {
         AccountPages::setUpPlainBar(this, m_title);
         m_webView = new WebView(this);
+        m_webView->setUnavailableText(QStringLiteral("网页无法打开"));
         m_webView->setGeometry(rect());
     });
     onEvent(LAYOUT_VIEWS, [this](const UiSignal &) { m_webView->setGeometry(rect()); });

@@ -1,22 +1,19 @@
 #include "views/playback/MovieDecoder.h"
 
 #include "platform/AudioOutput.h"
+#include "platform/FfmpegLibrary.h"
 #include "platform/Logging.h"
 #include "platform/VideoFrameView.h"
 
 #include <cmath>
 #include <limits>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 namespace {
+
+const FfmpegApi &ff()
+{
+    return FfmpegLibrary::api();
+}
 
 int interruptCallback(void *opaque)
 {
@@ -26,7 +23,7 @@ int interruptCallback(void *opaque)
 QString errorText(int code)
 {
     char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buffer, sizeof buffer);
+    ff().av_strerror(code, buffer, sizeof buffer);
     return QString::fromUtf8(buffer);
 }
 
@@ -74,27 +71,31 @@ bool MovieDecoder::open(const QString &path, bool allowLocalFiles, QString *erro
         return fail(QStringLiteral("address not allowed: ") + scheme);
     }
 
+    QString loadError;
+    if (!FfmpegLibrary::load(&loadError))
+        return fail(loadError);
+
     const AudioOutput &output = AudioOutput::instance();
     m_outRate = output.sampleRate();
     m_outChannels = output.channels();
 
-    m_format = avformat_alloc_context();
+    m_format = ff().avformat_alloc_context();
     if (!m_format)
         return fail(QStringLiteral("out of memory"));
     // Set before the open, so a blocking connect is abortable too.
     m_format->interrupt_callback.callback = interruptCallback;
     m_format->interrupt_callback.opaque = m_interrupt.get();
     AVDictionary *options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", whitelist.constData(), 0);
+    ff().av_dict_set(&options, "protocol_whitelist", whitelist.constData(), 0);
     if (m_network)
-        av_dict_set(&options, "rw_timeout", "20000000", 0);
-    int rc = avformat_open_input(&m_format, location.toUtf8().constData(), nullptr, &options);
-    av_dict_free(&options);
+        ff().av_dict_set(&options, "rw_timeout", "20000000", 0);
+    int rc = ff().avformat_open_input(&m_format, location.toUtf8().constData(), nullptr, &options);
+    ff().av_dict_free(&options);
     if (rc < 0) {
         m_format = nullptr;   // freed by avformat_open_input on failure
         return fail(errorText(rc));
     }
-    rc = avformat_find_stream_info(m_format, nullptr);
+    rc = ff().avformat_find_stream_info(m_format, nullptr);
     if (rc < 0)
         return fail(errorText(rc));
 
@@ -102,22 +103,22 @@ bool MovieDecoder::open(const QString &path, bool allowLocalFiles, QString *erro
         if (m_format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE)
             ++m_subtitleStreams;
     }
-    const int video = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int video = ff().av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (video >= 0) {
         AVStream *stream = m_format->streams[video];
         if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) {
             // A cover picture, not a video: decode it once for the artwork.
             AVCodecContext *ctx = nullptr;
             if (openCodec(video, &ctx, nullptr)) {
-                AVFrame *frame = av_frame_alloc();
-                if (avcodec_send_packet(ctx, &stream->attached_pic) >= 0
-                    && avcodec_receive_frame(ctx, frame) >= 0) {
+                AVFrame *frame = ff().av_frame_alloc();
+                if (ff().avcodec_send_packet(ctx, &stream->attached_pic) >= 0
+                    && ff().avcodec_receive_frame(ctx, frame) >= 0) {
                     SwsContext *sws = nullptr;
                     m_artwork = VideoFrameView::toImage(frame, {}, &sws);
-                    sws_freeContext(sws);
+                    ff().sws_freeContext(sws);
                 }
-                av_frame_free(&frame);
-                avcodec_free_context(&ctx);
+                ff().av_frame_free(&frame);
+                ff().avcodec_free_context(&ctx);
             }
         } else {
             QString why;
@@ -127,26 +128,26 @@ bool MovieDecoder::open(const QString &path, bool allowLocalFiles, QString *erro
                 qCInfo(lcApp) << "video stream not decodable:" << why;
         }
     }
-    const int audio = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int audio = ff().av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (audio >= 0) {
         QString why;
         if (openCodec(audio, &m_audio, &why)) {
             AVChannelLayout outLayout;
-            av_channel_layout_default(&outLayout, m_outChannels);
+            ff().av_channel_layout_default(&outLayout, m_outChannels);
             AVChannelLayout inLayout;
             if (m_audio->ch_layout.nb_channels > 0)
-                av_channel_layout_copy(&inLayout, &m_audio->ch_layout);
+                ff().av_channel_layout_copy(&inLayout, &m_audio->ch_layout);
             else
-                av_channel_layout_default(&inLayout, 2);
-            rc = swr_alloc_set_opts2(&m_swr, &outLayout, AV_SAMPLE_FMT_FLT, m_outRate, &inLayout,
+                ff().av_channel_layout_default(&inLayout, 2);
+            rc = ff().swr_alloc_set_opts2(&m_swr, &outLayout, AV_SAMPLE_FMT_FLT, m_outRate, &inLayout,
                                      m_audio->sample_fmt, m_audio->sample_rate, 0, nullptr);
-            av_channel_layout_uninit(&inLayout);
-            av_channel_layout_uninit(&outLayout);
-            if (rc >= 0 && m_audio->sample_rate > 0 && swr_init(m_swr) >= 0) {
+            ff().av_channel_layout_uninit(&inLayout);
+            ff().av_channel_layout_uninit(&outLayout);
+            if (rc >= 0 && m_audio->sample_rate > 0 && ff().swr_init(m_swr) >= 0) {
                 m_audioStream = audio;
             } else {
-                swr_free(&m_swr);
-                avcodec_free_context(&m_audio);
+                ff().swr_free(&m_swr);
+                ff().avcodec_free_context(&m_audio);
             }
         }
     }
@@ -167,8 +168,8 @@ bool MovieDecoder::open(const QString &path, bool allowLocalFiles, QString *erro
         if (rate.num > 0 && rate.den > 0 && av_q2d(rate) < 1000)
             m_fps = av_q2d(rate);
     }
-    m_frame = av_frame_alloc();
-    m_packet = av_packet_alloc();
+    m_frame = ff().av_frame_alloc();
+    m_packet = ff().av_packet_alloc();
     m_position = 0;
     m_eof = false;
     return true;
@@ -177,24 +178,24 @@ bool MovieDecoder::open(const QString &path, bool allowLocalFiles, QString *erro
 bool MovieDecoder::openCodec(int stream, AVCodecContext **ctx, QString *error)
 {
     const AVCodecParameters *par = m_format->streams[stream]->codecpar;
-    const AVCodec *codec = avcodec_find_decoder(par->codec_id);
+    const AVCodec *codec = ff().avcodec_find_decoder(par->codec_id);
     if (!codec) {
         if (error)
             *error = QStringLiteral("no decoder");
         return false;
     }
-    *ctx = avcodec_alloc_context3(codec);
-    if (!*ctx || avcodec_parameters_to_context(*ctx, par) < 0) {
-        avcodec_free_context(ctx);
+    *ctx = ff().avcodec_alloc_context3(codec);
+    if (!*ctx || ff().avcodec_parameters_to_context(*ctx, par) < 0) {
+        ff().avcodec_free_context(ctx);
         return false;
     }
     (*ctx)->pkt_timebase = m_format->streams[stream]->time_base;
     (*ctx)->thread_count = m_threads;
-    const int rc = avcodec_open2(*ctx, codec, nullptr);
+    const int rc = ff().avcodec_open2(*ctx, codec, nullptr);
     if (rc < 0) {
         if (error)
             *error = errorText(rc);
-        avcodec_free_context(ctx);
+        ff().avcodec_free_context(ctx);
         return false;
     }
     return true;
@@ -202,13 +203,15 @@ bool MovieDecoder::openCodec(int stream, AVCodecContext **ctx, QString *error)
 
 void MovieDecoder::close()
 {
-    avcodec_free_context(&m_video);
-    avcodec_free_context(&m_audio);
-    swr_free(&m_swr);
-    av_frame_free(&m_frame);
-    av_packet_free(&m_packet);
+    if (!FfmpegLibrary::isLoaded())
+        return;   // nothing can have been made
+    ff().avcodec_free_context(&m_video);
+    ff().avcodec_free_context(&m_audio);
+    ff().swr_free(&m_swr);
+    ff().av_frame_free(&m_frame);
+    ff().av_packet_free(&m_packet);
     if (m_format)
-        avformat_close_input(&m_format);
+        ff().avformat_close_input(&m_format);
     m_videoStream = m_audioStream = -1;
     m_subtitleStreams = 0;
     m_duration = 0;
@@ -230,16 +233,16 @@ void MovieDecoder::setPosition(double seconds)
     const qint64 target = absolute * AV_TIME_BASE >= double(std::numeric_limits<qint64>::max() / 2)
                               ? std::numeric_limits<qint64>::max() / 2
                               : qint64(absolute * AV_TIME_BASE);
-    const int rc = av_seek_frame(m_format, -1, target, AVSEEK_FLAG_BACKWARD);
+    const int rc = ff().av_seek_frame(m_format, -1, target, AVSEEK_FLAG_BACKWARD);
     if (rc < 0)
         qCInfo(lcApp) << "seek failed:" << errorText(rc);
     if (m_video)
-        avcodec_flush_buffers(m_video);
+        ff().avcodec_flush_buffers(m_video);
     if (m_audio)
-        avcodec_flush_buffers(m_audio);
+        ff().avcodec_flush_buffers(m_audio);
     if (m_swr) {
-        swr_close(m_swr);
-        swr_init(m_swr);
+        ff().swr_close(m_swr);
+        ff().swr_init(m_swr);
     }
     m_skipVideoUntil = m_videoStream >= 0 ? seconds : -1;
     m_skipAudioUntil = m_audioStream >= 0 ? seconds : -1;
@@ -251,7 +254,7 @@ void MovieDecoder::setPosition(double seconds)
 
 void MovieDecoder::receiveVideo(DecodedFrames &out, double &counted, bool &gotCounted, quint64 generation)
 {
-    while (avcodec_receive_frame(m_video, m_frame) >= 0) {
+    while (ff().avcodec_receive_frame(m_video, m_frame) >= 0) {
         const qint64 pts = m_frame->best_effort_timestamp;
         const double position = pts != AV_NOPTS_VALUE ? toSeconds(pts, m_videoStream) : m_nextVideoPos;
         double duration = m_frame->pkt_duration > 0 ? m_frame->pkt_duration * av_q2d(m_format->streams[m_videoStream]->time_base)
@@ -261,7 +264,7 @@ void MovieDecoder::receiveVideo(DecodedFrames &out, double &counted, bool &gotCo
             duration = 1.0 / m_fps;
         m_nextVideoPos = position + duration;
         if (m_skipVideoUntil >= 0 && position + duration / 2 < m_skipVideoUntil) {
-            av_frame_unref(m_frame);
+            ff().av_frame_unref(m_frame);
             continue;
         }
         m_skipVideoUntil = -1;
@@ -270,7 +273,7 @@ void MovieDecoder::receiveVideo(DecodedFrames &out, double &counted, bool &gotCo
         frame.position = position;
         frame.duration = duration;
         frame.generation = generation;
-        av_frame_unref(m_frame);
+        ff().av_frame_unref(m_frame);
         if (!frame.frame)
             continue;
         m_position = position;
@@ -282,19 +285,19 @@ void MovieDecoder::receiveVideo(DecodedFrames &out, double &counted, bool &gotCo
 
 void MovieDecoder::receiveAudio(DecodedFrames &out, double &counted, bool &gotCounted, quint64 generation)
 {
-    while (avcodec_receive_frame(m_audio, m_frame) >= 0) {
+    while (ff().avcodec_receive_frame(m_audio, m_frame) >= 0) {
         const qint64 pts = m_frame->best_effort_timestamp;
         const double position = pts != AV_NOPTS_VALUE ? toSeconds(pts, m_audioStream) : m_nextAudioPos;
-        const int maxOut = swr_get_out_samples(m_swr, m_frame->nb_samples);
+        const int maxOut = ff().swr_get_out_samples(m_swr, m_frame->nb_samples);
         AudioChunk chunk;
         if (maxOut > 0) {
             chunk.samples.resize(size_t(maxOut) * size_t(m_outChannels));
             uint8_t *dst = reinterpret_cast<uint8_t *>(chunk.samples.data());
-            const int got = swr_convert(m_swr, &dst, maxOut, const_cast<const uint8_t **>(m_frame->extended_data),
+            const int got = ff().swr_convert(m_swr, &dst, maxOut, const_cast<const uint8_t **>(m_frame->extended_data),
                                         m_frame->nb_samples);
             chunk.samples.resize(size_t(std::max(got, 0)) * size_t(m_outChannels));
         }
-        av_frame_unref(m_frame);
+        ff().av_frame_unref(m_frame);
         chunk.position = position;
         chunk.duration = double(chunk.samples.size() / size_t(m_outChannels)) / m_outRate;
         chunk.generation = generation;
@@ -326,29 +329,29 @@ DecodedFrames MovieDecoder::decodeFrames(double minDuration, quint64 generation)
         return out;
     }
     while (true) {
-        const int rc = av_read_frame(m_format, m_packet);
+        const int rc = ff().av_read_frame(m_format, m_packet);
         if (rc < 0) {
             // The end, or a read error, which ends the stream as well: drain what the decoders hold.
             if (rc != AVERROR_EOF)
                 qCInfo(lcApp) << "stream read ended:" << errorText(rc);
             if (!m_drained) {
                 m_drained = true;
-                if (m_video && avcodec_send_packet(m_video, nullptr) >= 0)
+                if (m_video && ff().avcodec_send_packet(m_video, nullptr) >= 0)
                     receiveVideo(out, counted, gotCounted, generation);
-                if (audioWanted && avcodec_send_packet(m_audio, nullptr) >= 0)
+                if (audioWanted && ff().avcodec_send_packet(m_audio, nullptr) >= 0)
                     receiveAudio(out, counted, gotCounted, generation);
             }
             m_eof = true;
             break;
         }
         if (m_packet->stream_index == m_videoStream) {
-            if (avcodec_send_packet(m_video, m_packet) >= 0)
+            if (ff().avcodec_send_packet(m_video, m_packet) >= 0)
                 receiveVideo(out, counted, gotCounted, generation);
         } else if (m_packet->stream_index == m_audioStream && audioWanted) {
-            if (avcodec_send_packet(m_audio, m_packet) >= 0)
+            if (ff().avcodec_send_packet(m_audio, m_packet) >= 0)
                 receiveAudio(out, counted, gotCounted, generation);
         }
-        av_packet_unref(m_packet);
+        ff().av_packet_unref(m_packet);
         if (minDuration <= 0 ? gotCounted : counted > minDuration)
             break;
         if (m_interrupt->load())

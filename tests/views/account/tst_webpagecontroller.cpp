@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineView>
 
 namespace {
 
@@ -44,9 +43,15 @@ private slots:
     {
         WebView view;
         QVERIFY(!view.engineView());
-        QVERIFY(view.findChildren<QWebEngineView *>().isEmpty());
+        const auto engineViews = [&view] {
+            const auto children = view.findChildren<QWidget *>();
+            return std::count_if(children.begin(), children.end(),
+                                 [](QWidget *child) { return child->inherits("QWebEngineView"); });
+        };
+        QCOMPARE(engineViews(), 0);
         view.load(QUrl(m_bench.server.url("mall/index.html")));
         QVERIFY(view.engineView());
+        QCOMPARE(engineViews(), 1);
     }
 
     void rulesPageLoadsItsAddress_data()

@@ -1,10 +1,8 @@
 #include "views/playback/FrameBuffer.h"
 
-#include <QTest>
+#include "platform/FfmpegLibrary.h"
 
-extern "C" {
-#include <libavutil/frame.h>
-}
+#include <QTest>
 
 // The frame lists the decode, main and audio threads share: generations, the buffered duration and
 // what the audio callback plays.
@@ -24,9 +22,11 @@ private:
 
 VideoFrame TestFrameBuffer::picture(double position)
 {
-    AVFrame *raw = av_frame_alloc();
+    const FfmpegApi *ff = FfmpegLibrary::load();
+    Q_ASSERT(ff);
+    AVFrame *raw = ff->av_frame_alloc();
     VideoFrame frame;
-    frame.frame = std::shared_ptr<AVFrame>(raw, [](AVFrame *f) { av_frame_free(&f); });
+    frame.frame = std::shared_ptr<AVFrame>(raw, [ff](AVFrame *f) { ff->av_frame_free(&f); });
     frame.position = position;
     frame.duration = 0.04;
     return frame;

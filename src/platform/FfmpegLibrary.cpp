@@ -1,0 +1,88 @@
+#include "platform/FfmpegLibrary.h"
+
+#include "platform/Logging.h"
+
+#include <QHash>
+#include <QLibrary>
+#include <QMutex>
+
+#include <atomic>
+
+namespace FfmpegLibrary {
+
+namespace {
+
+FfmpegApi g_api;
+std::atomic<bool> g_loaded{false};
+
+struct LibraryName
+{
+    const char *name;
+    int major;
+};
+
+// Dependencies first, so that each library finds what it needs already mapped.
+constexpr LibraryName kLibraries[] = {
+    {"avutil", LIBAVUTIL_VERSION_MAJOR},     {"swresample", LIBSWRESAMPLE_VERSION_MAJOR},
+    {"swscale", LIBSWSCALE_VERSION_MAJOR},   {"avcodec", LIBAVCODEC_VERSION_MAJOR},
+    {"avformat", LIBAVFORMAT_VERSION_MAJOR},
+};
+
+bool tryLoad(QString *error)
+{
+    QHash<QString, QLibrary *> libraries;
+    for (const LibraryName &entry : kLibraries) {
+        auto *library = new QLibrary(QString::fromLatin1(entry.name), entry.major);
+        if (!library->load()) {
+            *error = library->errorString();
+            delete library;
+            return false;   // the ones already loaded stay mapped, harmlessly, for the next try
+        }
+        libraries.insert(QString::fromLatin1(entry.name), library);
+    }
+    FfmpegApi api;
+#define KELVARO_FFMPEG_RESOLVE(library, function)                                                      \
+    api.function = reinterpret_cast<decltype(api.function)>(libraries.value(QStringLiteral(#library))->resolve(#function)); \
+    if (!api.function) {                                                                            \
+        *error = QStringLiteral("missing " #function);                                              \
+        return false;                                                                               \
+    }
+    KELVARO_FFMPEG_FUNCTIONS(KELVARO_FFMPEG_RESOLVE)
+#undef KELVARO_FFMPEG_RESOLVE
+    g_api = api;
+    return true;
+}
+
+} // namespace
+
+const FfmpegApi *load(QString *error)
+{
+    if (g_loaded.load(std::memory_order_acquire))
+        return &g_api;
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    if (g_loaded.load(std::memory_order_relaxed))
+        return &g_api;
+    QString why;
+    if (!tryLoad(&why)) {
+        qCWarning(lcMedia) << "cannot load FFmpeg:" << why;
+        if (error)
+            *error = QStringLiteral("FFmpeg cannot be loaded: ") + why;
+        return nullptr;
+    }
+    g_loaded.store(true, std::memory_order_release);
+    return &g_api;
+}
+
+bool isLoaded()
+{
+    return g_loaded.load(std::memory_order_acquire);
+}
+
+const FfmpegApi &api()
+{
+    Q_ASSERT(isLoaded());
+    return g_api;
+}
+
+} // namespace FfmpegLibrary

@@ -1,0 +1,67 @@
+#include "platform/ModuleLoader.h"
+
+#include "platform/Logging.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLibrary>
+#include <QMutex>
+
+namespace ModuleLoader {
+
+QStringList searchPath()
+{
+    QStringList folders;
+    const QString fromEnvironment = qEnvironmentVariable("KELVARO_MODULE_DIR");
+    if (!fromEnvironment.isEmpty())
+        folders << fromEnvironment;
+    const QString programDir = QCoreApplication::applicationDirPath();
+    folders << programDir + QStringLiteral("/modules");
+#ifdef KELVARO_BUILD_MODULE_DIR
+    folders << QStringLiteral(KELVARO_BUILD_MODULE_DIR);
+#endif
+    folders << QDir::cleanPath(programDir + QStringLiteral("/../lib/kelvaro"));
+    folders.removeDuplicates();
+    return folders;
+}
+
+QFunctionPointer resolve(const QString &name, const char *symbol, QString *error)
+{
+    // Loads may be asked for from any thread; a library is looked for once and kept.
+    static QMutex mutex;
+    static QHash<QString, QLibrary *> loaded;
+    QMutexLocker lock(&mutex);
+
+    QLibrary *library = loaded.value(name);
+    if (!library) {
+        const QString file = QStringLiteral("kelvaro_%1.so").arg(name);
+        QString reason = QStringLiteral("module %1 not found").arg(file);
+        for (const QString &folder : searchPath()) {
+            const QString path = folder + u'/' + file;
+            if (!QFileInfo::exists(path))
+                continue;
+            auto *candidate = new QLibrary(path);
+            if (candidate->load()) {
+                library = candidate;
+                break;
+            }
+            reason = candidate->errorString();
+            delete candidate;
+        }
+        if (!library) {
+            qCWarning(lcApp) << "cannot load module" << name << ":" << reason;
+            if (error)
+                *error = reason;
+            return nullptr;
+        }
+        loaded.insert(name, library);
+    }
+    const QFunctionPointer entry = library->resolve(symbol);
+    if (!entry && error)
+        *error = library->errorString();
+    return entry;
+}
+
+} // namespace ModuleLoader
