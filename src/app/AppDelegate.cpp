@@ -22,7 +22,9 @@
 #include "views/classroom/QDTGeoTransform.h"
 #include "widgets/WindowFeedback.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QGeoPositionInfoSource>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,9 +38,22 @@ AppDelegate *AppDelegate::instance()
     return delegate;
 }
 
+void AppDelegate::useChineseFace()
+{
+    // Every text is Chinese: with the desktop's default face (a Latin one) each text would go through
+    // the font fallback, which loads several CJK faces of the collection; one face that has both
+    // scripts costs a quarter of the start-up memory less.
+    if (!QFontDatabase::hasFamily(kTextFamily))
+        return;
+    QFont font = QApplication::font();
+    font.setFamilies({kTextFamily});
+    QApplication::setFont(font);
+}
+
 void AppDelegate::launch()
 {
     AppScenes::registerAll();
+    useChineseFace();
     // The launch screen stays up for 2 s; the event loop keeps running under it.
     m_window = new AppWindow();
     auto *splash = new QLabel();
@@ -50,7 +65,7 @@ void AppDelegate::launch()
     static WindowFeedback feedback;
     FeedbackPresenter::setCurrent(&feedback);
     connect(m_window, &AppWindow::becameActive, this, &AppDelegate::applicationDidBecomeActive);
-    Clock::callLater(kLaunchHoldMs, this, [this] { finishLaunching(); });
+    Clock::callLater(kLaunchHoldMs, this, [this] { finishLaunching(); }, Qt::PreciseTimer);
 }
 
 void AppDelegate::finishLaunching()

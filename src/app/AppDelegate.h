@@ -21,6 +21,8 @@ class AppDelegate : public QObject
     Q_OBJECT
 public:
     static constexpr int kLaunchHoldMs = 2000;
+    // The face every text is set in, when the machine has it (scripts/setup installs it).
+    static inline const QString kTextFamily = QStringLiteral("Noto Sans CJK SC");
     static inline const QString kVersionPath = QStringLiteral("download/ios/student/Tessaly_version_ios.json");
     static inline const QString kFaceResource = FaceTable::kResource;
     static inline const QString kLocationAlertTitle = QStringLiteral("提示");
@@ -57,6 +59,7 @@ signals:
 
 private:
     AppDelegate() = default;
+    static void useChineseFace();
     void finishLaunching();
     void onPositionUpdated(const QGeoPositionInfo &fix);
     void stopLocation();

@@ -121,12 +121,13 @@ void Clock::advance(qint64 ms)
     state.now = target;
 }
 
-void Clock::callLater(int ms, QObject *context, std::function<void()> fn)
+void Clock::callLater(int ms, QObject *context, std::function<void()> fn, Qt::TimerType type)
 {
     if (!context)
         return;
     auto *timer = new Timer(context);
     timer->setSingleShot(true);
+    timer->setTimerType(type);
     QObject::connect(timer, &Timer::timeout, context, [timer, fn = std::move(fn)] {
         timer->deleteLater();
         fn();
@@ -162,6 +163,7 @@ void Timer::start()
         connect(m_realTimer, &QTimer::timeout, this, &Timer::expire);
     }
     m_realTimer->setSingleShot(m_singleShot);
+    m_realTimer->setTimerType(m_timerType);
     m_realTimer->start(m_interval);
 }
 

@@ -23,7 +23,10 @@ public:
     static void advanceTo(const QDateTime &time);
 
     // Calls fn once after ms on the main loop, unless context has been destroyed by then.
-    static void callLater(int ms, QObject *context, std::function<void()> fn);
+    // A precise timer where the delay is something a user waits out and can time (a launch
+    // hold): Qt's default lets a 2 s timer fire anywhere within 5 % of it.
+    static void callLater(int ms, QObject *context, std::function<void()> fn,
+                          Qt::TimerType type = Qt::CoarseTimer);
 
     // Time for pacing playback, on any thread: nanoseconds that never go back. They follow the steady
     // clock, or the manual clock while a test drives it, so pictures and sound keep the test's time;
@@ -42,6 +45,7 @@ public:
     int interval() const { return m_interval; }
     void setSingleShot(bool singleShot) { m_singleShot = singleShot; }
     bool isSingleShot() const { return m_singleShot; }
+    void setTimerType(Qt::TimerType type) { m_timerType = type; }
 
     void start();
     void start(int ms);
@@ -59,6 +63,7 @@ private:
 
     int m_interval = 0;
     bool m_singleShot = false;
+    Qt::TimerType m_timerType = Qt::CoarseTimer;
     bool m_active = false;
     qint64 m_due = 0;        // manual clock: ms since epoch when it comes due
     quint64 m_order = 0;     // manual clock: ties fire in start order
