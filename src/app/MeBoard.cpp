@@ -88,8 +88,15 @@ void MeBoard::choose(const QString &signal)
                 table->setGeometry(m_contentView->rect());
         }
     }
-    if (QWidget *view = *slot) {
-        view->show();
-        view->raise();
+    QWidget *chosen = *slot;
+    if (!chosen)
+        return;
+    // The embedded scenes have clear backgrounds, so one left visible behind the chosen one would
+    // show through it; hidden, they also leave the keyboard's and the screen reader's way.
+    for (QWidget *view : {m_classCtrl.data(), m_wrongCtrl.data(), m_testCtrl.data()}) {
+        if (view && view != chosen)
+            view->hide();
     }
+    chosen->show();
+    chosen->raise();
 }

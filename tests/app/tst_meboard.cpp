@@ -61,6 +61,27 @@ private slots:
         QCOMPARE(children.last(), wrong);
     }
 
+    void eachSegmentShowsExactlyOnePage_data()
+    {
+        QTest::addColumn<int>("segment");
+        QTest::newRow("我的课程") << 0;
+        QTest::newRow("我的错题") << 1;
+        QTest::newRow("测验统计") << 2;
+        QTest::newRow("back to 我的课程") << 0;
+    }
+
+    void eachSegmentShowsExactlyOnePage()
+    {
+        QFETCH(int, segment);
+        // Every page made once, so a page left visible behind another would be caught.
+        for (int i : {1, 2, 0})
+            m_me->segment()->segmentButton(i)->click();
+        m_me->segment()->segmentButton(segment)->click();
+        const QList<QWidget *> pages{m_me->classCtrl(), m_me->wrongCtrl(), m_me->testCtrl()};
+        for (int i = 0; i < pages.size(); ++i)
+            QCOMPARE(pages[i]->isVisible(), i == segment);
+    }
+
 private:
     TestHome m_home;
     MeBoard *m_me = nullptr;

@@ -8,6 +8,9 @@
 #include "views/account/AccountForms.h"
 #include "views/account/AccountPages.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+
 FeedbackBoard::FeedbackBoard(QWidget *parent) : BaseBoard(parent)
 {
     onEvents([this](const UiSignal &signal) { handleEvent(signal); });
@@ -47,12 +50,16 @@ void FeedbackBoard::buildContent()
 
 void FeedbackBoard::toggleKeyboard()
 {
+    // A tap puts the on-screen keyboard away and brings it back. The text view keeps the focus
+    // either way: a desktop keyboard never goes away, and what it types must not be lost because
+    // the box was clicked a second time.
+    m_myTextView->setFocus();
     if (m_isHide) {
         m_isHide = false;
-        m_myTextView->setFocus();
+        QGuiApplication::inputMethod()->show();
     } else {
         m_isHide = true;
-        m_myTextView->clearFocus();
+        QGuiApplication::inputMethod()->hide();
     }
 }
 

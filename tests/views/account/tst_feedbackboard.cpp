@@ -88,20 +88,42 @@ private slots:
         QCOMPARE(board->textView()->text(), QStringLiteral("意见"));
     }
 
-    void tapsOnTheTextPutTheKeyboardAwayAndBack()
+    void tapsAnywhereInTheBoxKeepWhatIsTyped_data()
     {
+        QTest::addColumn<bool>("nearTheBottom");
+        QTest::newRow("on the first line") << false;
+        QTest::newRow("below the text") << true;
+    }
+
+    void tapsAnywhereInTheBoxKeepWhatIsTyped()
+    {
+        QFETCH(bool, nearTheBottom);
         auto *board = m_bench.push(new FeedbackBoard);
         QTRY_VERIFY(board->textView()->hasFocus());
         QWidget *text = board->textView()->viewport();
-        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(20, 20));
+        const QPoint where(20, nearTheBottom ? text->height() - 20 : 10);
+        typeIntoTheFocus("a");
+        // The first tap puts the on-screen keyboard away, the second brings it back; the typing
+        // between them lands in the box either way.
+        QTest::mouseClick(text, Qt::LeftButton, {}, where);
         QVERIFY(board->isHide());
-        QVERIFY(!board->textView()->hasFocus());
-        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(20, 20));
-        QVERIFY(!board->isHide());
         QVERIFY(board->textView()->hasFocus());
+        typeIntoTheFocus("b");
+        QTest::mouseClick(text, Qt::LeftButton, {}, where);
+        QVERIFY(!board->isHide());
+        typeIntoTheFocus("c");
+        QCOMPARE(board->textView()->text(), QStringLiteral("abc"));
     }
 
 private:
+    // Keys go where the focus is, as a keyboard's would.
+    static void typeIntoTheFocus(const char *text)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClicks(focus, text);
+    }
+
     TestHome m_home;
     AccountBench m_bench;
 };
