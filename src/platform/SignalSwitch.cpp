@@ -34,16 +34,17 @@ void SignalSwitch::setOnTintColor(const QColor &color)
 
 void SignalSwitch::checkStateSet()
 {
+    // A state set from code jumps there.
     QAbstractButton::checkStateSet();
-    moveKnob(m_userToggling);
+    moveKnob(false);
 }
 
 void SignalSwitch::nextCheckState()
 {
-    // Only a toggle by the user slides the knob; a state set from code jumps there.
-    m_userToggling = true;
+    // A toggle by the user slides the knob. It is moved here: the button holds back
+    // checkStateSet() while a click toggles it, so that hook never hears a user's toggle.
     QAbstractButton::nextCheckState();
-    m_userToggling = false;
+    moveKnob(true);
 }
 
 void SignalSwitch::moveKnob(bool animated)

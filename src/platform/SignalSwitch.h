@@ -34,7 +34,6 @@ private:
 
     SignalTarget m_signal{kClass, VALUE_CHANGED, {}};
     QColor m_onColor{117, 213, 73};
-    bool m_userToggling = false;
     qreal m_knob = 0;   // 0 = off position, 1 = on position
     QVariantAnimation *m_animation = nullptr;
 };

@@ -9,6 +9,9 @@ TextLabel::TextLabel(const QString &text, QWidget *parent) : QLabel(text, parent
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The text colour is kept as WindowText; without a role of its own a label inside a button
+    // would take the button's roles and draw in ButtonText, ignoring the colour it was given.
+    setForegroundRole(QPalette::WindowText);
 }
 
 void TextLabel::setTextColor(const QColor &color)

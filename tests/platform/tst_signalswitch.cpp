@@ -3,6 +3,7 @@
 #include "support/SignalRecorder.h"
 
 #include <QAccessible>
+#include <QImage>
 #include <QTest>
 
 class TestSignalSwitch : public QObject
@@ -30,6 +31,40 @@ private slots:
         QCOMPARE(screen.names, (QStringList{"signal.PrivacySettingBoard.FRIEND", "signal.PrivacySettingBoard.FRIEND",
                                             "signal.SignalSwitch.VALUE_CHANGED"}));
         QCOMPARE(screen.sources.first(), privacy);
+    }
+
+    void showsItsNewStateAtOnce_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("click") << false;
+        QTest::newRow("space") << true;
+    }
+
+    void showsItsNewStateAtOnce()
+    {
+        QFETCH(bool, byKeyboard);
+        QWidget window;
+        window.resize(120, 60);
+        auto *control = new SignalSwitch(&window);
+        control->move(10, 10);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The white knob sits at the end that tells the state: left when off, right when on.
+        const auto knobAtRight = [control] {
+            const QImage shot = control->grab().toImage();
+            const int y = shot.height() / 2;
+            return shot.pixelColor(shot.width() - 10, y) == Qt::white
+                && shot.pixelColor(10, y) != Qt::white;
+        };
+        QVERIFY(!knobAtRight());
+        if (byKeyboard) {
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(control, Qt::LeftButton);
+        }
+        QVERIFY(control->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(knobAtRight(), 1000);
     }
 
     void announcesItsState()

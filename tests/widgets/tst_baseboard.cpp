@@ -11,6 +11,8 @@
 #include "widgets/BaseBoard.h"
 
 #include <QLabel>
+#include <QImage>
+#include <cmath>
 #include <QTest>
 #include <QToolButton>
 
@@ -42,6 +44,20 @@ public:
         });
     }
 };
+
+double luminance(const QColor &color)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+// The contrast ratio of two colours as the accessibility guidelines define it (1 to 21).
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 QList<SignalButton *> rowButtons(QWidget *popup)
 {
@@ -104,6 +120,27 @@ private slots:
         }();
         QCOMPARE(texts, (QStringList{QStringLiteral("小明"), QStringLiteral("我的签到"), QStringLiteral("我的笔记"),
                                      QStringLiteral("设置"), QStringLiteral("个人中心")}));
+    }
+
+    void menuTextsStandOutFromThePanel()
+    {
+        m_root->navBar()->rightButton()->click();
+        QWidget *popup = m_tab->popupView();
+        auto *panel = popup->findChild<SignalButton *>(QString(), Qt::FindDirectChildrenOnly);
+        const QImage shot = popup->grab().toImage();
+        for (QLabel *label : popup->findChildren<QLabel *>()) {
+            const QRect area(label->mapTo(popup, QPoint(0, 0)), label->size());
+            // The panel behind the label, just right of its text, against the text's strongest pixel.
+            const QColor ground = shot.pixelColor(area.right() - 2, area.center().y());
+            double best = 1;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x < area.right() - 10; ++x)
+                    best = std::max(best, contrast(shot.pixelColor(x, y), ground));
+            }
+            QVERIFY2(best >= 4.5, qPrintable(label->text() + ": " + QString::number(best)));
+        }
+        // The screen below does not show through the panel.
+        QCOMPARE(shot.pixelColor(panel->geometry().center()).alpha(), 255);
     }
 
     void tapsOnThePanelKeepItAndOutsideClosesIt()
