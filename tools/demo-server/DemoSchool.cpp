@@ -14,6 +14,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerEntryHandlers(*this);
     registerAccountHandlers(*this);
     registerPlaybackHandlers(*this);
+    registerTimetableHandlers(*this);
 }
 
 void DemoSchool::add(const QString &path, FakeHttpServer::Handler handler)

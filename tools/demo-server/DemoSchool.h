@@ -34,6 +34,7 @@ void registerUploadHandlers(DemoSchool &school);   // DemoUploads.cpp: pictures 
 void registerEntryHandlers(DemoSchool &school);    // DemoEntry.cpp: identity check, login, registration
 void registerAccountHandlers(DemoSchool &school);  // DemoAccount.cpp: settings, profile, credits
 void registerPlaybackHandlers(DemoSchool &school); // DemoPlayback.cpp: recorded-lesson addresses
+void registerTimetableHandlers(DemoSchool &school); // DemoTimetable.cpp: timetable, socket, check-in
 // DemoPlayback.cpp: the video server's index and menu answers and the clips ("video/<path>").
 std::optional<FakeReply> playbackVideoReply(const DemoServer &server, const QString &path,
                                             const RecordedRequest &request);
