@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "platform/QtTranslation.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -6,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QtTranslation::install();
     QApplication::setApplicationName(QStringLiteral("kelvaro"));
     QApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
     // Diagnostics stay quiet unless asked for with QT_LOGGING_RULES.

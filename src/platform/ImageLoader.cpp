@@ -88,9 +88,11 @@ ImageLoad *ImageLoader::load(QObject *owner, const QUrl &url, Done done, Progres
     Q_ASSERT(owner);
     ImageLoader &loader = instance();
     if (!isFetchable(url)) {
-        // Empty addresses are common (a user without an avatar); only a foreign scheme is news.
-        if (!url.isEmpty())
-            qCWarning(lcNet) << "picture address refused, scheme" << url.scheme();
+        // An address without a scheme is common: a user without an avatar sends an empty one, often
+        // with a size suffix added ("_z100x100"). Only a foreign scheme or a web address without a
+        // host is news.
+        if (!url.scheme().isEmpty())
+            qCWarning(lcNet) << "picture address refused, scheme" << url.scheme() << "host" << url.host();
         if (done)
             done(QPixmap());
         return nullptr;

@@ -8,7 +8,9 @@
 
 #include <QCamera>
 #include <QCameraDevice>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageCapture>
 #include <QImageReader>
@@ -65,11 +67,30 @@ bool PhotoPicker::pick(Source source, bool allowsEditing, Screen *presenter, Pic
     return true;
 }
 
+QString PhotoPicker::albumFolder()
+{
+    // A folder that is not there would open the dialog elsewhere with its name typed in as the file
+    // to pick.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
 void PhotoPicker::openLibrary()
 {
-    auto *dialog = new QFileDialog(m_presenter->window(), QStringLiteral("选择照片"),
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                   QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+    QWidget *window = m_presenter->window();
+    auto *dialog = new QFileDialog(window, QStringLiteral("选择照片"));
+    // Qt's own dialog, not the desktop's: it speaks the app's language and can be made to fit a
+    // phone-sized window.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilter(QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+    dialog->setDirectory(albumFolder());
+    dialog->setViewMode(QFileDialog::List);
+    // The places column and the view switches leave the file list no room at this width.
+    for (const char *name : {"sidebar", "listModeButton", "detailModeButton", "newFolderButton"}) {
+        if (auto *part = dialog->findChild<QWidget *>(QLatin1String(name)))
+            part->hide();
+    }
+    dialog->resize(window->size());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {

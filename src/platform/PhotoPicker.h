@@ -35,6 +35,9 @@ public:
     static void scriptNextPick(const QImage &image);
     static void clearScript();
 
+    // Where the album dialog opens: the pictures folder, or the home folder where there is none.
+    static QString albumFolder();
+
 private:
     PhotoPicker(Screen *presenter, bool allowsEditing, Picked picked, Cancelled cancelled);
     void openLibrary();

@@ -41,24 +41,34 @@ private slots:
         ImageLoader::instance().clearMemoryCache();
     }
 
-    void foreignSchemesAreRefusedAtOnce_data()
+    // Only what is worth a look in the log warns: an address without a scheme is how a user without
+    // a picture comes, often with the size suffix added to nothing.
+    void unfetchableAddressesAreRefusedAtOnce_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::newRow("local file") << QUrl::fromLocalFile(m_localPicture).toString();
-        QTest::newRow("data") << QStringLiteral("data:image/png;base64,") + QString::fromLatin1(TestPictures::png(Qt::red).toBase64());
-        QTest::newRow("ftp") << m_server.url("a.png").replace(QLatin1String("http:"), QLatin1String("ftp:"));
-        QTest::newRow("custom scheme") << QStringLiteral("veltis://exam?action=saveResult");
-        QTest::newRow("no host") << QStringLiteral("http:///a.png");
-        QTest::newRow("relative") << QStringLiteral("a.png");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("local file") << QUrl::fromLocalFile(m_localPicture).toString() << true;
+        QTest::newRow("data") << QStringLiteral("data:image/png;base64,") + QString::fromLatin1(TestPictures::png(Qt::red).toBase64()) << true;
+        QTest::newRow("ftp") << m_server.url("a.png").replace(QLatin1String("http:"), QLatin1String("ftp:")) << true;
+        QTest::newRow("custom scheme") << QStringLiteral("veltis://exam?action=saveResult") << true;
+        QTest::newRow("no host") << QStringLiteral("http:///a.png") << true;
+        QTest::newRow("relative") << QStringLiteral("a.png") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("size suffix alone") << QStringLiteral("_z100x100") << false;
     }
 
-    void foreignSchemesAreRefusedAtOnce()
+    void unfetchableAddressesAreRefusedAtOnce()
     {
         QFETCH(QString, address);
+        QFETCH(bool, warns);
         m_server.setReply("a.png", TestPictures::reply(Qt::red));
         QObject owner;
         Heard heard;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("picture address refused"));
+        const QRegularExpression refused(QStringLiteral("picture address refused"));
+        if (warns)
+            QTest::ignoreMessage(QtWarningMsg, refused);
+        else
+            QTest::failOnWarning(refused);
         QVERIFY(!ImageLoader::load(&owner, ImageLoader::urlFromText(address), heard.callback()));
         QCOMPARE(heard.calls, 1);
         QVERIFY(heard.pixmap.isNull());

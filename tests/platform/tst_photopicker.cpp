@@ -1,9 +1,13 @@
 #include "platform/PhotoCropView.h"
 #include "platform/PhotoPicker.h"
+#include "platform/QtTranslation.h"
 #include "platform/Screen.h"
 #include "support/PhoneWindow.h"
+#include "support/TestHome.h"
 
 #include <QCameraDevice>
+#include <QDir>
+#include <QFileDialog>
 #include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,6 +17,12 @@ class TestPhotoPicker : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The Chinese labels are the wider ones.
+        QVERIFY(QtTranslation::install());
+    }
+
     void init()
     {
         m_window = std::make_unique<PhoneWindow>();
@@ -67,6 +77,40 @@ private slots:
         QVERIFY(m_picked.isNull());
     }
 
+    void albumDialogFitsTheWindowWithNoNameTyped_data()
+    {
+        QTest::addColumn<bool>("hasPicturesFolder");
+        QTest::newRow("pictures folder") << true;
+        QTest::newRow("no pictures folder") << false;
+    }
+
+    void albumDialogFitsTheWindowWithNoNameTyped()
+    {
+        QFETCH(bool, hasPicturesFolder);
+        const QString pictures = QDir(m_home.path()).filePath(QStringLiteral("Pictures"));
+        if (hasPicturesFolder)
+            QVERIFY(QDir().mkpath(pictures));
+        else
+            QVERIFY(QDir(pictures).removeRecursively());
+
+        QVERIFY(pick(PhotoPicker::Source::PhotoLibrary));
+        QPointer<QFileDialog> dialog = m_window->findChild<QFileDialog *>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QVERIFY2(dialog->width() <= m_window->width(), qPrintable(QString::number(dialog->width())));
+        QVERIFY(dialog->height() <= m_window->height());
+        QCOMPARE(QDir(dialog->directory()).canonicalPath(),
+                 QDir(hasPicturesFolder ? pictures : m_home.path()).canonicalPath());
+        const auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QString());
+
+        dialog->reject();
+        QTRY_COMPARE(m_cancelled, 1);
+        QTRY_VERIFY(!dialog);
+    }
+
     void cropFrameStaysSquareAndInside()
     {
         QImage picture(400, 200, QImage::Format_RGB32);
@@ -109,6 +153,7 @@ private:
                                  [this] { ++m_cancelled; });
     }
 
+    TestHome m_home;   // its own pictures folder, or none
     std::unique_ptr<PhoneWindow> m_window;
     QPointer<Screen> m_screen;
     QImage m_picked;

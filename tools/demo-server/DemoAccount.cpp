@@ -11,9 +11,11 @@
 // credits: the user's figures and records (data files under school/app/integral/), the ranking, the
 // rules page and the credits mall (HTML under school/pages/).
 //
-// The ranking has 24 students with ties around the demo student, so that the tie rule shows: the
-// demo student 张明 (id 10001, 280 coins, sent as rank 6) shares the count with ranks 4 and 5 and
-// takes rank 4. The club ranking has 20 clubs.
+// The figures are one student's: the ranking has 24 students with ties around the demo student, so
+// that the tie rule shows: 张明 (id 10001, 280 coins, sent as rank 6) shares the count with ranks 4
+// and 5 and takes rank 4, the rank his credit information gives (nowSort), and his 280 coins are the
+// total there and the sum of his credit records. His club, 志愿者协会, holds 2520 coins and rank 7
+// in the club ranking of 20 clubs.
 
 namespace {
 
