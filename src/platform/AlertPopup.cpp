@@ -1,5 +1,6 @@
 #include "platform/AlertPopup.h"
 
+#include "platform/FocusTrap.h"
 #include "platform/PopupBox.h"
 #include "platform/SignalButton.h"
 
@@ -45,6 +46,7 @@ AlertPopup::AlertPopup(const QString &title, const QString &message, const QStri
         connect(button, &QAbstractButton::clicked, this, [this, i] { answer(i); });
         m_buttons.append(button);
     }
+    FocusTrap::setCancelControl(m_buttons.first());
     m_signals.resize(m_buttonTitles.size());
 }
 
@@ -137,9 +139,6 @@ void AlertPopup::answer(int index)
 void AlertPopup::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Escape:
-        answer(0);
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         answer(m_defaultIndex);

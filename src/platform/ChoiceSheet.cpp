@@ -1,10 +1,10 @@
 #include "platform/ChoiceSheet.h"
 
 #include "platform/Clock.h"
+#include "platform/FocusTrap.h"
 #include "platform/PopupBox.h"
 #include "platform/SignalButton.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
 
@@ -32,6 +32,7 @@ ChoiceSheet::ChoiceSheet(const QString &title, QWidget *host, const QString &can
     }
     m_cancelButton = m_cancelBox->addButton(cancelTitle, true);
     connect(m_cancelButton, &QAbstractButton::clicked, this, &ChoiceSheet::cancel);
+    FocusTrap::setCancelControl(m_cancelButton);
 }
 
 int ChoiceSheet::addChoice(const QString &title, const QString &declaringClass, const QString &name,
@@ -113,15 +114,6 @@ void ChoiceSheet::finish(int index)
     if (choice.action && choice.context)
         choice.action();
     choice.signal.send(m_host, this);
-}
-
-void ChoiceSheet::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        cancel();
-        return;
-    }
-    OverlayLayer::keyPressEvent(event);
 }
 
 void ChoiceSheet::resizeEvent(QResizeEvent *event)

@@ -44,7 +44,6 @@ signals:
     void finished(int index);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void backgroundPressed() override;
 

@@ -1,6 +1,7 @@
 #include "platform/ModalLayer.h"
 
 #include "platform/Clock.h"
+#include "platform/FocusTrap.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
 
@@ -12,7 +13,7 @@ constexpr int kSlideMs = 300;
 }
 
 ModalLayer::ModalLayer(Screen *presenter, QWidget *content, QWidget *window)
-    : QWidget(window), m_presenter(presenter), m_content(content)
+    : QWidget(window), m_presenter(presenter), m_content(content), m_trap(new FocusTrap(this))
 {
     setAttribute(Qt::WA_StyledBackground, true);
     setGeometry(window->rect());
@@ -35,6 +36,8 @@ ModalLayer *ModalLayer::present(Screen *presenter, QWidget *content, bool animat
     layer->show();
     layer->raise();
     content->show();
+    // The focus goes where the content put it while it was built, else to its first control.
+    layer->m_trap->engage(content->focusWidget());
 
     const auto finish = [layer] {
         if (layer->m_presenter)
@@ -90,6 +93,8 @@ void ModalLayer::dismiss(bool animated)
     if (m_dismissing)
         return;
     m_dismissing = true;
+    // The keyboard goes back at once, not after the slide: the screen beneath is the one in use.
+    m_trap->release();
     sendToContent(Screen::WILL_DISAPPEAR);
     if (m_presenter)
         m_presenter->sendAppearance(Screen::WILL_APPEAR);
@@ -142,4 +147,9 @@ bool ModalLayer::eventFilter(QObject *watched, QEvent *event)
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         resize(parentWidget()->size());
     return QWidget::eventFilter(watched, event);
+}
+
+bool ModalLayer::focusNextPrevChild(bool next)
+{
+    return m_trap->focusNextPrevChild(next) || QWidget::focusNextPrevChild(next);
 }

@@ -3,10 +3,13 @@
 #include <QPointer>
 #include <QWidget>
 
+class FocusTrap;
 class Screen;
 
 // A screen (or a stack of screens) presented modally: it covers the whole window, slides up when
 // animated, and the presenting screen hears will/did-disappear and, on dismissal, will/did-appear.
+// While presented it holds the keyboard (see FocusTrap): Escape presses the control the content
+// marked with FocusTrap::setCancelControl().
 class ModalLayer : public QWidget
 {
     Q_OBJECT
@@ -24,6 +27,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     ModalLayer(Screen *presenter, QWidget *content, QWidget *window);
@@ -32,5 +36,6 @@ private:
 
     QPointer<Screen> m_presenter;
     QPointer<QWidget> m_content;
+    FocusTrap *m_trap;
     bool m_dismissing = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/OverlayLayer.h"
 
+#include "platform/FocusTrap.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +16,8 @@ OverlayLayer::OverlayLayer(QWidget *window, bool blocking) : QWidget(window), m_
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, !blocking);
     setFocusPolicy(blocking ? Qt::StrongFocus : Qt::NoFocus);
+    if (blocking)
+        m_trap = new FocusTrap(this);
     // A style sheet set on the window must not paint the overlay's texts over with its background.
     setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
     if (window) {
@@ -71,12 +75,8 @@ void OverlayLayer::present(QWidget *focus)
     g_presented.append(this);
     show();
     raise();
-    if (!m_blocking)
-        return;
-    QWidget *current = QApplication::focusWidget();
-    if (current && !isAncestorOf(current) && current->window() == window())
-        m_previousFocus = current;
-    (focus ? focus : this)->setFocus(Qt::OtherFocusReason);
+    if (m_trap)
+        m_trap->engage(focus ? focus : this);
 }
 
 void OverlayLayer::dismiss()
@@ -85,10 +85,10 @@ void OverlayLayer::dismiss()
         return;
     m_dismissed = true;
     g_presented.removeAll(this);
-    const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
+    // Before hiding: a hidden layer holding the focus would hand it on along the window's tab order.
+    if (m_trap)
+        m_trap->release();
     hide();
-    if (hadFocus && m_previousFocus)
-        m_previousFocus->setFocus(Qt::OtherFocusReason);
     deleteLater();
 }
 
@@ -142,22 +142,5 @@ bool OverlayLayer::event(QEvent *event)
 
 bool OverlayLayer::focusNextPrevChild(bool next)
 {
-    if (!m_blocking)
-        return QWidget::focusNextPrevChild(next);
-    // Tab cycles through the layer's own controls and never reaches the widgets beneath.
-    QList<QWidget *> focusable;
-    const auto children = findChildren<QWidget *>();
-    for (QWidget *child : children) {
-        if (child->isVisibleTo(this) && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus))
-            focusable.append(child);
-    }
-    if (focusable.isEmpty()) {
-        setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    const int current = focusable.indexOf(QApplication::focusWidget());
-    const int count = int(focusable.size());
-    const int nextIndex = current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
-    focusable[nextIndex]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    return (m_trap && m_trap->focusNextPrevChild(next)) || QWidget::focusNextPrevChild(next);
 }

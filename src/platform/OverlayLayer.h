@@ -4,9 +4,11 @@
 #include <QPointer>
 #include <QWidget>
 
+class FocusTrap;
+
 // A layer over a whole application window, for alerts, action sheets and tips. It follows the
 // window's size and sits above the window's other children. A blocking layer takes every mouse and
-// key event meant for the widgets beneath it and keeps keyboard focus inside itself while it shows;
+// key event meant for the widgets beneath it and holds the keyboard (see FocusTrap) while it shows;
 // a passing layer lets the mouse through and never takes focus.
 class OverlayLayer : public QWidget
 {
@@ -56,5 +58,5 @@ private:
     bool m_blocking;
     bool m_dismissed = false;
     QColor m_dimColor = Qt::transparent;
-    QPointer<QWidget> m_previousFocus;
+    FocusTrap *m_trap = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,6 +16,15 @@ constexpr int kMinMarkedBox = 120;
 constexpr int kSpinnerSpokes = 12;
 const QColor kBoxColor(0, 0, 0, 191);
 
+// A screen reader reads out an alert's name when the alert event comes; a plain widget's role would
+// leave the tip unspoken.
+QAccessibleInterface *tipAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TipLayer") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
+    return nullptr;
+}
+
 QFont tipFont(const QFont &base)
 {
     QFont font = base;
@@ -26,6 +36,11 @@ QFont tipFont(const QFont &base)
 TipLayer::TipLayer(QWidget *window, const QString &text, Mark mark)
     : OverlayLayer(window, mark == Mark::Spinner), m_text(text), m_mark(mark)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(tipAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setAccessibleName(text);
     setFont(tipFont(font()));
     if (mark == Mark::Spinner) {

@@ -1,11 +1,14 @@
 #include "platform/TipsCenter.h"
 
+#include "support/AccessibilityRecorder.h"
 #include "support/PhoneWindow.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 class TestTipsCenter : public QObject
 {
@@ -106,6 +109,44 @@ private slots:
         Clock::advance(1100);
         QVERIFY(!tips.isShowing());
         QCOMPARE(visibleTipLayers(), 0);
+    }
+
+    void tipsAreAnnouncedAsAlerts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("message") << 0;
+        QTest::newRow("success") << 1;
+        QTest::newRow("failure") << 2;
+        QTest::newRow("loading") << 3;
+    }
+
+    void tipsAreAnnouncedAsAlerts()
+    {
+        QFETCH(int, kind);
+        // A desktop platform hands the events to its own screen-reader bridge alone, and only while a
+        // reader runs.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QSKIP("the recorder hears accessibility events on the offscreen platform only");
+        TipsCenter &tips = TipsCenter::instance();
+        const QString text = kind == 3 ? "正在提交" : "提交成功";
+        QList<AccessibilityRecorder::Event> &events = AccessibilityRecorder::events();
+        events.clear();
+        if (kind == 0)
+            tips.presentMessageTips(text);
+        else if (kind == 1)
+            tips.presentSuccessTips(text);
+        else if (kind == 2)
+            tips.presentFailureTips(text);
+        else
+            tips.presentLoadingTips(text);
+        QList<AccessibilityRecorder::Event> alerts;
+        std::copy_if(events.cbegin(), events.cend(), std::back_inserter(alerts),
+                     [](const AccessibilityRecorder::Event &event) { return event.type == QAccessible::Alert; });
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts[0].role, QAccessible::AlertMessage);
+        QCOMPARE(alerts[0].name, text);
+        // Announced while it shows, not before.
+        QVERIFY(!alerts[0].invisible);
     }
 
 private:

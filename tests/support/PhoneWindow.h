@@ -17,6 +17,8 @@ public:
         Clock::useManualClock(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL, Qt::UTC));
         resize(320, 568);
         show();
+        // Asked for, not left to a window manager: a bare X server has none to hand out the focus.
+        activateWindow();
         m_active = QTest::qWaitForWindowActive(this);
         OverlayLayer::setApplicationWindow(this);
     }

@@ -1,6 +1,7 @@
 #include "views/account/ZVRSchoolChooseViewController.h"
 #include "ui_ZVRSchoolChooseViewController.h"
 
+#include "platform/FocusTrap.h"
 #include "platform/ImageStore.h"
 #include "platform/ModalLayer.h"
 #include "platform/NavBar.h"
@@ -66,6 +67,7 @@ void ZVRSchoolChooseViewController::buildViews()
     m_closeButton = BarButtonItem::itemWithTarget(this, [this] { close(); }, QStringLiteral("btn_navigation_close"),
                                                   QStringLiteral("btn_navigation_close_hl"), QStringLiteral("关闭"));
     m_closeButton->setParent(m_naviBar);
+    FocusTrap::setCancelControl(m_closeButton);
     refreshTitle();
 
     m_body = new QWidget(this);
@@ -76,6 +78,9 @@ void ZVRSchoolChooseViewController::buildViews()
         QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0 6px; font-size: 15px; }"));
     m_ui->cancelButton->setStyleSheet(QStringLiteral("QPushButton { color: #45A81E; font-size: 15px; border: none; }"));
     m_ui->cancelButton->hide();
+    // Escape backs out a step: out of the search while it runs (the close button is hidden then),
+    // else out of the chooser.
+    FocusTrap::setCancelControl(m_ui->cancelButton);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &ZVRSchoolChooseViewController::coverClick);
     connect(m_ui->searchBar, &QLineEdit::textChanged, this, &ZVRSchoolChooseViewController::searchTextChanged);
 
@@ -99,7 +104,9 @@ void ZVRSchoolChooseViewController::buildViews()
     setCoverAlpha(0);
 
     setTabOrder(m_closeButton, m_ui->searchBar);
-    setTabOrder(m_ui->searchBar, table);
+    // The search's cancel button follows its field, as it sits beside it.
+    setTabOrder(m_ui->searchBar, m_ui->cancelButton);
+    setTabOrder(m_ui->cancelButton, table);
     setTabOrder(table, m_indexStrip);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { focusMoved(now); });
@@ -224,7 +231,10 @@ void ZVRSchoolChooseViewController::focusMoved(QWidget *now)
 {
     if (!m_body)
         return;
-    const bool inSearch = isWithin(now, m_ui->searchBar) || isWithin(now, m_schoolSearchResult);
+    // The search's cancel button belongs to the search: reaching it by Tab must not end the search
+    // and hide it from under the focus.
+    const bool inSearch = isWithin(now, m_ui->searchBar) || now == m_ui->cancelButton
+                       || isWithin(now, m_schoolSearchResult);
     if (!m_searching && now == m_ui->searchBar)
         beginSearch();
     // Focus leaving the window (an alert, another application) does not end the search.
@@ -285,7 +295,7 @@ ZVRSchoolSearchResultViewController *ZVRSchoolChooseViewController::ensureSearch
         m_schoolSearchResult = new ZVRSchoolSearchResultViewController(this);
         m_schoolSearchResult->setSchoolArray(m_schoolArray);
         m_schoolSearchResult->hide();
-        setTabOrder(m_ui->searchBar, m_schoolSearchResult->tableView());
+        setTabOrder(m_ui->cancelButton, m_schoolSearchResult->tableView());
         layoutViews();
     }
     return m_schoolSearchResult;

@@ -25,7 +25,8 @@ class ZVRSchoolChooseViewController;
 // its items, puts it at the root of a screen stack of its own and presents that stack modally.
 //
 // A pick posts ZVRSchoolDidChangeNotification (no object; userInfo ZVRSelectSchool -> the picked
-// ChineseString) and dismisses the chooser; the close button dismisses it without a word.
+// ChineseString) and dismisses the chooser; the close button dismisses it without a word. Escape
+// ends a running search as its cancel button does, and otherwise presses the close button.
 class ZVRSchoolChooseViewController : public Screen
 {
     Q_OBJECT

@@ -46,11 +46,12 @@ QStringList namesOf(const QList<ChineseString> &items)
 }
 
 // A phone window whose screen presents a chooser, in a stack of its own, the way the identity
-// check does; it keeps every pick that is announced.
+// check does, from a field being typed in; it keeps every pick that is announced.
 struct Presented
 {
     PhoneWindow window;
     Screen *host = new Screen(&window);
+    QLineEdit *field = new QLineEdit(host);
     QPointer<Chooser> chooser = new Chooser;
     QList<ChineseString> picks;
 
@@ -58,6 +59,7 @@ struct Presented
     {
         host->setGeometry(window.rect());
         host->show();
+        field->setFocus();
         NotificationCenter::instance().addObserver(&window, Chooser::ZVRSchoolDidChangeNotification,
                                                    [this](const Notification &note) {
             picks.append(note.userInfo.value(Chooser::ZVRSelectSchool).value<ChineseString>());
@@ -110,6 +112,7 @@ private slots:
     void pickFromSectionsCarriesTheCleanedName();
     void pickFromResultsCarriesTheNameAsGiven();
     void closeDismissesWithoutAPick();
+    void keyboardStaysInTheChooser();
     void emptyList();
 };
 
@@ -268,6 +271,43 @@ void TestSchoolChooser::closeDismissesWithoutAPick()
     QTest::mouseClick(shown.chooser->closeButton(), Qt::LeftButton);
     QVERIFY(!shown.isPresented());
     QVERIFY(shown.picks.isEmpty());
+}
+
+void TestSchoolChooser::keyboardStaysInTheChooser()
+{
+    Presented shown(schoolList());
+    Chooser *chooser = shown.chooser;
+    const auto focusInChooser = [&] { return chooser->isAncestorOf(QApplication::focusWidget()); };
+    QVERIFY(focusInChooser());
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QSet<QWidget *> visited;
+        for (int press = 0; press < 12; ++press) {
+            QTest::keyClick(shown.window.windowHandle(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY2(focusInChooser(), qPrintable(QStringLiteral("press %1 left the chooser").arg(press)));
+            visited.insert(QApplication::focusWidget());
+        }
+        // Not stuck: the search field, the list and the index at least take turns.
+        QVERIFY(visited.contains(chooser->searchBar()) && visited.contains(chooser->tableView())
+                && visited.contains(chooser->indexStrip()));
+        if (key == Qt::Key_Tab)
+            QVERIFY(visited.contains(chooser->closeButton()) && visited.contains(chooser->cancelButton()));
+    }
+    QVERIFY(shown.field->text().isEmpty());
+
+    // Escape backs out a step: out of the search (from its cancel button, reached by Tab), then out
+    // of the chooser, as the close button does.
+    QTest::mouseClick(chooser->searchBar(), Qt::LeftButton);
+    QTest::keyClick(shown.window.windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), chooser->cancelButton());
+    QVERIFY(chooser->isSearching());
+    QTest::keyClick(shown.window.windowHandle(), Qt::Key_Escape);
+    QVERIFY(!chooser->isSearching());
+    QVERIFY(shown.isPresented());
+    QVERIFY(focusInChooser());
+    QTest::keyClick(shown.window.windowHandle(), Qt::Key_Escape);
+    QVERIFY(!shown.isPresented());
+    QVERIFY(shown.picks.isEmpty());
+    QCOMPARE(QApplication::focusWidget(), shown.field);
 }
 
 void TestSchoolChooser::emptyList()

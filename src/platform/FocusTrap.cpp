@@ -1,0 +1,215 @@
+#include "platform/FocusTrap.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+constexpr char kCancelControl[] = "focusTrapCancelControl";
+
+// Engaged traps, in the order engaged.
+QList<FocusTrap *> g_engaged;
+
+bool isWithin(const QWidget *widget, const QWidget *ancestor)
+{
+    return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+
+// Modals are children of their window; the later a child among the window's children, the higher it
+// is stacked.
+qsizetype stackingIndex(const QWidget *widget, const QWidget *window)
+{
+    while (widget->parentWidget() && widget->parentWidget() != window)
+        widget = widget->parentWidget();
+    return widget == window ? window->children().size() : window->children().indexOf(widget);
+}
+
+bool isPlainKey(const QKeyEvent *event)
+{
+    return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+} // namespace
+
+FocusTrap::FocusTrap(QWidget *scope) : QObject(scope), m_scope(scope) {}
+
+FocusTrap::~FocusTrap()
+{
+    g_engaged.removeAll(this);
+}
+
+void FocusTrap::setCancelControl(QAbstractButton *button)
+{
+    if (button)
+        button->setProperty(kCancelControl, true);
+}
+
+FocusTrap *FocusTrap::topmost(const QWidget *window)
+{
+    FocusTrap *top = nullptr;
+    qsizetype topIndex = -1;
+    for (FocusTrap *trap : std::as_const(g_engaged)) {
+        if (trap->m_scope->window() != window || !trap->m_scope->isVisible())
+            continue;
+        // Among equals, the one engaged later wins.
+        const qsizetype index = stackingIndex(trap->m_scope, window);
+        if (index >= topIndex) {
+            top = trap;
+            topIndex = index;
+        }
+    }
+    return top;
+}
+
+void FocusTrap::engage(QWidget *focus)
+{
+    if (m_engaged)
+        return;
+    m_engaged = true;
+    g_engaged.append(this);
+    QWidget *current = QApplication::focusWidget();
+    if (current && current->window() == m_scope->window() && !isWithin(current, m_scope))
+        m_previousFocus = current;
+    qApp->installEventFilter(this);
+    if (topmost(m_scope->window()) != this)
+        return;
+    if (!isWithin(focus, m_scope) || !focus->isVisible() || !focus->isEnabled())
+        focus = firstControl();
+    focus->setFocus(Qt::OtherFocusReason);
+}
+
+void FocusTrap::release()
+{
+    if (!m_engaged)
+        return;
+    m_engaged = false;
+    g_engaged.removeAll(this);
+    qApp->removeEventFilter(this);
+    QWidget *focus = QApplication::focusWidget();
+    // The keyboard went elsewhere meanwhile (a modal above, another window): it stays there.
+    if (!isWithin(focus, m_scope))
+        return;
+    QWidget *window = m_scope->window();
+    FocusTrap *below = topmost(window);
+    const bool previousUsable = m_previousFocus && m_previousFocus->isVisible() && m_previousFocus->isEnabled()
+                             && m_previousFocus->window() == window;
+    if (previousUsable && (!below || isWithin(m_previousFocus, below->m_scope)))
+        m_previousFocus->setFocus(Qt::OtherFocusReason);
+    else if (below)
+        below->firstControl()->setFocus(Qt::OtherFocusReason);
+    else
+        focus->clearFocus();
+}
+
+QList<QWidget *> FocusTrap::controls() const
+{
+    // The window's focus chain holds the tab order, setTabOrder() included; the scope's controls are
+    // taken in that order.
+    QList<QWidget *> found;
+    for (QWidget *widget = m_scope->nextInFocusChain(); widget && widget != m_scope;
+         widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy() && widget->isEnabled()
+            && m_scope->isAncestorOf(widget) && widget->isVisibleTo(m_scope))
+            found.append(widget);
+    }
+    return found;
+}
+
+QWidget *FocusTrap::firstControl() const
+{
+    const QList<QWidget *> found = controls();
+    return found.isEmpty() ? m_scope : found.first();
+}
+
+bool FocusTrap::focusNextPrevChild(bool next)
+{
+    if (!m_engaged || !m_scope->isVisible())
+        return false;
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    const QList<QWidget *> found = controls();
+    if (found.isEmpty()) {
+        m_scope->setFocus(reason);
+        return true;
+    }
+    // The focus may sit inside a control (the editor of a compound one): the innermost control holding
+    // it counts.
+    const QWidget *focus = QApplication::focusWidget();
+    qsizetype current = -1;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        if (isWithin(focus, found[i]))
+            current = i;
+    }
+    const qsizetype count = found.size();
+    if (current < 0 && isWithin(focus, m_scope)) {
+        // The focus is on no stop (a control being hidden hands it on): the stop that follows it in
+        // tab order keeps the user's place.
+        for (const QWidget *widget = focus;;) {
+            widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
+            if (!widget || widget == focus)
+                break;
+            if (const qsizetype index = found.indexOf(widget); index >= 0) {
+                found[index]->setFocus(reason);
+                return true;
+            }
+        }
+    }
+    const qsizetype target = current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
+    found[target]->setFocus(reason);
+    return true;
+}
+
+bool FocusTrap::cancel()
+{
+    const auto buttons = m_scope->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        if (button->property(kCancelControl).toBool() && button->isEnabled() && button->isVisibleTo(m_scope)) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FocusTrap::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *receiver = static_cast<QWidget *>(watched);
+    // Escape that no control of the modal took on its way up.
+    if (receiver == m_scope) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        return key->key() == Qt::Key_Escape && isPlainKey(key) && cancel();
+    }
+    return keyForCoveredWidget(receiver, event);
+}
+
+bool FocusTrap::keyForCoveredWidget(QWidget *receiver, QEvent *event)
+{
+    QWidget *window = m_scope->window();
+    if (receiver->window() != window)
+        return false;
+    // Only the key as first delivered counts, to the focus widget or to a window without one; the
+    // same key travelling up from inside the modal is the modal's.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus ? receiver != focus || isWithin(focus, m_scope) : receiver != window)
+        return false;
+    if (topmost(window) != this)
+        return false;
+    // A covered widget that took the focus meanwhile (a screen beneath answering a reply) gets it back
+    // when the modal goes.
+    if (focus)
+        m_previousFocus = focus;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool plain = isPlainKey(key);
+    const bool backtab = plain && (key->key() == Qt::Key_Backtab
+                                   || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)));
+    if (backtab || (plain && key->key() == Qt::Key_Tab)) {
+        const QList<QWidget *> found = controls();
+        QWidget *target = found.isEmpty() ? m_scope : backtab ? found.last() : found.first();
+        target->setFocus(backtab ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    }
+    firstControl()->setFocus(Qt::OtherFocusReason);
+    if (plain && key->key() == Qt::Key_Escape)
+        cancel();
+    return true;
+}

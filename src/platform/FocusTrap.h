@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QAbstractButton;
+class QWidget;
+
+// Holds the keyboard inside a modal widget (an alert, a sheet, a presented screen) while it is
+// engaged: Tab and Shift+Tab cycle through the modal's own controls in tab order, a key meant for a
+// widget the modal covers brings the focus back into the modal instead, Escape presses the modal's
+// cancel control, and on release the focus goes back to the widget that had it before. Of stacked
+// modals in one window, the one on top holds the keyboard.
+class FocusTrap : public QObject
+{
+    Q_OBJECT
+public:
+    // Lives as long as `scope`, which must call focusNextPrevChild() from its own override.
+    explicit FocusTrap(QWidget *scope);
+    ~FocusTrap() override;
+
+    // Marks the control that closes the modal the button lies in, the way a user would close it
+    // (cancel, close, back): Escape clicks it, so its owner hears exactly what a click tells. Of
+    // several marked controls, the first that shows is pressed.
+    static void setCancelControl(QAbstractButton *button);
+
+    // Takes the focus into the scope, giving it to `focus` if set, else to the first control in tab
+    // order, else to the scope itself.
+    void engage(QWidget *focus = nullptr);
+    // Gives the focus back, when the scope holds it, and lets the keyboard go.
+    void release();
+    bool isEngaged() const { return m_engaged; }
+
+    // Moves the focus to the next or previous control of the scope, wrapping around; false when the
+    // trap is not engaged, for the scope to fall back on its default.
+    bool focusNextPrevChild(bool next);
+    // Clicks the cancel control that shows; false when there is none.
+    bool cancel();
+
+    // The engaged trap on top in `window`, or nullptr.
+    static FocusTrap *topmost(const QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QList<QWidget *> controls() const;
+    QWidget *firstControl() const;
+    bool keyForCoveredWidget(QWidget *receiver, QEvent *event);
+
+    QWidget *m_scope;
+    QPointer<QWidget> m_previousFocus;
+    bool m_engaged = false;
+};

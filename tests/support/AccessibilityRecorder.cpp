@@ -1,0 +1,44 @@
+// Built as a plugin linked into the test program: the plugin macros must see this before any Qt header.
+#define QT_STATICPLUGIN
+
+#include "support/AccessibilityRecorder.h"
+
+#include <QAccessibleBridge>
+#include <QAccessibleBridgePlugin>
+#include <QtPlugin>
+
+namespace {
+
+class RecordingBridge : public QAccessibleBridge
+{
+public:
+    void setRootObject(QAccessibleInterface *) override {}
+
+    void notifyAccessibilityUpdate(QAccessibleEvent *event) override
+    {
+        const QAccessibleInterface *iface = event->accessibleInterface();
+        AccessibilityRecorder::events().append({event->type(), iface ? iface->role() : QAccessible::NoRole,
+                                                iface ? iface->text(QAccessible::Name) : QString(),
+                                                !iface || iface->state().invisible});
+    }
+};
+
+} // namespace
+
+class AccessibilityRecorderPlugin : public QAccessibleBridgePlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "AccessibilityRecorder.json")
+public:
+    QAccessibleBridge *create(const QString &) override { return new RecordingBridge; }
+};
+
+Q_IMPORT_PLUGIN(AccessibilityRecorderPlugin)
+
+QList<AccessibilityRecorder::Event> &AccessibilityRecorder::events()
+{
+    static QList<Event> recorded;
+    return recorded;
+}
+
+#include "AccessibilityRecorder.moc"
