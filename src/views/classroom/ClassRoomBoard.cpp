@@ -280,7 +280,9 @@ void ClassRoomBoard::showScheduleView(const RecordList &courses)
 {
     if (!m_schedule) {
         m_schedule = new ScheduleView(this);
-        m_schedule->setGeometry(0, kStripHeight, width(), height() - kBarsHeight - kTabbarHeight - kStripHeight);
+        // Over the scroller's area, worked out for the whole phone screen when the views were built:
+        // by the first reply the screen has its place under the bar, and is that much shorter.
+        m_schedule->setGeometry(m_pageCtrl->frame());
     }
     m_schedule->setArrayCourse(courses);
     m_schedule->setSelDate(m_dateSel);
