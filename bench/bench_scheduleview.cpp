@@ -40,9 +40,11 @@ RecordList dayOfLectures()
     return list;
 }
 
-void dropDeferredDeletes()
+// What the event loop does after a rebuild in the app: old widgets deleted, new ones laid out and
+// painted. Without it the posted events pile up and every deletion searches the whole pile.
+void settle()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
 }
 
 struct Counts
@@ -86,6 +88,7 @@ void BM_BareWidgetsAsMany(benchmark::State &state)
             button->setGeometry(35, 35 * (i % 14), 285, 35);
         }
         container->show();
+        settle();
         benchmark::DoNotOptimize(container);
     }
     state.counters["labels"] = counts.labels;
@@ -104,7 +107,7 @@ void BM_ScheduleRebuild(benchmark::State &state)
     window.show();
     for (auto _ : state) {
         view.loadContent();
-        dropDeferredDeletes();
+        settle();
         benchmark::DoNotOptimize(view.blocks().size());
     }
     state.counters["blocks"] = view.blocks().size();

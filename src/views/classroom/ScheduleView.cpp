@@ -9,12 +9,13 @@
 #include "platform/ListView.h"
 #include "platform/Logging.h"
 #include "platform/SceneFactory.h"
+#include "platform/TextLabel.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
 #include "widgets/BaseButton.h"
-#include "widgets/BaseLabel.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 
 #include <algorithm>
@@ -24,6 +25,7 @@ const QString kBandText = QStringLiteral("空挡啦！找个自习室去！");
 const QColor kBandColor(0xEC, 0xEC, 0xEC);
 const QColor kClassroomColor(0x45, 0xB0, 0x35);
 const QColor kBorderGrey(166, 166, 166);
+const QColor kTextGrey(181, 181, 181);
 
 QFont systemFont(int size)
 {
@@ -36,6 +38,20 @@ int minutesOf(const QString &time)
     const int hours = RecordText::leadingInteger(QStringView(time).left(2)).value_or(0);
     const int minutes = time.size() > 3 ? RecordText::leadingInteger(QStringView(time).mid(3)).value_or(0) : 0;
     return hours * 60 + minutes;
+}
+
+// The width of a text in the blocks' small font. Teachers and classrooms repeat from day to day and
+// shaping Chinese text is the dearest step of a rebuild, so widths are kept.
+int smallTextWidth(const QString &text)
+{
+    static QHash<QString, int> known;
+    if (const auto it = known.constFind(text); it != known.constEnd())
+        return it.value();
+    if (known.size() > 512)
+        known.clear();
+    const int width = QFontMetrics(systemFont(12)).horizontalAdvance(text);
+    known.insert(text, width);
+    return width;
 }
 
 void paintBackground(QWidget *widget, const QColor &color)
@@ -93,38 +109,56 @@ ScheduleView::Plan ScheduleView::plan(const RecordList &courses)
 ScheduleView::ScheduleView(QWidget *parent) : QWidget(parent)
 {
     paintBackground(this, Qt::white);
+    m_smallFont = systemFont(12);
+    m_blockPalette = palette();
+    m_blockPalette.setColor(QPalette::WindowText, kTextGrey);
+    m_bandPalette = palette();
+    m_bandPalette.setColor(QPalette::Window, kBandColor);
+    m_bandPalette.setColor(QPalette::WindowText, kTextGrey);
 }
 
 void ScheduleView::loadContent()
 {
-    // Everything drawn before goes: the old list's records may be gone from the new one.
-    if (m_scroll) {
-        m_scroll->hide();
-        m_scroll->deleteLater();
+    // The scroll area is made once; what it shows is drawn anew on a canvas of its own, and the old
+    // canvas goes as a whole, since the old list's records may be gone from the new one.
+    if (!m_scroll) {
+        m_scroll = new ListView(this);
+        m_scroll->setFrameShape(QFrame::NoFrame);
     }
-    m_scroll = new ListView(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setGeometry(rect());
+    if (m_canvas) {
+        m_canvas->hide();
+        m_canvas->deleteLater();
+    }
     m_indexLabel.clear();
     m_blocks.clear();
     m_bands.clear();
-    QWidget *content = m_scroll->contentView();
 
     const Plan layout = plan(m_arrayCourse);
-    const QFont indexFont = systemFont(15);
+    m_canvas = new QWidget(m_scroll->contentView());
+    m_canvas->hide();
+    m_canvas->setGeometry(0, 0, width(), kRowHeight * layout.rows);
+
+    // The period labels take their look from their column; only the current lecture's differ.
+    auto *column = new QWidget(m_canvas);
+    column->setGeometry(0, 0, kRowHeight, kRowHeight * layout.rows);
+    QPalette greyPalette = column->palette();
+    greyPalette.setColor(QPalette::WindowText, Qt::white);
+    greyPalette.setColor(QPalette::Window, periodGrey());
+    column->setPalette(greyPalette);
+    column->setFont(systemFont(15));
+    QPalette greenPalette = greyPalette;
+    greenPalette.setColor(QPalette::Window, periodGreen());
+    const Span current = currentSpan(layout);
     for (int i = 0; i < layout.rows; ++i) {
-        auto *label = new QLabel(i < 9 ? QStringLiteral("0%1").arg(i + 1) : QString::number(i + 1), content);
-        label->setFont(indexFont);
+        auto *label = new QLabel(i < 9 ? QStringLiteral("0%1").arg(i + 1) : QString::number(i + 1), column);
         label->setAlignment(Qt::AlignCenter);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        palette.setColor(QPalette::Window, periodGrey());
-        label->setPalette(palette);
         label->setAutoFillBackground(true);
+        if (i + 1 >= current.first && i + 1 <= current.last)
+            label->setPalette(greenPalette);
         label->setGeometry(0, kRowHeight * i, kRowHeight, kRowHeight);
         m_indexLabel.append(label);
     }
-    highlightCurrent(layout);
 
     const int bandWidth = width() - kRowHeight;
     for (const Span &gap : layout.gaps)
@@ -136,29 +170,27 @@ void ScheduleView::loadContent()
 
     // Every period stays reachable, also below the last lecture.
     m_scroll->setContentSize(QSize(width(), kRowHeight * layout.rows));
+    m_canvas->show();
     m_scroll->show();
 }
 
-void ScheduleView::highlightCurrent(const Plan &layout)
+ScheduleView::Span ScheduleView::currentSpan(const Plan &layout) const
 {
     if (m_arrayCourse.isEmpty())
-        return;
+        return {};
     const QDateTime now = Clock::now();
     // The whole list is taken as one day's: the last record says which.
     if (ScheduleEntry(m_arrayCourse.at(m_arrayCourse.size() - 1)).teachTime() != now.toString(QStringLiteral("yyyyMMdd")))
-        return;
+        return {};
     const int minutesNow = minutesOf(now.toString(QStringLiteral("HH:mm")));
+    // With several lectures under way the last one listed keeps its periods green.
+    Span current;
     for (int n = 0; n < layout.drawn.size(); ++n) {
         const ScheduleEntry course = m_arrayCourse.at(layout.drawn.at(n));
-        if (minutesOf(course.classBeginTime()) > minutesNow || minutesNow > minutesOf(course.classEndTime()))
-            continue;
-        const Span span = layout.blocks.at(n);
-        for (int i = 0; i < m_indexLabel.size(); ++i) {
-            QPalette palette = m_indexLabel.at(i)->palette();
-            palette.setColor(QPalette::Window, i + 1 >= span.first && i + 1 <= span.last ? periodGreen() : periodGrey());
-            m_indexLabel.at(i)->setPalette(palette);
-        }
+        if (minutesOf(course.classBeginTime()) <= minutesNow && minutesNow <= minutesOf(course.classEndTime()))
+            current = layout.blocks.at(n);
     }
+    return current;
 }
 
 bool ScheduleView::bandsAllowed() const
@@ -172,18 +204,19 @@ void ScheduleView::showRestView(const QRect &frame)
 {
     if (!bandsAllowed())
         return;
-    auto *band = new QWidget(m_scroll->contentView());
+    auto *band = new QWidget(m_canvas);
     band->setGeometry(frame);
-    paintBackground(band, kBandColor);
+    // The band's look passes down to its text, which sets nothing of its own.
+    band->setPalette(m_bandPalette);
+    band->setAutoFillBackground(true);
+    band->setFont(systemFont(14));
 
     auto *house = new QLabel(band);
     const QSize houseSize = ImageStore::naturalSize(QStringLiteral("fangzi"));
     house->setPixmap(ImageStore::pixmap(QStringLiteral("fangzi")));
-    house->setAccessibleName(QStringLiteral("自习室"));
     house->setGeometry(28, (frame.height() - houseSize.height()) / 2, houseSize.width(), houseSize.height());
 
-    TextLabel *text = BaseLabel::initLabel(kBandText, systemFont(14), QColor(181, 181, 181), Qt::AlignLeft, band);
-    text->setNumberOfLines(1);
+    auto *text = new TextLabel(kBandText, band);
     text->setGeometry(28 + houseSize.width() + 5, 0, 200, frame.height());
 
     BaseButton *search = BaseButton::initBaseBtn(QStringLiteral("home_search"), QString(), band);
@@ -196,19 +229,23 @@ void ScheduleView::showRestView(const QRect &frame)
 void ScheduleView::addBlock(const Record &record, const Span &span, const QString &myId)
 {
     const ScheduleEntry course = record;
-    auto *block = new SignalButton(m_scroll->contentView());
+    auto *block = new SignalButton(m_canvas);
     block->setGeometry(kRowHeight, kRowHeight * (span.first - 1), width() - kRowHeight,
                        kRowHeight * (span.last - span.first + 1));
     block->setBorder(0.5, kBorderGrey);
     block->setSignal(kClass, DETAIL, carry(record));
-    block->setAccessibleName(course.courseName());
+    const bool signedIn = course.signStatus() != 0;
+    // The check-in icon is only a picture: a screen reader hears the state with the lecture.
+    block->setAccessibleName(QStringLiteral("%1，%2").arg(course.courseName(), signedIn ? QStringLiteral("已签到")
+                                                                                    : QStringLiteral("未签到")));
+    // The small grey text is the block's own; only the course name differs.
+    block->setPalette(m_blockPalette);
+    block->setFont(m_smallFont);
     const int w = block->width();
     const int h = block->height();
 
     auto *checked = new QLabel(block);
-    const bool signedIn = course.signStatus() != 0;
     checked->setPixmap(ImageStore::pixmap(signedIn ? QStringLiteral("my_checked") : QStringLiteral("my_unchecked"), QSize(13, 17)));
-    checked->setAccessibleName(signedIn ? QStringLiteral("已签到") : QStringLiteral("未签到"));
     checked->setGeometry(5, 5, 13, 17);
 
     BaseButton *write = BaseButton::initBaseBtn(QStringLiteral("write1"), QString(), block);
@@ -216,24 +253,21 @@ void ScheduleView::addBlock(const Record &record, const Span &span, const QStrin
     write->setSignal(kClass, WRITE, carry(record));
     write->setGeometry(w - 90, 0, 40, h);
 
-    TextLabel *name = BaseLabel::initLabel(course.courseName(), systemFont(15), Qt::black, Qt::AlignLeft, block);
-    name->setNumberOfLines(1);
+    auto *name = new TextLabel(course.courseName(), block);
+    name->setFont(systemFont(15));
+    name->setTextColor(Qt::black);
     name->setGeometry(25, h / 2 - 20, w - 100, 20);
 
     const QString teacherText = QStringLiteral("%1老师").arg(course.teacherName());
-    const QFont smallFont = systemFont(12);
-    TextLabel *teacher = BaseLabel::initLabel(teacherText, smallFont, QColor(181, 181, 181), Qt::AlignLeft, block);
-    teacher->setNumberOfLines(1);
+    auto *teacher = new TextLabel(teacherText, block);
     teacher->setGeometry(25, h / 2, 200, 20);
 
-    const QFontMetrics metrics(smallFont);
-    const int roomX = 25 + metrics.horizontalAdvance(teacherText) + 20;
+    const int roomX = 25 + smallTextWidth(teacherText) + 20;
     auto *room = new SignalButton(block);
     room->setTitle(course.classroomName());
-    room->setTitleFont(smallFont);
     room->setTitleColor(kClassroomColor);
     room->setSignal(kClass, LOCATION, carry(record));
-    room->setGeometry(roomX, h / 2, metrics.horizontalAdvance(course.classroomName()), 20);
+    room->setGeometry(roomX, h / 2, smallTextWidth(course.classroomName()), 20);
 
     BaseButton *pin = BaseButton::initBaseBtn(QStringLiteral("dibiao"), QString(), block);
     pin->setAccessibleName(QStringLiteral("教室位置"));

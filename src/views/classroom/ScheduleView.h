@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
@@ -79,13 +80,18 @@ private:
     void showRestView(const QRect &frame);
     bool bandsAllowed() const;
     void addBlock(const Record &course, const Span &span, const QString &myId);
-    void highlightCurrent(const Plan &plan);
+    // The periods of the lecture under way, if the list is today's; none is {0, 0}.
+    Span currentSpan(const Plan &plan) const;
     void openSearch();
 
     RecordList m_arrayCourse;
     QDateTime m_selDate;
     QPointer<ListView> m_scroll;
+    QPointer<QWidget> m_canvas;
     QList<QLabel *> m_indexLabel;
     QList<SignalButton *> m_blocks;
     QList<QWidget *> m_bands;
+    QPalette m_bandPalette;
+    QFont m_smallFont;
+    QPalette m_blockPalette;
 };
