@@ -137,6 +137,10 @@ void ScheduleView::loadContent()
     const Plan layout = plan(m_arrayCourse);
     m_canvas = new QWidget(m_scroll->contentView());
     m_canvas->hide();
+    // Inside a scroll area a widget paints in the viewport's roles (Base, Text) unless told otherwise;
+    // the grid's looks are set as Window and WindowText.
+    m_canvas->setBackgroundRole(QPalette::Window);
+    m_canvas->setForegroundRole(QPalette::WindowText);
     m_canvas->setGeometry(0, 0, width(), kRowHeight * layout.rows);
 
     // The period labels take their look from their column; only the current lecture's differ.

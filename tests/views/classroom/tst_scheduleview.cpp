@@ -32,11 +32,6 @@ RecordList lectures(const Spans &spans)
     return list;
 }
 
-QColor background(QWidget *widget)
-{
-    return widget->palette().color(QPalette::Window);
-}
-
 } // namespace
 
 // The timetable grid: rows, lecture blocks and free bands, the current lecture, and what each control
@@ -139,6 +134,8 @@ private slots:
         for (SignalButton *button : m_view->findChildren<SignalButton *>())
             searches += button->accessibleName() == QStringLiteral("找自习室");
         QCOMPARE(searches, bands ? 3 : 0);
+        // Periods 1 and 2 are free: a band's grey there, else the grid's white.
+        QCOMPARE(m_view->grab().toImage().pixelColor(40, 2), bands ? QColor(0xEC, 0xEC, 0xEC) : QColor(Qt::white));
     }
 
     void currentLectureIsGreen_data()
@@ -168,8 +165,10 @@ private slots:
         m_view->setArrayCourse(list);
         m_view->loadContent();
         QList<int> shown;
+        // As drawn, not only as set: a colour lost on the way to the screen shows nothing.
+        const QImage drawn = m_view->grab().toImage();
         for (int i = 0; i < m_view->indexLabels().size(); ++i) {
-            const QColor color = background(m_view->indexLabels().at(i));
+            const QColor color = drawn.pixelColor(2, 35 * i + 2);
             QVERIFY(color == ScheduleView::periodGreen() || color == ScheduleView::periodGrey());
             if (color == ScheduleView::periodGreen())
                 shown.append(i + 1);
