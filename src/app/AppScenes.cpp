@@ -27,9 +27,14 @@
 #include "views/account/SignupBoard.h"
 #include "views/account/UserInfoBoard.h"
 #include "views/account/VerifyBoard.h"
+#include "views/classroom/CheckinBoard.h"
+#include "views/classroom/ClassDetailBoard.h"
 #include "views/classroom/ClassRoomBoard.h"
+#include "views/classroom/ClassRoomMapBoard.h"
 #include "views/classroom/MyCheckinBoard.h"
 #include "views/classroom/MyClassBoard.h"
+#include "views/classroom/SelfStudyRoomBoard.h"
+#include "views/liveclass/SocketData.h"
 #include "views/liveclass/TestAnalysisBoard.h"
 #include "views/liveclass/WrongListBoard.h"
 #include "views/messages/CommunicationBoard.h"
@@ -37,6 +42,7 @@
 #include "views/playback/QVPlaybackCourseViewController.h"
 #include "views/social/NotesBoard.h"
 #include "views/social/PublicBoard.h"
+#include "views/social/PublishMediaBoard.h"
 
 namespace {
 
@@ -58,8 +64,11 @@ void registerScreens()
     inCode<AppealBoard>(SceneNames::AppealBoard);
     inCode<ChangePasswordBoard>(SceneNames::ChangePasswordBoard);
     inCode<ChangePhoneBoard>(SceneNames::ChangePhoneBoard);
+    inCode<CheckinBoard>(SceneNames::CheckinBoard);
     inCode<ChooseRulerBoard>(SceneNames::ChooseRulerBoard);
+    inCode<ClassDetailBoard>(SceneNames::ClassDetailBoard);
     inCode<ClassRoomBoard>(SceneNames::ClassRoomBoard);
+    inCode<ClassRoomMapBoard>(SceneNames::ClassRoomMapBoard);
     inCode<CommunicationBoard>(SceneNames::CommunicationBoard);
     inCode<EnterCodeBoard>(SceneNames::EnterCodeBoard);
     inCode<FeedbackBoard>(SceneNames::FeedbackBoard);
@@ -72,6 +81,7 @@ void registerScreens()
     inCode<PersonalCenterViewController>(SceneNames::PersonalCenterViewController);
     inCode<PrivacySettingBoard>(SceneNames::PrivacySettingBoard);
     inCode<PublicBoard>(SceneNames::PublicBoard);
+    inCode<PublishMediaBoard>(SceneNames::PublishMediaBoard);
     inCode<QVPlaybackCourseViewController>(SceneNames::QVPlaybackCourseViewController);
     inCode<RankingViewController>(SceneNames::RankingViewController);
     inCode<ResetPasswordBoard>(SceneNames::ResetPasswordBoard);
@@ -85,6 +95,10 @@ void registerScreens()
     inStoryboard<MyClassBoard>(SceneNames::MyClassBoard);
     inStoryboard<WrongListBoard>(SceneNames::WrongListBoard);
     inStoryboard<TestAnalysisBoard>(SceneNames::TestAnalysisBoard);
+    inStoryboard<SelfStudyRoomBoard>(SceneNames::SelfStudyRoomBoard);
+
+    // The classroom tab reaches the socket client through the core seam, never by its header.
+    SocketData::registerAsClassroomSocket();
 }
 
 // The account screens do not know the main screen: they post that a session began, and the shell puts

@@ -12,8 +12,11 @@ inline const QString AccountSafeBoard = QStringLiteral("AccountSafeBoard");
 inline const QString AppealBoard = QStringLiteral("AppealBoard");
 inline const QString ChangePasswordBoard = QStringLiteral("ChangePasswordBoard");
 inline const QString ChangePhoneBoard = QStringLiteral("ChangePhoneBoard");
+inline const QString CheckinBoard = QStringLiteral("CheckinBoard");
 inline const QString ChooseRulerBoard = QStringLiteral("ChooseRulerBoard");
+inline const QString ClassDetailBoard = QStringLiteral("ClassDetailBoard");
 inline const QString ClassRoomBoard = QStringLiteral("ClassRoomBoard");
+inline const QString ClassRoomMapBoard = QStringLiteral("ClassRoomMapBoard");
 inline const QString CommunicationBoard = QStringLiteral("CommunicationBoard");
 inline const QString EnterCodeBoard = QStringLiteral("EnterCodeBoard");
 inline const QString FeedbackBoard = QStringLiteral("FeedbackBoard");
@@ -26,6 +29,7 @@ inline const QString NotesBoard = QStringLiteral("NotesBoard");
 inline const QString PersonalCenterViewController = QStringLiteral("PersonalCenterViewController");
 inline const QString PrivacySettingBoard = QStringLiteral("PrivacySettingBoard");
 inline const QString PublicBoard = QStringLiteral("PublicBoard");
+inline const QString PublishMediaBoard = QStringLiteral("PublishMediaBoard");
 inline const QString QVPlaybackCourseViewController = QStringLiteral("QVPlaybackCourseViewController");
 inline const QString RankingViewController = QStringLiteral("RankingViewController");
 inline const QString ResetPasswordBoard = QStringLiteral("ResetPasswordBoard");
@@ -40,5 +44,6 @@ inline const QString VerifyBoard = QStringLiteral("VerifyBoard");
 inline const QString MyClassBoard = QStringLiteral("MyClassBoard");
 inline const QString WrongListBoard = QStringLiteral("WrongListBoard");
 inline const QString TestAnalysisBoard = QStringLiteral("TestAnalysisBoard");
+inline const QString SelfStudyRoomBoard = QStringLiteral("SelfStudyRoomBoard");
 
 } // namespace SceneNames

@@ -31,6 +31,9 @@ private slots:
         m_server.setReply("central/" + AppDelegate::kVersionPath,
                           FakeReply::json(QByteArray(R"({"INFO":{"version":"1.0"}})")).withContentType("text/plain"));
         m_server.setReply("school/" + MessageRequest::kPath, FakeReply::envelope(QJsonArray()));
+        // The classroom tab asks for the day's timetable and the socket information as it opens.
+        m_server.setReply("school/" + ClassRoomBoard::kTimetablePath, FakeReply::envelope(QJsonArray()));
+        m_server.setReply("school/" + ClassRoomBoard::kSocketInfoPath, FakeReply::envelope(QJsonObject()));
         qputenv("KELVARO_CENTRAL_URL", m_server.url("central/").toUtf8());
         qputenv("KELVARO_NMEA_FILE", QFINDTESTDATA("fixtures/beijing.nmea").toUtf8());
         Clock::useManualClock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));

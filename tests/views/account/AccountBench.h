@@ -12,6 +12,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/PhoneWindow.h"
 #include "views/account/ZVRSchoolChooseViewController.h"
+#include "views/classroom/ClassRoomBoard.h"
 #include "widgets/WindowFeedback.h"
 
 #include <QListView>
@@ -33,6 +34,9 @@ public:
         // The shell answers a session's start by putting the main screen on the stack.
         AppScenes::registerAll();
         m_started = server.start();
+        // A session's start shows the classroom tab, which asks at once for the day and the socket.
+        server.setReply(path(ClassRoomBoard::kTimetablePath), FakeReply::envelope(QJsonArray()));
+        server.setReply(path(ClassRoomBoard::kSocketInfoPath), FakeReply::envelope(QJsonObject()));
         window = std::make_unique<PhoneWindow>();
         root = new ScreenStack(QStringLiteral("root"), new Screen, window.get());
         root->setGeometry(window->rect());

@@ -1,0 +1,135 @@
+// The timetable grid's rebuild, as every timetable reply makes it: 14 periods and 8 lectures with
+// three free bands between them. The reference is a bare QWidget that throws its children away and
+// makes as many labels and buttons, with texts and places, under a new hidden container it then shows.
+// Goals on the build machine: at most 1.5 times the reference, under 10 ms.
+#include "core/CourseRecords.h"
+#include "platform/Clock.h"
+#include "views/classroom/ScheduleView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 30));
+
+RecordList dayOfLectures()
+{
+    const QList<QPair<int, int>> spans{{1, 1}, {2, 2}, {4, 4}, {5, 6}, {8, 8}, {9, 10}, {12, 12}, {13, 14}};
+    RecordList list;
+    int n = 0;
+    for (const auto &[first, last] : spans) {
+        ScheduleEntry entry;
+        entry.set("id", QString::number(++n));
+        entry.set("courseName", QStringLiteral("课程%1").arg(n));
+        entry.set("teacherName", QStringLiteral("李"));
+        entry.set("classroomName", QStringLiteral("教二%1").arg(200 + n));
+        entry.set("classNumBegin", first);
+        entry.set("classNumEnd", last);
+        entry.set("teachTime", kNow.toString("yyyyMMdd"));
+        entry.set("classBeginTime", "08:00");
+        entry.set("classEndTime", "09:40");
+        entry.set("signStatus", n % 2 ? "1" : "0");
+        list.append(entry);
+    }
+    return list;
+}
+
+// What the event loop does after a rebuild in the app: old widgets deleted, new ones laid out and
+// painted. Without it the posted events pile up and every deletion searches the whole pile.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+struct Counts
+{
+    int labels = 0;
+    int buttons = 0;
+};
+
+Counts countsOfOneRebuild()
+{
+    QWidget window;
+    window.resize(320, 408);
+    ScheduleView view(&window);
+    view.setGeometry(0, 0, 320, 408);
+    view.setArrayCourse(dayOfLectures());
+    view.setSelDate(kNow);
+    window.show();
+    view.loadContent();
+    return {int(view.scrollArea()->findChildren<QLabel *>().size()),
+            int(view.scrollArea()->findChildren<QAbstractButton *>().size())};
+}
+
+void BM_BareWidgetsAsMany(benchmark::State &state)
+{
+    const Counts counts = countsOfOneRebuild();
+    QWidget window;
+    window.resize(320, 408);
+    window.show();
+    QWidget *container = nullptr;
+    for (auto _ : state) {
+        delete container;
+        container = new QWidget(&window);
+        container->hide();
+        container->setGeometry(0, 0, 320, 408);
+        for (int i = 0; i < counts.labels; ++i) {
+            auto *label = new QLabel(QString::number(i), container);
+            label->setGeometry(0, 35 * (i % 14), 35, 35);
+        }
+        for (int i = 0; i < counts.buttons; ++i) {
+            auto *button = new QPushButton(QString::number(i), container);
+            button->setGeometry(35, 35 * (i % 14), 285, 35);
+        }
+        container->show();
+        settle();
+        benchmark::DoNotOptimize(container);
+    }
+    state.counters["labels"] = counts.labels;
+    state.counters["buttons"] = counts.buttons;
+}
+
+void BM_ScheduleRebuild(benchmark::State &state)
+{
+    const RecordList lectures = dayOfLectures();
+    QWidget window;
+    window.resize(320, 408);
+    ScheduleView view(&window);
+    view.setGeometry(0, 0, 320, 408);
+    view.setSelDate(kNow);
+    view.setArrayCourse(lectures);
+    window.show();
+    for (auto _ : state) {
+        view.loadContent();
+        settle();
+        benchmark::DoNotOptimize(view.blocks().size());
+    }
+    state.counters["blocks"] = view.blocks().size();
+    state.counters["bands"] = view.bands().size();
+}
+
+} // namespace
+
+BENCHMARK(BM_BareWidgetsAsMany)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScheduleRebuild)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The grid reads the signed-in user; no real profile's files are touched.
+    QStandardPaths::setTestModeEnabled(true);
+    Clock::useManualClock(kNow);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,282 @@
+#include "platform/NotificationCenter.h"
+#include "platform/SignalButton.h"
+#include "support/TestHome.h"
+#include "views/classroom/ClassRoomBoard.h"
+#include "views/classroom/ClassroomBench.h"
+#include "views/liveclass/SocketData.h"
+#include "widgets/PageControl.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <ctime>
+
+namespace {
+const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 30));
+const QString kTimetable = ClassroomBench::path(ClassRoomBoard::kTimetablePath);
+const QString kSocketInfo = ClassroomBench::path(ClassRoomBoard::kSocketInfoPath);
+
+QJsonArray asJson(const QList<ScheduleEntry> &entries)
+{
+    QJsonArray list;
+    for (const ScheduleEntry &entry : entries)
+        list.append(entry.toJson());
+    return list;
+}
+
+QColor textColor(QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+// The classroom tab: its requests and what their replies draw, the day strip and its shifts.
+class TestClassRoomBoard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_bench.isReady()); }
+
+    void init()
+    {
+        Clock::useManualClock(kNow);
+        m_bench.server.setReply(kTimetable, FakeReply::envelope(asJson({ClassroomBench::lecture(3, 4)})));
+        m_bench.server.setReply(kSocketInfo, FakeReply::envelope(m_socketInfo));
+    }
+
+    void cleanup()
+    {
+        m_bench.root->popToFirst(false);
+        m_bench.server.clearRequests();
+    }
+
+    void firstShow()
+    {
+        const int startsBefore = SocketData::sharedInstance().connectCount();
+        ClassRoomBoard *board = open();
+
+        QCOMPARE(m_bench.server.requestCount(kTimetable), 2);
+        QCOMPARE(m_bench.server.requestCount(kSocketInfo), 1);
+        for (const RecordedRequest &request : m_bench.server.requests(kTimetable)) {
+            QCOMPARE(request.fieldNames(), QStringList{"id"});
+            QCOMPARE(request.field("id"), QStringLiteral("1024"));
+            QCOMPARE(request.header("sessionId"), QByteArray("SESSION-1"));
+        }
+        QCOMPARE(m_bench.server.requests(kSocketInfo).first().fieldNames(), QStringList{"id"});
+        QCOMPARE(SocketData::sharedInstance().dictSocket().toJson(), m_socketInfo);
+        QCOMPARE(SocketData::sharedInstance().connectCount(), startsBefore + 1);
+
+        for (int i = 0; i < ClassRoomBoard::kColumns; ++i) {
+            QCOMPARE(board->dateLabel(i)->text(), kNow.addDays(i - 2).toString("MM.dd"));
+            QCOMPARE(textColor(board->dateLabel(i)), ClassRoomBoard::stripGreen());
+            QVERIFY(board->selectionBar(i)->isVisibleTo(board));
+        }
+        QCOMPARE(board->weekLabel(0)->text(), QStringLiteral("周六"));
+        QCOMPARE(board->weekLabel(2)->text(), QStringLiteral("今天"));
+        QCOMPARE(board->weekLabel(4)->text(), QStringLiteral("周三"));
+
+        QVERIFY(board->schedule());
+        QCOMPARE(board->schedule()->geometry(), QRect(0, 46, 320, 408));
+        QVERIFY(!board->schedule()->selDate().isValid());
+        QCOMPARE(board->schedule()->blocks().size(), 1);
+    }
+
+    void tapChoosesAndAlwaysSends()
+    {
+        ClassRoomBoard *board = open();
+        m_bench.server.clearRequests();
+        board->columnButton(3)->click();
+        board->columnButton(3)->click();
+        QTRY_COMPARE(m_bench.server.requestCount(kTimetable), 2);
+        for (const RecordedRequest &request : m_bench.server.requests(kTimetable)) {
+            QCOMPARE(request.fieldNames(), (QStringList{"id", "dateStr"}));
+            QCOMPARE(request.field("dateStr"), QStringLiteral("20261215"));
+        }
+        for (int i = 0; i < ClassRoomBoard::kColumns; ++i) {
+            const QColor color = i == 3 ? ClassRoomBoard::stripGreen() : ClassRoomBoard::stripGrey();
+            QCOMPARE(textColor(board->weekLabel(i)), color);
+            QCOMPARE(textColor(board->dateLabel(i)), color);
+            QVERIFY(board->dateLabel(i)->isVisibleTo(board));
+            QCOMPARE(board->selectionBar(i)->isVisibleTo(board), i == 3);
+        }
+        QCOMPARE(board->pageCtrl()->pageControl()->currentPage(), 3);
+        ClassroomBench::waitForReplies(board);
+        QCOMPARE(board->schedule()->selDate(), kNow.addDays(1));
+    }
+
+    void scrollerChoosesOnlyANewPage()
+    {
+        ClassRoomBoard *board = open();
+        m_bench.server.clearRequests();
+        // The scroller starts on the middle page and reports every step of a drag.
+        board->didScrollToPageAtIndex(2);
+        board->didScrollToPageAtIndex(3);
+        board->didScrollToPageAtIndex(3);
+        board->didScrollToPageAtIndex(1);
+        board->didScrollToPageAtIndex(1);
+        ClassroomBench::waitForReplies(board);
+        const QList<RecordedRequest> sent = m_bench.server.requests(kTimetable);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).field("dateStr"), QStringLiteral("20261215"));
+        QCOMPARE(sent.at(1).field("dateStr"), QStringLiteral("20261213"));
+    }
+
+    void shiftingKeepsTheChosenDay()
+    {
+        ClassRoomBoard *board = open();
+        board->columnButton(3)->click();
+        ClassroomBench::waitForReplies(board);
+        m_bench.server.clearRequests();
+
+        board->nextButton()->click();
+        QVERIFY(board->findChildren<HttpRequest *>().isEmpty());
+        QCOMPARE(board->dateSel(), kNow.addDays(1));
+        for (int i = 0; i < ClassRoomBoard::kColumns; ++i) {
+            QCOMPARE(board->dateLabel(i)->text(), kNow.addDays(i + 3).toString("MM.dd"));
+            QCOMPARE(textColor(board->weekLabel(i)), ClassRoomBoard::stripGrey());
+            QVERIFY(!board->selectionBar(i)->isVisibleTo(board));
+            QVERIFY(board->weekLabel(i)->text() != QStringLiteral("今天"));
+        }
+        QCOMPARE(board->weekLabel(0)->text(), QStringLiteral("周四"));
+        QCOMPARE(board->schedule()->selDate(), kNow.addDays(1));
+
+        board->preButton()->click();
+        QVERIFY(board->findChildren<HttpRequest *>().isEmpty());
+        QCOMPARE(textColor(board->weekLabel(3)), ClassRoomBoard::stripGreen());
+        QVERIFY(board->selectionBar(3)->isVisibleTo(board));
+        QCOMPARE(board->weekLabel(2)->text(), QStringLiteral("今天"));
+
+        // A year on, today's month and day read "今天"; the chosen day is not marked there.
+        for (int n = 0; n < 73; ++n)
+            board->nextButton()->click();
+        QCOMPARE(board->dateLabel(2)->text(), kNow.toString("MM.dd"));
+        QCOMPARE(board->weekLabel(2)->text(), QStringLiteral("今天"));
+        QVERIFY(!board->selectionBar(3)->isVisibleTo(board));
+        QCOMPARE(m_bench.server.requestCount(kTimetable), 0);
+    }
+
+    void staleRepliesAreNotDrawn_data()
+    {
+        QTest::addColumn<FakeReply>("slow");
+
+        QTest::newRow("lectures") << FakeReply::envelope(asJson({ClassroomBench::lecture(1, 2)})).delayed(300);
+        QTest::newRow("nothing found") << FakeReply::failure(2, QString()).delayed(300);
+    }
+
+    void staleRepliesAreNotDrawn()
+    {
+        QFETCH(FakeReply, slow);
+        ClassRoomBoard *board = open();
+        m_bench.server.setHandler(kTimetable, [slow](const RecordedRequest &request) {
+            if (request.field("dateStr") == QStringLiteral("20261213"))
+                return slow;
+            return FakeReply::envelope(asJson({ClassroomBench::lecture(5, 6)}));
+        });
+        board->columnButton(1)->click();
+        board->columnButton(3)->click();
+        ClassroomBench::waitForReplies(board);
+        m_bench.server.setHandler(kTimetable, nullptr);
+        QCOMPARE(m_bench.server.requestCount(kTimetable), 4);
+        QCOMPARE(board->schedule()->blocks().size(), 1);
+        QCOMPARE(board->schedule()->blocks().first()->geometry().top(), 35 * 4);
+        QCOMPARE(board->schedule()->selDate(), kNow.addDays(1));
+    }
+
+    void nothingFoundForTheSocketBlanksTheDay()
+    {
+        const int startsBefore = SocketData::sharedInstance().connectCount();
+        m_bench.server.setReply(kSocketInfo, FakeReply::failure(2, QString()).delayed(300));
+        ClassRoomBoard *board = open();
+        QCOMPARE(m_bench.server.requestCount(kSocketInfo), 1);
+        QVERIFY(board->schedule()->blocks().isEmpty());
+        QCOMPARE(board->schedule()->indexLabels().size(), 12);
+        QCOMPARE(SocketData::sharedInstance().connectCount(), startsBefore);
+    }
+
+    void checkinSuccessFetchesAgain()
+    {
+        ClassRoomBoard *board = open();
+        m_bench.server.clearRequests();
+        NotificationCenter::instance().post(ClassRoomBoard::kCheckinSuccess);
+        ClassroomBench::waitForReplies(board);
+        QCOMPARE(m_bench.server.requestCount(kTimetable), 1);
+        QCOMPARE(m_bench.server.requestCount(kSocketInfo), 0);
+    }
+
+    // Europe/Berlin (set for the whole program) moves its clocks on 29 March and 25 October 2026; a
+    // strip set up shortly after either must still step by calendar days.
+    void stripStepsByCalendarDaysAcrossDst_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QStringList>("dates");
+        QTest::addColumn<QString>("firstDay");
+        QTest::addColumn<QString>("lastDayNextStrip");
+
+        QTest::newRow("spring") << QDateTime(QDate(2026, 3, 30), QTime(0, 30))
+                                << QStringList{"03.28", "03.29", "03.30", "03.31", "04.01"} << "20260328"
+                                << "20260406";
+        QTest::newRow("autumn") << QDateTime(QDate(2026, 10, 26), QTime(23, 30))
+                                << QStringList{"10.24", "10.25", "10.26", "10.27", "10.28"} << "20261024"
+                                << "20261102";
+    }
+
+    void stripStepsByCalendarDaysAcrossDst()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QStringList, dates);
+        QFETCH(QString, firstDay);
+        QFETCH(QString, lastDayNextStrip);
+        QVERIFY(now.isDaylightTime() != now.addDays(-2).isDaylightTime());
+        Clock::useManualClock(now);
+        ClassRoomBoard *board = open();
+        QStringList shown;
+        for (int i = 0; i < ClassRoomBoard::kColumns; ++i)
+            shown.append(board->dateLabel(i)->text());
+        QCOMPARE(shown, dates);
+        QCOMPARE(board->weekLabel(0)->text(), QStringLiteral("周六"));
+        QCOMPARE(board->weekLabel(1)->text(), QStringLiteral("周日"));
+        QCOMPARE(board->weekLabel(3)->text(), QStringLiteral("周二"));
+
+        m_bench.server.clearRequests();
+        board->columnButton(0)->click();
+        // The day keeps the clock time the band rule reads.
+        QCOMPARE(board->dateSel().time(), now.time());
+        board->nextButton()->click();
+        QCOMPARE(board->dateLabel(0)->text(), QDate::fromString(firstDay, "yyyyMMdd").addDays(5).toString("MM.dd"));
+        board->columnButton(4)->click();
+        ClassroomBench::waitForReplies(board);
+        const QList<RecordedRequest> sent = m_bench.server.requests(kTimetable);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).field("dateStr"), firstDay);
+        QCOMPARE(sent.at(1).field("dateStr"), lastDayNextStrip);
+    }
+
+private:
+    ClassRoomBoard *open()
+    {
+        auto *board = new ClassRoomBoard;
+        m_bench.root->push(board, false);
+        ClassroomBench::waitForReplies(board);
+        return board;
+    }
+
+    const QJsonObject m_socketInfo{{"host", "10.0.0.5"}, {"port", 9600}, {"courseSchedId", "88"}};
+    TestHome m_home;
+    ClassroomBench m_bench;
+};
+
+int main(int argc, char **argv)
+{
+    // A zone with daylight saving time, before anything reads the local zone.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QApplication app(argc, argv);
+    TestClassRoomBoard test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_classroomboard.moc"
