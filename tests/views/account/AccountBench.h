@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppScenes.h"
+#include "app/CheckinEngine.h"
 #include "core/ReplyHandling.h"
 #include "core/Session.h"
 #include "platform/AlertPopup.h"
@@ -33,6 +34,8 @@ public:
         // The shell answers a session's start by putting the main screen on the stack.
         AppScenes::registerAll();
         m_started = server.start();
+        // A session started here also asks for the day's check-in windows: there are none.
+        server.setReply(path(CheckinEngine::kWindowsPath), FakeReply::envelope(QJsonArray()));
         window = std::make_unique<PhoneWindow>();
         root = new ScreenStack(QStringLiteral("root"), new Screen, window.get());
         root->setGeometry(window->rect());
