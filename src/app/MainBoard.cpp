@@ -1,8 +1,8 @@
 #include "app/MainBoard.h"
 
 #include "app/AppTabbar_iPhone.h"
+#include "app/CheckinEngine.h"
 #include "app/MeBoard.h"
-#include "core/Session.h"
 #include "platform/NavBar.h"
 #include "platform/ScreenRouter.h"
 #include "platform/ScreenStack.h"
@@ -34,7 +34,7 @@ MainBoard *MainBoard::createSharedInstance()
     return g_instance;
 }
 
-MainBoard::MainBoard()
+MainBoard::MainBoard() : m_checkin(new CheckinEngine(this))
 {
     onEvents([this](const UiSignal &signal) {
         handleUiSignal(signal);
@@ -98,7 +98,5 @@ void MainBoard::selectTab(int index)
 
 void MainBoard::getSignTime()
 {
-    if (!Session::hasLogin())
-        return;
-    // The check-in windows are fetched by the automatic check-in once it exists.
+    m_checkin->getSignTime();
 }

@@ -3,6 +3,7 @@
 #include "widgets/BaseBoard.h"
 
 class AppTabbar_iPhone;
+class CheckinEngine;
 class ScreenRouter;
 
 // The one main screen of a signed-in user: a router of five tab roots and the tab bar over its
@@ -26,8 +27,9 @@ public:
     ScreenRouter *router() const { return m_router; }
     int tabbarOriginY() const { return m_tabbarOriginY; }
 
-    // Today's check-in windows; does nothing unless a user is signed in.
+    // Today's check-in windows and their attempts; does nothing unless a user is signed in.
     void getSignTime();
+    CheckinEngine *checkinEngine() const { return m_checkin; }
 
 private:
     MainBoard();
@@ -38,4 +40,5 @@ private:
     AppTabbar_iPhone *m_tabbar = nullptr;
     ScreenRouter *m_router = nullptr;
     int m_tabbarOriginY = 0;
+    CheckinEngine *m_checkin = nullptr;
 };

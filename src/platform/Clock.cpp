@@ -121,6 +121,18 @@ void Clock::advance(qint64 ms)
     state.now = target;
 }
 
+void Clock::sleepFor(qint64 ms)
+{
+    ManualState &state = manual();
+    if (!state.enabled || ms < 0)
+        return;
+    state.now += ms;
+    for (const QPointer<Timer> &timer : std::as_const(state.timers)) {
+        if (timer && timer->m_active)
+            timer->m_due += ms;
+    }
+}
+
 void Clock::callLater(int ms, QObject *context, std::function<void()> fn, Qt::TimerType type)
 {
     if (!context)

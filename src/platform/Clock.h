@@ -21,6 +21,9 @@ public:
     // Manual clock only: moves time forward by ms, firing what comes due on the way.
     static void advance(qint64 ms);
     static void advanceTo(const QDateTime &time);
+    // Manual clock only: the machine sleeps for ms. The wall clock moves on but the timers stand
+    // still, as the system's monotonic ones do, so each fires that much later than it was due.
+    static void sleepFor(qint64 ms);
 
     // Calls fn once after ms on the main loop, unless context has been destroyed by then.
     // A precise timer where the delay is something a user waits out and can time (a launch

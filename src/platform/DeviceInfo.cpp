@@ -1,6 +1,6 @@
 #include "platform/DeviceInfo.h"
 
-#include <QSysInfo>
+#include "platform/Settings.h"
 
 QString DeviceInfo::bundleVersion()
 {
@@ -9,5 +9,6 @@ QString DeviceInfo::bundleVersion()
 
 QString DeviceInfo::deviceModel()
 {
-    return QSysInfo::prettyProductName();
+    const QString model = Settings::deviceModel();
+    return model.isEmpty() ? kPhoneModel : model;
 }

@@ -5,6 +5,10 @@
 class DeviceInfo
 {
 public:
+    // The model this client reports of itself unless a deployment says otherwise (KELVARO_DEVICE_MODEL);
+    // the automatic check-in runs only on it.
+    static inline const QString kPhoneModel = QStringLiteral("phone");
+
     // The installed release, compared with the central version file; the project version.
     static QString bundleVersion();
     static QString deviceModel();

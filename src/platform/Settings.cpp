@@ -73,3 +73,13 @@ QString Settings::wifiBssid()
 {
     return value(QStringLiteral("WIFI_BSSID")).trimmed();
 }
+
+QString Settings::deviceModel()
+{
+    return value(QStringLiteral("DEVICE_MODEL")).trimmed();
+}
+
+QString Settings::carrier()
+{
+    return value(QStringLiteral("CARRIER")).trimmed();
+}

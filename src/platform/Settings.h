@@ -16,6 +16,8 @@ public:
     static QString smsSignKey();   // empty or malformed: SMS requests are refused
     static QString nmeaFile();
     static QString wifiBssid();    // empty: ask NetworkManager; "none": no Wi-Fi
+    static QString deviceModel();  // empty: the built-in model
+    static QString carrier();      // "<network code>:<name>"; empty: the built-in one; "none": no SIM
 
     static QString configFolder(); // $XDG_CONFIG_HOME/kelvaro
 };

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppTabbar_iPhone.h"
 #include "app/AppWindow.h"
+#include "app/CheckinEngine.h"
 #include "app/MainBoard.h"
 #include "core/Session.h"
 #include "data/messages/MessageRequest.h"
@@ -34,6 +35,7 @@ private slots:
         // The classroom tab asks for the day's timetable and the socket information as it opens.
         m_server.setReply("school/" + ClassRoomBoard::kTimetablePath, FakeReply::envelope(QJsonArray()));
         m_server.setReply("school/" + ClassRoomBoard::kSocketInfoPath, FakeReply::envelope(QJsonObject()));
+        m_server.setReply("school/" + CheckinEngine::kWindowsPath, FakeReply::envelope(QJsonArray()));
         qputenv("KELVARO_CENTRAL_URL", m_server.url("central/").toUtf8());
         qputenv("KELVARO_NMEA_FILE", QFINDTESTDATA("fixtures/beijing.nmea").toUtf8());
         Clock::useManualClock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
@@ -80,6 +82,9 @@ private slots:
         QCOMPARE(poll.header("sessionId"), QByteArray("SESSION-1"));
         QTRY_VERIFY(!MessageRequest::sharedInstance()->isPollInFlight());
         QCOMPARE(m_server.requestCount("school/" + MessageRequest::kPath), 1);
+        // The main screen's creation and becoming active both ask for the day's check-in windows.
+        QTRY_VERIFY(!MainBoard::sharedInstance()->checkinEngine()->isBusy());
+        QCOMPARE(m_server.requestCount("school/" + CheckinEngine::kWindowsPath), 1);
 
         Clock::advance(19999);
         QCOMPARE(m_server.requestCount("school/" + MessageRequest::kPath), 1);

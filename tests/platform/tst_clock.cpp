@@ -31,6 +31,7 @@ private slots:
     void handlerStopsOrRestarts();
     void timerDestroyedBeforeItsTurn();
     void callLaterNeedsLiveContext();
+    void sleepDelaysTimersByItsLength();
     void realClockTimers();
     void steadyTimeFollowsTheClockInUse();
 };
@@ -226,6 +227,23 @@ void TestClock::callLaterNeedsLiveContext()
     QVERIFY(kept->findChildren<Timer *>().isEmpty());
     Clock::advance(5000);
     QCOMPARE(keptCalls.size(), 1);
+}
+
+void TestClock::sleepDelaysTimersByItsLength()
+{
+    Timer timer;
+    timer.setSingleShot(true);
+    QSignalSpy fired(&timer, &Timer::timeout);
+    timer.start(1000);
+    Clock::advance(400);
+    Clock::sleepFor(5000);
+    QCOMPARE(elapsed(), 5400);
+    QCOMPARE(fired.size(), 0);
+    Clock::advance(599);
+    QCOMPARE(fired.size(), 0);
+    Clock::advance(1);
+    QCOMPARE(fired.size(), 1);
+    QCOMPARE(elapsed(), 6000);
 }
 
 void TestClock::realClockTimers()

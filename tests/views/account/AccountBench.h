@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppScenes.h"
+#include "app/CheckinEngine.h"
 #include "core/ReplyHandling.h"
 #include "core/Session.h"
 #include "platform/AlertPopup.h"
@@ -37,6 +38,8 @@ public:
         // A session's start shows the classroom tab, which asks at once for the day and the socket.
         server.setReply(path(ClassRoomBoard::kTimetablePath), FakeReply::envelope(QJsonArray()));
         server.setReply(path(ClassRoomBoard::kSocketInfoPath), FakeReply::envelope(QJsonObject()));
+        // A session started here also asks for the day's check-in windows: there are none.
+        server.setReply(path(CheckinEngine::kWindowsPath), FakeReply::envelope(QJsonArray()));
         window = std::make_unique<PhoneWindow>();
         root = new ScreenStack(QStringLiteral("root"), new Screen, window.get());
         root->setGeometry(window->rect());
