@@ -1,5 +1,5 @@
 // The timetable grid's rebuild, as every timetable reply makes it: 14 periods and 8 lectures with
-// three free bands between them. The reference is a bare QWidget that throws its children away and
+// three free bands between them, alternating with another day of 7 lectures. The reference is a bare QWidget that throws its children away and
 // makes as many labels and buttons, with texts and places, under a new hidden container it then shows.
 // Goals on the build machine: at most 1.5 times the reference, under 10 ms.
 #include "core/CourseRecords.h"
@@ -18,17 +18,20 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 30));
 
-RecordList dayOfLectures()
+RecordList dayOfLectures(int day = 0)
 {
-    const QList<QPair<int, int>> spans{{1, 1}, {2, 2}, {4, 4}, {5, 6}, {8, 8}, {9, 10}, {12, 12}, {13, 14}};
+    // Day 1 is another day: a lecture fewer, other places, other names.
+    const QList<QPair<int, int>> spans = day == 0
+        ? QList<QPair<int, int>>{{1, 1}, {2, 2}, {4, 4}, {5, 6}, {8, 8}, {9, 10}, {12, 12}, {13, 14}}
+        : QList<QPair<int, int>>{{1, 2}, {3, 3}, {5, 5}, {6, 7}, {9, 9}, {11, 12}, {13, 14}};
     RecordList list;
     int n = 0;
     for (const auto &[first, last] : spans) {
         ScheduleEntry entry;
-        entry.set("id", QString::number(++n));
-        entry.set("courseName", QStringLiteral("课程%1").arg(n));
-        entry.set("teacherName", QStringLiteral("李"));
-        entry.set("classroomName", QStringLiteral("教二%1").arg(200 + n));
+        entry.set("id", QString::number(++n + 100 * day));
+        entry.set("courseName", QStringLiteral("课程%1").arg(n + 10 * day));
+        entry.set("teacherName", day == 0 ? QStringLiteral("李") : QStringLiteral("王"));
+        entry.set("classroomName", QStringLiteral("教二%1").arg(200 + n + 10 * day));
         entry.set("classNumBegin", first);
         entry.set("classNumEnd", last);
         entry.set("teachTime", kNow.toString("yyyyMMdd"));
@@ -97,15 +100,19 @@ void BM_BareWidgetsAsMany(benchmark::State &state)
 
 void BM_ScheduleRebuild(benchmark::State &state)
 {
-    const RecordList lectures = dayOfLectures();
+    // Each reply is another day's, as taps on the strip make them: the grid's pieces are kept, so
+    // the same list twice in a row would be its cheapest case, not a real one.
+    const RecordList days[] = {dayOfLectures(0), dayOfLectures(1)};
     QWidget window;
     window.resize(320, 408);
     ScheduleView view(&window);
     view.setGeometry(0, 0, 320, 408);
     view.setSelDate(kNow);
-    view.setArrayCourse(lectures);
     window.show();
+    int day = 0;
     for (auto _ : state) {
+        view.setArrayCourse(days[day]);
+        day = 1 - day;
         view.loadContent();
         settle();
         benchmark::DoNotOptimize(view.blocks().size());

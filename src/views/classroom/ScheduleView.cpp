@@ -9,22 +9,16 @@
 #include "platform/ListView.h"
 #include "platform/Logging.h"
 #include "platform/SceneFactory.h"
-#include "platform/TextLabel.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
-#include "widgets/BaseButton.h"
+#include "views/classroom/ScheduleParts.h"
 
-#include <QFontMetrics>
-#include <QHash>
 #include <QLabel>
 
 #include <algorithm>
 
 namespace {
-const QString kBandText = QStringLiteral("空挡啦！找个自习室去！");
 const QColor kBandColor(0xEC, 0xEC, 0xEC);
-const QColor kClassroomColor(0x45, 0xB0, 0x35);
-const QColor kBorderGrey(166, 166, 166);
 const QColor kTextGrey(181, 181, 181);
 
 QFont systemFont(int size)
@@ -38,20 +32,6 @@ int minutesOf(const QString &time)
     const int hours = RecordText::leadingInteger(QStringView(time).left(2)).value_or(0);
     const int minutes = time.size() > 3 ? RecordText::leadingInteger(QStringView(time).mid(3)).value_or(0) : 0;
     return hours * 60 + minutes;
-}
-
-// The width of a text in the blocks' small font. Teachers and classrooms repeat from day to day and
-// shaping Chinese text is the dearest step of a rebuild, so widths are kept.
-int smallTextWidth(const QString &text)
-{
-    static QHash<QString, int> known;
-    if (const auto it = known.constFind(text); it != known.constEnd())
-        return it.value();
-    if (known.size() > 512)
-        known.clear();
-    const int width = QFontMetrics(systemFont(12)).horizontalAdvance(text);
-    known.insert(text, width);
-    return width;
 }
 
 void paintBackground(QWidget *widget, const QColor &color)
@@ -119,63 +99,100 @@ ScheduleView::ScheduleView(QWidget *parent) : QWidget(parent)
 
 void ScheduleView::loadContent()
 {
-    // The scroll area is made once; what it shows is drawn anew on a canvas of its own, and the old
-    // canvas goes as a whole, since the old list's records may be gone from the new one.
+    // The scroll area, its canvas, the period column and the pieces are made once and filled again
+    // on every rebuild; pieces no longer needed go. The canvas is hidden while it is refilled, so
+    // nothing is painted half done.
     if (!m_scroll) {
         m_scroll = new ListView(this);
         m_scroll->setFrameShape(QFrame::NoFrame);
+        m_canvas = new QWidget(m_scroll->contentView());
+        // Inside a scroll area a widget paints in the viewport's roles (Base, Text) unless told
+        // otherwise; the grid's looks are set as Window and WindowText.
+        m_canvas->setBackgroundRole(QPalette::Window);
+        m_canvas->setForegroundRole(QPalette::WindowText);
+        // The period labels take their look from their column; only the current lecture's differ.
+        m_column = new QWidget(m_canvas);
+        QPalette grey = m_column->palette();
+        grey.setColor(QPalette::WindowText, Qt::white);
+        grey.setColor(QPalette::Window, periodGrey());
+        m_column->setPalette(grey);
+        m_column->setFont(systemFont(15));
     }
     m_scroll->setGeometry(rect());
-    if (m_canvas) {
-        m_canvas->hide();
-        m_canvas->deleteLater();
-    }
-    m_indexLabel.clear();
-    m_blocks.clear();
-    m_bands.clear();
+    m_canvas->hide();
 
     const Plan layout = plan(m_arrayCourse);
-    m_canvas = new QWidget(m_scroll->contentView());
-    m_canvas->hide();
-    // Inside a scroll area a widget paints in the viewport's roles (Base, Text) unless told otherwise;
-    // the grid's looks are set as Window and WindowText.
-    m_canvas->setBackgroundRole(QPalette::Window);
-    m_canvas->setForegroundRole(QPalette::WindowText);
     m_canvas->setGeometry(0, 0, width(), kRowHeight * layout.rows);
+    fillPeriods(layout);
 
-    // The period labels take their look from their column; only the current lecture's differ.
-    auto *column = new QWidget(m_canvas);
-    column->setGeometry(0, 0, kRowHeight, kRowHeight * layout.rows);
-    QPalette greyPalette = column->palette();
-    greyPalette.setColor(QPalette::WindowText, Qt::white);
-    greyPalette.setColor(QPalette::Window, periodGrey());
-    column->setPalette(greyPalette);
-    column->setFont(systemFont(15));
-    QPalette greenPalette = greyPalette;
-    greenPalette.setColor(QPalette::Window, periodGreen());
-    const Span current = currentSpan(layout);
-    for (int i = 0; i < layout.rows; ++i) {
-        auto *label = new QLabel(i < 9 ? QStringLiteral("0%1").arg(i + 1) : QString::number(i + 1), column);
-        label->setAlignment(Qt::AlignCenter);
-        label->setAutoFillBackground(true);
-        if (i + 1 >= current.first && i + 1 <= current.last)
-            label->setPalette(greenPalette);
-        label->setGeometry(0, kRowHeight * i, kRowHeight, kRowHeight);
-        m_indexLabel.append(label);
+    m_bands.clear();
+    if (bandsAllowed()) {
+        const int bandWidth = width() - kRowHeight;
+        for (const Span &gap : layout.gaps)
+            showRestView(QRect(kRowHeight, kRowHeight * (gap.first - 1), bandWidth, kRowHeight * (gap.last - gap.first + 1)));
     }
+    trim(m_bandPool, m_bands.size());
 
-    const int bandWidth = width() - kRowHeight;
-    for (const Span &gap : layout.gaps)
-        showRestView(QRect(kRowHeight, kRowHeight * (gap.first - 1), bandWidth, kRowHeight * (gap.last - gap.first + 1)));
-
+    m_blocks.clear();
     const QString myId = Session::userInfo().id();
-    for (int n = 0; n < layout.drawn.size(); ++n)
-        addBlock(m_arrayCourse.at(layout.drawn.at(n)), layout.blocks.at(n), myId);
+    for (int n = 0; n < layout.drawn.size(); ++n) {
+        const Span span = layout.blocks.at(n);
+        if (m_blockPool.size() <= n)
+            m_blockPool.append(new ScheduleBlock(m_blockPalette, m_smallFont, m_canvas));
+        ScheduleBlock *block = m_blockPool.at(n);
+        block->fill(m_arrayCourse.at(layout.drawn.at(n)),
+                    QRect(kRowHeight, kRowHeight * (span.first - 1), width() - kRowHeight,
+                          kRowHeight * (span.last - span.first + 1)),
+                    myId);
+        block->show();
+        m_blocks.append(block);
+    }
+    trim(m_blockPool, m_blocks.size());
 
     // Every period stays reachable, also below the last lecture.
     m_scroll->setContentSize(QSize(width(), kRowHeight * layout.rows));
     m_canvas->show();
     m_scroll->show();
+}
+
+void ScheduleView::fillPeriods(const Plan &layout)
+{
+    m_column->setGeometry(0, 0, kRowHeight, kRowHeight * layout.rows);
+    while (m_indexLabel.size() < layout.rows) {
+        const int i = int(m_indexLabel.size());
+        auto *label = new QLabel(i < 9 ? QStringLiteral("0%1").arg(i + 1) : QString::number(i + 1), m_column);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAutoFillBackground(true);
+        label->setGeometry(0, kRowHeight * i, kRowHeight, kRowHeight);
+        label->show();
+        m_indexLabel.append(label);
+    }
+    trim(m_indexLabel, layout.rows);
+    const Span current = currentSpan(layout);
+    QPalette green = m_column->palette();
+    green.setColor(QPalette::Window, periodGreen());
+    for (int i = 0; i < m_indexLabel.size(); ++i) {
+        QLabel *label = m_indexLabel.at(i);
+        const bool now = i + 1 >= current.first && i + 1 <= current.last;
+        // Grey is the column's; a label that was green gives its own palette back.
+        if (now)
+            label->setPalette(green);
+        else if (label->testAttribute(Qt::WA_SetPalette))
+            label->setPalette(QPalette());
+    }
+}
+
+template<typename Piece>
+void ScheduleView::trim(QList<Piece *> &pieces, qsizetype keep)
+{
+    while (pieces.size() > keep) {
+        Piece *piece = pieces.takeLast();
+        // Out of the canvas at once, so no one finds it among the grid's pieces; gone once the
+        // event that led here has been handled.
+        piece->hide();
+        piece->setParent(nullptr);
+        piece->deleteLater();
+    }
 }
 
 ScheduleView::Span ScheduleView::currentSpan(const Plan &layout) const
@@ -208,84 +225,13 @@ void ScheduleView::showRestView(const QRect &frame)
 {
     if (!bandsAllowed())
         return;
-    auto *band = new QWidget(m_canvas);
-    band->setGeometry(frame);
-    // The band's look passes down to its text, which sets nothing of its own.
-    band->setPalette(m_bandPalette);
-    band->setAutoFillBackground(true);
-    band->setFont(systemFont(14));
-
-    auto *house = new QLabel(band);
-    const QSize houseSize = ImageStore::naturalSize(QStringLiteral("fangzi"));
-    house->setPixmap(ImageStore::pixmap(QStringLiteral("fangzi")));
-    house->setGeometry(28, (frame.height() - houseSize.height()) / 2, houseSize.width(), houseSize.height());
-
-    auto *text = new TextLabel(kBandText, band);
-    text->setGeometry(28 + houseSize.width() + 5, 0, 200, frame.height());
-
-    BaseButton *search = BaseButton::initBaseBtn(QStringLiteral("home_search"), QString(), band);
-    search->setAccessibleName(QStringLiteral("找自习室"));
-    search->setSignal(kClass, SEARCH);
-    search->setGeometry(frame.width() - 60, 0, 40, frame.height());
+    const qsizetype n = m_bands.size();
+    if (m_bandPool.size() <= n)
+        m_bandPool.append(new ScheduleBand(m_bandPalette, systemFont(14), m_canvas));
+    ScheduleBand *band = m_bandPool.at(n);
+    band->place(frame);
+    band->show();
     m_bands.append(band);
-}
-
-void ScheduleView::addBlock(const Record &record, const Span &span, const QString &myId)
-{
-    const ScheduleEntry course = record;
-    auto *block = new SignalButton(m_canvas);
-    block->setGeometry(kRowHeight, kRowHeight * (span.first - 1), width() - kRowHeight,
-                       kRowHeight * (span.last - span.first + 1));
-    block->setBorder(0.5, kBorderGrey);
-    block->setSignal(kClass, DETAIL, carry(record));
-    const bool signedIn = course.signStatus() != 0;
-    // The check-in icon is only a picture: a screen reader hears the state with the lecture.
-    block->setAccessibleName(QStringLiteral("%1，%2").arg(course.courseName(), signedIn ? QStringLiteral("已签到")
-                                                                                    : QStringLiteral("未签到")));
-    // The small grey text is the block's own; only the course name differs.
-    block->setPalette(m_blockPalette);
-    block->setFont(m_smallFont);
-    const int w = block->width();
-    const int h = block->height();
-
-    auto *checked = new QLabel(block);
-    checked->setPixmap(ImageStore::pixmap(signedIn ? QStringLiteral("my_checked") : QStringLiteral("my_unchecked"), QSize(13, 17)));
-    checked->setGeometry(5, 5, 13, 17);
-
-    BaseButton *write = BaseButton::initBaseBtn(QStringLiteral("write1"), QString(), block);
-    write->setAccessibleName(QStringLiteral("写笔记"));
-    write->setSignal(kClass, WRITE, carry(record));
-    write->setGeometry(w - 90, 0, 40, h);
-
-    auto *name = new TextLabel(course.courseName(), block);
-    name->setFont(systemFont(15));
-    name->setTextColor(Qt::black);
-    name->setGeometry(25, h / 2 - 20, w - 100, 20);
-
-    const QString teacherText = QStringLiteral("%1老师").arg(course.teacherName());
-    auto *teacher = new TextLabel(teacherText, block);
-    teacher->setGeometry(25, h / 2, 200, 20);
-
-    const int roomX = 25 + smallTextWidth(teacherText) + 20;
-    auto *room = new SignalButton(block);
-    room->setTitle(course.classroomName());
-    room->setTitleColor(kClassroomColor);
-    room->setSignal(kClass, LOCATION, carry(record));
-    room->setGeometry(roomX, h / 2, smallTextWidth(course.classroomName()), 20);
-
-    BaseButton *pin = BaseButton::initBaseBtn(QStringLiteral("dibiao"), QString(), block);
-    pin->setAccessibleName(QStringLiteral("教室位置"));
-    pin->setSignal(kClass, LOCATION, carry(record));
-    pin->setGeometry(room->geometry().right() + 1, h / 2, 30, 20);
-
-    const QString assistant = course.signAssistantId();
-    if (!assistant.isEmpty() && assistant == myId) {
-        BaseButton *rollCall = BaseButton::initBaseBtn(QStringLiteral("teacher_checkin"), QString(), block);
-        rollCall->setAccessibleName(QStringLiteral("点名"));
-        rollCall->setSignal(kClass, CHECKIN, carry(record));
-        rollCall->setGeometry(w - 50, 0, 40, h);
-    }
-    m_blocks.append(block);
 }
 
 bool ScheduleView::receiveUiSignal(const UiSignal &signal)

@@ -12,6 +12,8 @@
 
 
 class QLabel;
+class ScheduleBand;
+class ScheduleBlock;
 class SignalButton;
 
 // One day's timetable: a column of numbered periods, a block per lecture over its periods and, in the
@@ -79,7 +81,10 @@ public:
 private:
     void showRestView(const QRect &frame);
     bool bandsAllowed() const;
-    void addBlock(const Record &course, const Span &span, const QString &myId);
+    void fillPeriods(const Plan &plan);
+    // Lets go of the pieces past the first `keep`.
+    template<typename Piece>
+    static void trim(QList<Piece *> &pieces, qsizetype keep);
     // The periods of the lecture under way, if the list is today's; none is {0, 0}.
     Span currentSpan(const Plan &plan) const;
     void openSearch();
@@ -87,8 +92,11 @@ private:
     RecordList m_arrayCourse;
     QDateTime m_selDate;
     QPointer<ListView> m_scroll;
-    QPointer<QWidget> m_canvas;
+    QWidget *m_canvas = nullptr;
+    QWidget *m_column = nullptr;
     QList<QLabel *> m_indexLabel;
+    QList<ScheduleBlock *> m_blockPool;
+    QList<ScheduleBand *> m_bandPool;
     QList<SignalButton *> m_blocks;
     QList<QWidget *> m_bands;
     QPalette m_bandPalette;

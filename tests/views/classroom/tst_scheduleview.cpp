@@ -2,6 +2,7 @@
 #include "platform/SignalButton.h"
 #include "support/TestHome.h"
 #include "views/classroom/ClassroomBench.h"
+#include "views/classroom/ScheduleParts.h"
 #include "views/classroom/ScheduleView.h"
 
 #include <QLabel>
@@ -108,6 +109,59 @@ private slots:
         QCOMPARE(m_view->bands().size(), bands.size());
         for (int i = 0; i < bands.size(); ++i)
             QCOMPARE(m_view->bands().at(i)->geometry(), rowsRect(bands.at(i)));
+    }
+
+    void aNewDayLeavesNothingOfTheLast()
+    {
+        // The grid keeps its pieces from one reply to the next: what the day before showed must not
+        // stay (a roll call, a green period, a lecture, a band, rows past the new day's).
+        RecordList busy;
+        // Under way at 09:30, and the user is its assistant; its block is the one the next day reuses.
+        ScheduleEntry assisted = ClassroomBench::lecture(1, 2);
+        assisted.set("signAssistantId", "1024");
+        busy.append(assisted);
+        const QString day = kNow.toString("yyyyMMdd");
+        busy.append(ClassroomBench::lecture(4, 5, day, "10:00", "11:35"));
+        busy.append(ClassroomBench::lecture(7, 8, day, "14:00", "15:40"));
+        busy.append(ClassroomBench::lecture(10, 14, day, "19:00", "22:00"));
+        RecordList quiet;
+        quiet.append(ClassroomBench::lecture(3, 4, QStringLiteral("20261215")));
+        m_view->setSelDate(kNow);
+
+        const auto rollCalls = [this] {
+            int shown = 0;
+            for (SignalButton *button : m_view->findChildren<SignalButton *>())
+                shown += button->isVisible() && button->accessibleName() == QStringLiteral("点名");
+            return shown;
+        };
+        const auto greenPeriods = [this] {
+            const QImage drawn = m_view->grab().toImage();
+            QList<int> green;
+            for (int i = 0; i < m_view->indexLabels().size(); ++i) {
+                if (drawn.pixelColor(2, 35 * i + 2) == ScheduleView::periodGreen())
+                    green.append(i + 1);
+            }
+            return green;
+        };
+
+        for (int round = 0; round < 2; ++round) {
+            m_view->setArrayCourse(busy);
+            m_view->loadContent();
+            QCOMPARE(m_view->indexLabels().size(), 14);
+            QCOMPARE(m_view->blocks().size(), 4);
+            QCOMPARE(rollCalls(), 1);
+            QCOMPARE(greenPeriods(), (QList<int>{1, 2}));
+
+            m_view->setArrayCourse(quiet);
+            m_view->loadContent();
+            QCOMPARE(m_view->indexLabels().size(), 12);
+            QCOMPARE(m_view->findChildren<ScheduleBlock *>().size(), 1);
+            QCOMPARE(m_view->findChildren<ScheduleBand *>().size(), 2);
+            QCOMPARE(m_view->blocks().first()->geometry(), rowsRect({3, 4}));
+            QCOMPARE(m_view->blocks().first()->accessibleName(), QStringLiteral("高等数学3，未签到"));
+            QCOMPARE(rollCalls(), 0);
+            QCOMPARE(greenPeriods(), QList<int>());
+        }
     }
 
     void bandsFollowTheSelectedDay_data()
