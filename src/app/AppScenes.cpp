@@ -39,9 +39,11 @@
 #include "views/liveclass/WrongListBoard.h"
 #include "views/messages/CommunicationBoard.h"
 #include "views/messages/StudentHomePageBoard.h"
+#include "views/messages/StudentListBoard.h"
 #include "views/playback/QVPlaybackCourseViewController.h"
 #include "views/social/NotesBoard.h"
 #include "views/social/PublicBoard.h"
+#include "views/social/CommentListBoard.h"
 #include "views/social/PublishMediaBoard.h"
 
 namespace {
@@ -82,6 +84,7 @@ void registerScreens()
     inCode<PrivacySettingBoard>(SceneNames::PrivacySettingBoard);
     inCode<PublicBoard>(SceneNames::PublicBoard);
     inCode<PublishMediaBoard>(SceneNames::PublishMediaBoard);
+    inCode<CommentListBoard>(SceneNames::CommentListBoard);
     inCode<QVPlaybackCourseViewController>(SceneNames::QVPlaybackCourseViewController);
     inCode<RankingViewController>(SceneNames::RankingViewController);
     inCode<ResetPasswordBoard>(SceneNames::ResetPasswordBoard);
@@ -89,6 +92,7 @@ void registerScreens()
     inCode<SettingBoard>(SceneNames::SettingBoard);
     inCode<SignupBoard>(SceneNames::SignupBoard);
     inCode<StudentHomePageBoard>(SceneNames::StudentHomePageBoard);
+    inCode<StudentListBoard>(SceneNames::StudentListBoard);
     inCode<UserInfoBoard>(SceneNames::UserInfoBoard);
     inCode<VerifyBoard>(SceneNames::VerifyBoard);
 

@@ -25,18 +25,22 @@ private slots:
         QTest::addColumn<QString>("name");
         const QStringList inCode = {
             SceneNames::AccountSafeBoard, SceneNames::AppealBoard, SceneNames::ChangePasswordBoard,
-            SceneNames::ChangePhoneBoard, SceneNames::ChooseRulerBoard, SceneNames::ClassRoomBoard,
-            SceneNames::CommunicationBoard, SceneNames::EnterCodeBoard, SceneNames::FeedbackBoard,
+            SceneNames::ChangePhoneBoard, SceneNames::CheckinBoard, SceneNames::ChooseRulerBoard,
+            SceneNames::ClassDetailBoard, SceneNames::ClassRoomBoard, SceneNames::ClassRoomMapBoard,
+            SceneNames::CommentListBoard, SceneNames::CommunicationBoard, SceneNames::EnterCodeBoard, SceneNames::FeedbackBoard,
             SceneNames::FindPasswordBoard, SceneNames::GlodRuleViewController, SceneNames::LoginBoard,
             SceneNames::MeBoard, SceneNames::MyCheckinBoard, SceneNames::NotesBoard,
             SceneNames::PersonalCenterViewController, SceneNames::PrivacySettingBoard, SceneNames::PublicBoard,
+            SceneNames::PublishMediaBoard,
             SceneNames::QVPlaybackCourseViewController, SceneNames::RankingViewController,
             SceneNames::ResetPasswordBoard, SceneNames::ResetPasswordSuccessBoard, SceneNames::SettingBoard,
-            SceneNames::SignupBoard, SceneNames::StudentHomePageBoard, SceneNames::UserInfoBoard,
+            SceneNames::SignupBoard, SceneNames::StudentHomePageBoard, SceneNames::StudentListBoard,
+            SceneNames::UserInfoBoard,
             SceneNames::VerifyBoard};
         for (const QString &name : inCode)
             QTest::newRow(qPrintable(name)) << SceneFactory::kCode << name;
-        for (const QString &name : {SceneNames::MyClassBoard, SceneNames::WrongListBoard, SceneNames::TestAnalysisBoard})
+        for (const QString &name : {SceneNames::MyClassBoard, SceneNames::WrongListBoard, SceneNames::TestAnalysisBoard,
+                                    SceneNames::SelfStudyRoomBoard})
             QTest::newRow(qPrintable(name)) << SceneFactory::kMain << name;
     }
 
