@@ -77,6 +77,17 @@ public:
     Record info() const { return record(QStringLiteral("INFO")); }
 };
 
+// A comment under a course note; the note rows keep its measured height in commentHeight.
+class CommentRecord : public Record
+{
+public:
+    KELVARO_RECORD_KIND(CommentRecord)
+    KELVARO_TEXT_FIELD(commentUserName)
+    KELVARO_TEXT_FIELD(content)
+    KELVARO_TEXT_FIELD(commentHeight)
+};
+
+// A course note; the note rows keep its measured height in height.
 class CourseNoteRecord : public Record
 {
 public:
@@ -94,6 +105,7 @@ public:
     KELVARO_TEXT_FIELD(createDate)
     KELVARO_TEXT_FIELD(commentNum)
     KELVARO_TEXT_FIELD(praiseNum)
+    KELVARO_TEXT_FIELD(height)
     RecordList pics() const { return list(QStringLiteral("pics")); }
     RecordList comments() const { return list(QStringLiteral("comments")); }
 };

@@ -1,0 +1,183 @@
+#include "views/classroom/ClassDetailCell.h"
+
+#include "core/DataUtils.h"
+#include "core/FaceText.h"
+#include "core/Session.h"
+#include "platform/RemoteImageView.h"
+#include "platform/TextLabel.h"
+#include "views/classroom/NoteRowLayout.h"
+#include "views/social/VoiceView.h"
+#include "widgets/AvatarView.h"
+#include "widgets/BaseButton.h"
+#include "widgets/MojiFaceView.h"
+
+#include <QFontMetricsF>
+
+#include <cmath>
+
+namespace {
+
+const QColor kGrey(137, 137, 137);
+
+BaseButton *textButton(const QString &title, const QColor &color, QWidget *parent)
+{
+    auto *button = new BaseButton(parent);
+    button->setTitle(title);
+    button->setTitleColor(color);
+    button->setTitleFont(FaceText::systemFont(14));
+    return button;
+}
+
+TextLabel *label(int points, const QColor &color, QWidget *parent)
+{
+    auto *label = new TextLabel(parent);
+    label->setFont(FaceText::systemFont(points));
+    label->setTextColor(color);
+    return label;
+}
+
+QRect pixelRect(const QRectF &rect)
+{
+    return QRect(int(std::lround(rect.x())), int(std::lround(rect.y())), int(std::lround(rect.width())),
+                 int(std::ceil(rect.height())));
+}
+
+} // namespace
+
+ClassDetailCell::ClassDetailCell(QWidget *parent)
+    : QWidget(parent)
+    , m_avatar(AvatarView::initFrame(QRect(10, 10, 40, 40), QString(), Qt::transparent, this))
+    , m_name(label(15, Qt::black, this))
+    , m_time(label(12, kGrey, this))
+    , m_content(label(NoteRowLayout::kTextFontSize, kGrey, this))
+    , m_voiceView(new VoiceView(this))
+    , m_del(textButton(QStringLiteral("删除"), kGrey, this))
+    , m_comment(textButton(QStringLiteral("评论"), kGrey, this))
+    , m_heart(BaseButton::initBaseBtn(QStringLiteral("heart_red"), QString(), this))
+    , m_heartCount(textButton(QString(), kGrey, this))
+    , m_allComment(textButton(QStringLiteral("查看全部评论"), Qt::black, this))
+{
+    m_content->setWordWrap(true);
+    m_content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (int i = 0; i < NoteRowLayout::kMaxPictures; ++i) {
+        auto *photo = new RemoteImageView(this);
+        photo->setContentMode(RemoteImageView::ContentMode::AspectFill);
+        photo->setClipsToBounds(true);
+        // The picture is tapped through a clear button over it, so the keyboard and readers reach it.
+        auto *tap = new BaseButton(photo);
+        tap->setGeometry(0, 0, NoteRowLayout::kPictureSize, NoteRowLayout::kPictureSize);
+        tap->setAccessibleName(QStringLiteral("查看图片%1").arg(i + 1));
+        tap->setSignal(kClass, PHOTO_FULL, i);
+        photo->hide();
+        m_photo.append(photo);
+    }
+    for (int j = 0; j < NoteRowLayout::kMaxComments; ++j) {
+        auto *line = new MojiFaceView(this);
+        line->hide();
+        m_commentContent.append(line);
+    }
+    m_del->setGeometry(190, 0, 45, 40);
+    m_comment->setGeometry(235, 0, 50, 40);
+    m_heart->setGeometry(275, 0, 22, 40);
+    m_heart->setAccessibleName(QStringLiteral("赞"));
+    m_heartCount->setGeometry(297, 0, 35, 40);
+    m_heartCount->setAccessibleName(QStringLiteral("赞"));
+    m_allComment->hide();
+}
+
+bool ClassDetailCell::sameUser(const QString &a, const QString &b)
+{
+    bool okA = false;
+    bool okB = false;
+    const qlonglong idA = a.trimmed().toLongLong(&okA);
+    const qlonglong idB = b.trimmed().toLongLong(&okB);
+    return okA && okB && idA > 0 && idA == idB;
+}
+
+void ClassDetailCell::load()
+{
+    const CourseNoteRecord &note = m_dictNote;
+    const QVariant object = QVariant::fromValue<Record>(note);
+    const NoteRowLayout::Layout place = NoteRowLayout::layout(note);
+
+    const bool own = sameUser(Session::userInfo().id(), note.userId());
+    if (note.isTeacher() == 1) {
+        m_name->setText(QStringLiteral("%1老师").arg(note.userNickName()));
+        m_name->setTextColor(kTeacherColor);
+    } else {
+        m_name->setText(note.userNickName());
+        m_name->setTextColor(Qt::black);
+    }
+    if (own)
+        m_name->setTextColor(kOwnColor);
+    m_time->setText(DataUtils::getMessageTime(note.createDate()));
+    m_avatar->setImageUrl(note.userPicUrl(), QString());
+
+    const int nameWidth = int(std::ceil(QFontMetricsF(m_name->font()).horizontalAdvance(m_name->text())));
+    m_name->setGeometry(60, 10, nameWidth, 20);
+    m_time->setGeometry(60 + nameWidth + 10, 13, 200, 17);
+
+    m_content->setVisible(!place.voice);
+    m_voiceView->setVisible(place.voice);
+    if (place.voice) {
+        m_voiceView->setGeometry(pixelRect(place.body));
+        m_voiceView->loadData(note);
+    } else {
+        m_content->setText(note.content());
+        m_content->setGeometry(pixelRect(place.body));
+    }
+
+    m_del->setVisible(own);
+    m_del->setSignal(kBoardClass, DEL_ALERT, object);
+
+    const RecordList pics = note.pics();
+    for (int i = 0; i < m_photo.size(); ++i) {
+        RemoteImageView *photo = m_photo.at(i);
+        if (i >= place.pictures.size()) {
+            photo->hide();
+            continue;
+        }
+        photo->setGeometry(pixelRect(place.pictures.at(i)));
+        photo->setImageUrl(pics.at(i).text(QStringLiteral("url")) + QStringLiteral("_z100x100"),
+                           QStringLiteral("default_img"));
+        photo->show();
+    }
+
+    m_heartCount->setVisible(note.integer(QStringLiteral("praiseNum")) >= 1);
+    m_heartCount->setTitle(note.praiseNum());
+
+    const int n = note.integer(QStringLiteral("commentNum"));
+    m_comment->setTitle(n < 1 ? QStringLiteral("评论") : QStringLiteral("评论%1").arg(note.commentNum()));
+    const RecordList comments = note.comments();
+    for (int j = 0; j < m_commentContent.size(); ++j) {
+        MojiFaceView *line = m_commentContent.at(j);
+        if (j >= place.comments.size()) {
+            line->hide();
+            continue;
+        }
+        const CommentRecord comment = comments.at(j);
+        line->setGeometry(pixelRect(place.comments.at(j)));
+        line->setCommentName(comment.commentUserName() + u':');
+        line->showMessage(NoteRowLayout::commentSegments(comment), NoteRowLayout::kTextWidth);
+        line->show();
+    }
+    m_allComment->setVisible(place.allComments.has_value());
+    if (place.allComments)
+        m_allComment->setGeometry(pixelRect(*place.allComments));
+    m_allComment->setSignal(kBoardClass, COMMENT_ALL, object);
+
+    m_comment->setSignal(kBoardClass, COMMENT, object);
+    m_heart->setSignal(kBoardClass, LIKE, object);
+    m_heartCount->setSignal(kBoardClass, LIKE, object);
+    resize(320, int(std::ceil(place.height)));
+}
+
+bool ClassDetailCell::receiveUiSignal(const UiSignal &signal)
+{
+    if (!signal.is(kClass, PHOTO_FULL))
+        return false;
+    const int index = signal.object().toInt();
+    if (index >= 0 && index < m_photo.size())
+        emit fullImageRequested(m_dictNote.pics(), m_photo.at(index), index);
+    return true;
+}
