@@ -19,7 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include "PairedTiming.h"
 
 namespace {
 
@@ -105,23 +105,8 @@ void BM_HeightRule(benchmark::State &state)
 // Both in turn, in one loop, so the ratio comes from the same conditions.
 void BM_HeightRuleVsBoundingRect(benchmark::State &state)
 {
-    using clock = std::chrono::steady_clock;
     const QFontMetrics metrics(FaceText::systemFont(NoteRowLayout::kTextFontSize));
-    std::chrono::duration<double, std::micro> reference{0};
-    std::chrono::duration<double, std::micro> ours{0};
-    for (auto _ : state) {
-        const auto start = clock::now();
-        benchmark::DoNotOptimize(boundingRectHeights(metrics));
-        const auto middle = clock::now();
-        heightRule();
-        const auto end = clock::now();
-        reference += middle - start;
-        ours += end - middle;
-    }
-    const double runs = double(state.iterations());
-    state.counters["reference_us"] = reference.count() / runs;
-    state.counters["ours_us"] = ours.count() / runs;
-    state.counters["ratio"] = ours.count() / reference.count();
+    runPaired(state, [&] { benchmark::DoNotOptimize(boundingRectHeights(metrics)); }, [&] { heightRule(); });
 }
 
 // Two notes in turn, as a row being reused while the list scrolls.
