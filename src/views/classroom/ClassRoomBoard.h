@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CheckinNotice.h"
 #include "platform/HttpRequest.h"
 #include "platform/Record.h"
 #include "widgets/BaseBoard.h"
@@ -28,7 +29,7 @@ public:
     static inline const QString NEXT = QStringLiteral("NEXT");
     static inline const QString kTimetablePath = QStringLiteral("app/course/get_stu_course_sched.action");
     static inline const QString kSocketInfoPath = QStringLiteral("app/service/get_socket_info.action");
-    static inline const QString kCheckinSuccess = QStringLiteral("checkinSuccess");
+    static inline const QString kCheckinSuccess = CheckinNotice::kSuccess;
     static constexpr int kTimetableTag = 9528;
     static constexpr int kSocketInfoTag = 9529;
     static constexpr int kColumns = 5;
