@@ -1,17 +1,186 @@
 #pragma once
 
+#include "platform/HttpRequest.h"
+#include "platform/ListView.h"
 #include "platform/Record.h"
-#include "widgets/StandInBoard.h"
+#include "widgets/BaseBoard.h"
+#include "widgets/FaceSelectView.h"
+#include "views/classroom/StarPopupView.h"
 
-class ClassDetailBoard : public StandInBoard
+#include <QPointer>
+
+#include <optional>
+
+class BaseButton;
+class FaceSelectView;
+class LecturePickerPanel;
+class NoteCommentBar;
+class RemoteImageView;
+class ResourcePopups;
+class SignalButton;
+class SignalTextView;
+class StarView;
+class TextLabel;
+
+// One lecture of a course: steps through the course's lectures, rates the teacher, opens the
+// lecture's recorded lessons and handouts, and lists the lecture's notes, which the student praises,
+// comments on and deletes (only their own). The timetable opens it with the lecture's entry.
+class ClassDetailBoard : public BaseBoard, public RequestResponder, public ListDataSource, public FaceSelectOwner
 {
     Q_OBJECT
     Q_PROPERTY(Record dictCourse READ dictCourse WRITE setDictCourse)
 public:
-    explicit ClassDetailBoard(QWidget *parent = nullptr) : StandInBoard(QStringLiteral("课程详情"), Pushed, parent) {}
-    void setDictCourse(const Record &record) { m_dictCourse = record; }
+    static inline const QString kClass = QStringLiteral("ClassDetailBoard");
+    static inline const QString PRE = QStringLiteral("PRE");
+    static inline const QString NEXT = QStringLiteral("NEXT");
+    static inline const QString CHOOSE = QStringLiteral("CHOOSE");
+    static inline const QString PICKVIEW_SHOW = QStringLiteral("PICKVIEW_SHOW");
+    static inline const QString PICKVIEW_OK = QStringLiteral("PICKVIEW_OK");
+    static inline const QString PICKVIEW_CANCEL = QStringLiteral("PICKVIEW_CANCEL");
+    static inline const QString CENTER = QStringLiteral("CENTER");
+    static inline const QString ORDER = QStringLiteral("ORDER");
+    static inline const QString STAR = QStringLiteral("STAR");
+    static inline const QString EVALUATE = QStringLiteral("EVALUATE");
+    static inline const QString COMMENT = QStringLiteral("COMMENT");
+    static inline const QString COMMENT_ALL = QStringLiteral("COMMENT_ALL");
+    static inline const QString DEL_ALERT = QStringLiteral("DEL_ALERT");
+    static inline const QString LIKE = QStringLiteral("LIKE");
+    static inline const QString DEL = QStringLiteral("DEL");
+    static inline const QString SEND_COMMENT = QStringLiteral("SEND_COMMENT");
+    static inline const QString FACE = QStringLiteral("FACE");
+    static inline const QString HIDE = QStringLiteral("HIDE");
+    static inline const QString PLAY_VIDEO = QStringLiteral("PLAY_VIDEO");
+    static inline const QString OPEN_FILE = QStringLiteral("OPEN_FILE");
+    static inline const QString CLOSE = QStringLiteral("CLOSE");
+
+    static inline const QString kLecturesPath = QStringLiteral("app/course/get_course_character.action");
+    static inline const QString kNotesPath = QStringLiteral("app/course/get_course_note.action");
+    static inline const QString kVideosPath = QStringLiteral("app/course/get_course_video.action");
+    static inline const QString kHandoutsPath = QStringLiteral("app/course/get_course_res.action");
+    static inline const QString kDeletePath = QStringLiteral("app/course/del_course_note.action");
+    static inline const QString kCommentPath = QStringLiteral("app/course/add_course_note_comment.action");
+    static inline const QString kPraisePath = QStringLiteral("app/course/add_note_praise.action");
+    static inline const QString kRatePath = QStringLiteral("app/course/add_evaluate.action");
+    static constexpr int kLecturesTag = 9527;
+    static constexpr int kNotesTag = 9528;
+    static constexpr int kVideosTag = 9529;
+    static constexpr int kHandoutsTag = 9530;
+    static constexpr int kDeleteTag = 9531;
+    static constexpr int kCommentTag = 9532;
+    static constexpr int kPraiseTag = 9533;
+    static constexpr int kRateTag = 9534;
+
+    static constexpr int kBarsHeight = 64;
+    static constexpr int kTableTop = 115;
+
+    explicit ClassDetailBoard(QWidget *parent = nullptr);
+    ~ClassDetailBoard() override;
+
+    void setDictCourse(const Record &record);
     Record dictCourse() const { return m_dictCourse; }
 
+    Record dictSelCourse() const { return m_dictSelCourse; }
+    // Empty until the lecture list has arrived.
+    std::optional<RecordList> arrayCourseCharacters() const { return m_arrayCourseCharacters; }
+    int selIndex() const { return m_selIndex; }
+    RecordList arrayCourseNote() const { return m_arrayCourseNote; }
+    Record dictSelNote() const { return m_dictSelNote; }
+    bool isHot() const { return m_isHot; }
+
+    // The rating label or the stars, as the current lecture's record says.
+    void showStarInfo();
+    // The photo browser over the note's full pictures, from the tapped one.
+    void showFullImage(const RecordList &pics, RemoteImageView *view, int index);
+
+    TextLabel *lbSelected() const { return m_lbSelected; }
+    BaseButton *preButton() const { return m_pre; }
+    BaseButton *middleButton() const { return m_middle; }
+    BaseButton *nextButton() const { return m_next; }
+    BaseButton *btnOrder() const { return m_btnOrder; }
+    RemoteImageView *avatar() const { return m_avatar; }
+    BaseButton *info() const { return m_info; }
+    StarView *stars() const { return m_stars; }
+    QList<SignalButton *> centerItems() const { return m_centerItems; }
+    ListView *notesList() const { return m_myScrollView; }
+    NoteCommentBar *toolBar() const { return m_toolBar; }
+    SignalTextView *field() const;
+    FaceSelectView *faceChooseView() const;
+    LecturePickerPanel *customPicker() const { return m_customPicker; }
+    StarPopupView *starPopup() const { return m_starPopup; }
+    ResourcePopups *resources() const { return m_resources; }
+
+    void handleRequest(HttpRequest &request) override;
+
+    int numberOfRows(ListView *list) override;
+    int heightOfRow(ListView *list, int row) override;
+    QWidget *widgetForRow(ListView *list, int row, QWidget *reused) override;
+
+    void chooseFace(const QString &token) override;
+    void delFace() override;
+
 private:
+    void createViews();
+    void loadContent();
+    void makeLectureStrip();
+    void makeTeacherStrip();
+    void makeNotesTable();
+
+    void requestLectures();
+    void requestNotes();
+    void requestResources(int tag);
+    HttpRequest &post(const QString &path, int tag);
+
+    void movePrevious();
+    void moveNext();
+    void choose();
+    void changeTo(int position);
+    void showPicker();
+    void closePicker(bool reload);
+    void tapCenter(int tag);
+    void switchOrder();
+
+    void openStarPopup();
+    void evaluate(StarPopupView *popup);
+
+    void showToolBar();
+    void hideInputs();
+    void scrolledByUser();
+    void sendComment();
+
+    void askDelete(const Record &note);
+    void deleteNote(const Record &note);
+    void praise(const Record &note);
+    void openAllComments(const Record &note);
+
+    void reloadTable();
+    int indexOfNote(const Record &note) const;
+    void lecturesArrived(const RecordList &lectures);
+    void notesArrived(const HttpRequest &request, const RecordList &notes, bool found);
+    void ratingArrived(const HttpRequest &request, const Record &result);
+    void handoutsArrived(const RecordList &handouts);
+    void noteActionArrived(const HttpRequest &request);
+
     Record m_dictCourse;
+    Record m_dictSelCourse;
+    std::optional<RecordList> m_arrayCourseCharacters;
+    int m_selIndex = 0;
+    RecordList m_arrayCourseNote;
+    Record m_dictSelNote;
+    bool m_isHot = true;
+    bool m_reloading = false;
+
+    TextLabel *m_lbSelected = nullptr;
+    BaseButton *m_pre = nullptr;
+    BaseButton *m_middle = nullptr;
+    BaseButton *m_next = nullptr;
+    BaseButton *m_btnOrder = nullptr;
+    RemoteImageView *m_avatar = nullptr;
+    TextLabel *m_teacherName = nullptr;
+    BaseButton *m_info = nullptr;
+    StarView *m_stars = nullptr;
+    QList<SignalButton *> m_centerItems;
+    NoteCommentBar *m_toolBar = nullptr;
+    LecturePickerPanel *m_customPicker = nullptr;
+    QPointer<StarPopupView> m_starPopup;
+    ResourcePopups *m_resources = nullptr;
 };

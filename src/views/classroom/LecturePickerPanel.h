@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class BaseButton;
+class ClockAnimation;
+class PickerWheel;
+
+// The panel that slides up from the bottom of the lecture screen with the wheel of the course's
+// lectures, under a bar with "取消" and "确认" (the screen's PICKVIEW_CANCEL and PICKVIEW_OK; Escape
+// cancels). The wheel changes the lecture as it turns; the buttons only close the panel.
+class LecturePickerPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kBarHeight = 44;
+    static constexpr int kSlideMs = 300;
+    static constexpr int kWheelTag = 10009;
+
+    LecturePickerPanel(int width, const QString &screenClass, QWidget *parent = nullptr);
+
+    PickerWheel *pickView() const { return m_pickView; }
+    BaseButton *cancelButton() const { return m_cancel; }
+    BaseButton *okButton() const { return m_ok; }
+
+    // Slides to y over the panel's time, then calls done.
+    void slideTo(int y, std::function<void()> done = {});
+    bool isSliding() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    PickerWheel *m_pickView;
+    BaseButton *m_cancel;
+    BaseButton *m_ok;
+    QPointer<ClockAnimation> m_slide;
+};

@@ -1,0 +1,132 @@
+#include "views/classroom/NoteCommentBar.h"
+
+#include "core/FaceText.h"
+#include "platform/ClockAnimation.h"
+#include "platform/SignalTextView.h"
+#include "platform/UiSignal.h"
+#include "widgets/BaseBoard.h"
+#include "widgets/BaseButton.h"
+#include "widgets/FaceSelectView.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+NoteCommentBar::NoteCommentBar(QWidget *screen, const QString &screenClass, int bottomY)
+    : QWidget(screen), m_screen(screen), m_screenClass(screenClass), m_bottomY(bottomY)
+{
+    setGeometry(0, bottomY - kHeight, screen->width(), kHeight);
+    setAutoFillBackground(true);
+    QPalette look = palette();
+    look.setColor(QPalette::Window, BaseBoard::backgroundGrey());
+    setPalette(look);
+
+    m_face = BaseButton::initBaseBtn(QStringLiteral("face"), QString(), this);
+    m_face->setGeometry(0, 0, 50, 50);
+    m_face->setAccessibleName(QStringLiteral("表情"));
+    m_face->setSignal(screenClass, QStringLiteral("FACE"));
+
+    m_field = new SignalTextView(this);
+    m_field->setGeometry(50, 10, 180, 30);
+    m_field->setPlaceholderText(kPlaceholder);
+    m_field->setAccessibleName(kPlaceholder);
+    m_field->setFont(FaceText::systemFont(14));
+    m_field->setReturnKey(SignalTextView::ReturnKey::Send);
+    m_field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 0.5px solid #B4B4B4; }"));
+
+    m_send = BaseButton::initBaseBtn(QStringLiteral("btn_send"), QStringLiteral("btn_send_pre"),
+                                     QStringLiteral("发表"), Qt::black, FaceText::systemFont(15), this);
+    m_send->setGeometry(240, 10, 70, 30);
+    m_send->setSignal(screenClass, QStringLiteral("SEND_COMMENT"));
+
+    setTabOrder(m_face, m_field);
+    setTabOrder(m_field, m_send);
+    hide();
+}
+
+NoteCommentBar::~NoteCommentBar()
+{
+    watchTaps(false);
+}
+
+void NoteCommentBar::present()
+{
+    m_field->clear();
+    if (m_faceChooseView)
+        m_faceChooseView->hide();
+    move(0, m_bottomY - kHeight);
+    show();
+    raise();
+    watchTaps(true);
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void NoteCommentBar::placeAboveKeyboard(const QRect &endFrame, int screenHeight, int barsHeight)
+{
+    if (!isVisible())
+        return;
+    moveTo(std::min(endFrame.y(), screenHeight) - kHeight - barsHeight);
+}
+
+void NoteCommentBar::showFaces(FaceSelectOwner *owner)
+{
+    if (!m_faceChooseView) {
+        m_faceChooseView = new FaceSelectView(m_screen);
+        m_faceChooseView->setGeometry(0, m_bottomY - kFacePickerHeight, m_screen->width(), kFacePickerHeight);
+        m_faceChooseView->setMainCtrl(owner);
+        m_faceChooseView->loadContent();
+    }
+    m_field->clearFocus();
+    m_faceChooseView->show();
+    m_faceChooseView->raise();
+    moveTo(m_faceChooseView->y() - kHeight);
+    m_face->setFocus(Qt::OtherFocusReason);
+}
+
+void NoteCommentBar::dismiss()
+{
+    m_field->clearFocus();
+    if (m_faceChooseView)
+        m_faceChooseView->hide();
+    hide();
+    watchTaps(false);
+}
+
+void NoteCommentBar::moveTo(int y)
+{
+    const QPoint from = pos();
+    const QPoint to(0, y);
+    if (from == to)
+        return;
+    const QPointer<NoteCommentBar> bar = this;
+    ClockAnimation::start(this, kMoveMs, [bar, from, to](qreal progress) {
+        if (bar)
+            bar->move(from + (to - from) * progress);
+    });
+}
+
+void NoteCommentBar::watchTaps(bool on)
+{
+    if (on == m_watching)
+        return;
+    m_watching = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool NoteCommentBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // A tap anywhere else on the screen puts the bar away, as a tap beside a keyboard does.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        const bool onScreen = m_screen->isAncestorOf(widget) || widget == m_screen;
+        const bool onBar = widget == this || isAncestorOf(widget);
+        const bool onFaces = m_faceChooseView && (widget == m_faceChooseView || m_faceChooseView->isAncestorOf(widget));
+        if (onScreen && !onBar && !onFaces)
+            UiSignal::send(m_screen, m_screenClass, QStringLiteral("HIDE"));
+    }
+    return QWidget::eventFilter(watched, event);
+}

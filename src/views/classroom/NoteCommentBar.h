@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class BaseButton;
+class FaceSelectOwner;
+class FaceSelectView;
+class SignalTextView;
+
+// The lecture screen's comment bar: the face button, the input and the send button, with the face
+// picker that stands in for the keyboard. The screen makes it on first use and reacts to its signals
+// (the screen's FACE and SEND_COMMENT; Enter in the input sends too). The bar sits above the keyboard
+// or the face picker; while it shows, a tap elsewhere on the screen sends the screen's HIDE.
+class NoteCommentBar : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 50;
+    static constexpr int kFacePickerHeight = 160;
+    static constexpr int kMoveMs = 100;
+    static inline const QString kPlaceholder = QStringLiteral("我也来说一句");
+
+    // screen: the view the bar and the face picker lie in, bottomY: the bottom of its visible area.
+    NoteCommentBar(QWidget *screen, const QString &screenClass, int bottomY);
+    ~NoteCommentBar() override;
+
+    SignalTextView *field() const { return m_field; }
+    BaseButton *faceButton() const { return m_face; }
+    BaseButton *sendButton() const { return m_send; }
+    // Made on first showFaces().
+    FaceSelectView *faceChooseView() const { return m_faceChooseView; }
+
+    // Empty, at the bottom, with the keyboard in the input.
+    void present();
+    // The keyboard's end frame in window coordinates: the bar moves on top of it.
+    void placeAboveKeyboard(const QRect &endFrame, int screenHeight, int barsHeight);
+    // The face picker in place of the keyboard, the bar on top of it.
+    void showFaces(FaceSelectOwner *owner);
+    // Keyboard, face picker and bar away; the text stays.
+    void dismiss();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void moveTo(int y);
+    void watchTaps(bool on);
+
+    QWidget *m_screen;
+    QString m_screenClass;
+    int m_bottomY;
+    BaseButton *m_face;
+    SignalTextView *m_field;
+    BaseButton *m_send;
+    QPointer<FaceSelectView> m_faceChooseView;
+    bool m_watching = false;
+};
