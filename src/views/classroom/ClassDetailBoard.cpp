@@ -23,6 +23,8 @@
 #include "widgets/LumoPhotoBrowser.h"
 #include "views/classroom/ClassDetailCell.h"
 #include "views/classroom/LecturePickerPanel.h"
+#include "views/classroom/LectureNotes.h"
+#include "views/classroom/LectureStrips.h"
 #include "views/classroom/NoteRowLayout.h"
 #include "views/classroom/NoteCommentBar.h"
 #include "views/classroom/ResourcePopups.h"
@@ -37,38 +39,27 @@
 
 namespace {
 
-const QString kLectureFormat = QStringLiteral("第%1讲");
-const QColor kGreen(74, 174, 61);
-const QColor kGrey(128, 128, 128);
-
-QString avatarUrl(const Record &lecture)
+// Lecture ids are numbers on most schools' servers and dated texts on others: numbers are the same
+// by value, anything else only by its whole text; an empty or zero id matches nothing.
+bool sameLecture(const QString &a, const QString &b)
 {
-    const QString base = lecture.text(QStringLiteral("teacherPicUrl"));
-    return base.isEmpty() ? QString() : base + QStringLiteral("_z100x100");
-}
-
-void paintBackground(QWidget *widget, const QColor &color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette look = widget->palette();
-    look.setColor(QPalette::Window, color);
-    widget->setPalette(look);
+    if (ClassDetailCell::sameUser(a, b))
+        return true;
+    bool numeric = false;
+    a.trimmed().toLongLong(&numeric);
+    return !numeric && !a.trimmed().isEmpty() && a.trimmed() == b.trimmed();
 }
 
 } // namespace
 
 ClassDetailBoard::ClassDetailBoard(QWidget *parent) : BaseBoard(parent)
 {
-    onEvent(LOAD_DATAS, [this](const UiSignal &) {
-        m_isHot = true;
-        m_arrayCourseNote = RecordList();
-    });
     onEvent(CREATE_VIEWS, [this](const UiSignal &) { createViews(); });
     onEvent(WILL_APPEAR, [this](const UiSignal &) {
         if (ScreenStack *own = stack())
             own->setNavBarHidden(false, true);
         requestNotes();
-        reloadTable();
+        m_notes->reload();
     });
     onSignal(NavBar::kClass, NavBar::RIGHT_TOUCHED, [this](const UiSignal &) {
         SceneFactory::pushOnRoot(SceneNames::PublishMediaBoard,
@@ -78,6 +69,8 @@ ClassDetailBoard::ClassDetailBoard(QWidget *parent) : BaseBoard(parent)
     onSignals(kClass, [this](const UiSignal &signal) {
         const QString &name = signal.name();
         const Record note = signal.object().value<Record>();
+        if (!m_notes)
+            return;
         if (name == PRE)
             movePrevious();
         else if (name == NEXT)
@@ -97,16 +90,16 @@ ClassDetailBoard::ClassDetailBoard(QWidget *parent) : BaseBoard(parent)
         else if (name == EVALUATE)
             evaluate(qobject_cast<StarPopupView *>(signal.object().value<QObject *>()));
         else if (name == COMMENT) {
-            m_dictSelNote = note;
+            m_notes->setSelNote(note);
             showToolBar();
         } else if (name == COMMENT_ALL)
             openAllComments(note);
         else if (name == DEL_ALERT)
             askDelete(note);
         else if (name == DEL)
-            deleteNote(note);
+            m_notes->remove(note);
         else if (name == LIKE)
-            praise(note);
+            m_notes->praise(note);
         else if (name == SEND_COMMENT)
             sendComment();
         else if (name == FACE && m_toolBar)
@@ -125,9 +118,49 @@ void ClassDetailBoard::setDictCourse(const Record &record)
     m_dictCourse = record;
 }
 
+RecordList ClassDetailBoard::arrayCourseNote() const
+{
+    return m_notes ? m_notes->notes() : RecordList();
+}
+
+Record ClassDetailBoard::dictSelNote() const
+{
+    return m_notes ? m_notes->selNote() : Record();
+}
+
+bool ClassDetailBoard::isHot() const
+{
+    return !m_notes || m_notes->isHot();
+}
+
 SignalTextView *ClassDetailBoard::field() const
 {
     return m_toolBar ? m_toolBar->field() : nullptr;
+}
+
+TextLabel *ClassDetailBoard::lbSelected() const
+{
+    return m_strips ? m_strips->lbSelected() : nullptr;
+}
+
+BaseButton *ClassDetailBoard::middleButton() const
+{
+    return m_strips ? m_strips->middleButton() : nullptr;
+}
+
+BaseButton *ClassDetailBoard::info() const
+{
+    return m_strips ? m_strips->info() : nullptr;
+}
+
+StarView *ClassDetailBoard::stars() const
+{
+    return m_strips ? m_strips->stars() : nullptr;
+}
+
+QList<SignalButton *> ClassDetailBoard::centerItems() const
+{
+    return m_strips ? m_strips->centerItems() : QList<SignalButton *>();
 }
 
 FaceSelectView *ClassDetailBoard::faceChooseView() const
@@ -157,87 +190,14 @@ void ClassDetailBoard::loadContent()
         if (m_toolBar)
             m_toolBar->placeAboveKeyboard(endFrame, screenSize().height(), kBarsHeight);
     });
-    makeLectureStrip();
-    makeTeacherStrip();
+    m_strips = new LectureStrips(screenSize().width(), kClass, this);
+    m_strips->showLecture(m_dictSelCourse);
+    m_strips->showAvatar(m_dictSelCourse);
+    m_strips->setTeacherName(m_dictCourse.text(QStringLiteral("teacherName")));
+    m_selIndex = m_dictSelCourse.integer(QStringLiteral("orderNum")) - 1;
     makeNotesTable();
     requestLectures();
     requestNotes();
-}
-
-void ClassDetailBoard::makeLectureStrip()
-{
-    const int w = screenSize().width();
-    auto *strip = new QWidget(this);
-    strip->setGeometry(0, 0, w, 45);
-    paintBackground(strip, backgroundGrey());
-
-    const QFont font = FaceText::systemFont(15);
-    m_pre = BaseButton::initBaseBtn(QStringLiteral("class_btn"), QString(), QStringLiteral("上一讲"), kGrey, font, strip);
-    m_pre->setGeometry(10, 5, 68, 35);
-    m_pre->setSignal(kClass, PRE);
-
-    m_middle = BaseButton::initBaseBtn(QStringLiteral("class_middle_btn"), QString(), QString(), kGreen, font, strip);
-    m_middle->setGeometry(88, 5, 144, 35);
-    m_middle->setSignal(kClass, CHOOSE);
-    m_lbSelected = BaseLabel::initLabel(QString(), font, kGreen, Qt::AlignCenter, m_middle);
-    m_lbSelected->setGeometry(0, 0, 110, 35);
-    m_lbSelected->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    m_next = BaseButton::initBaseBtn(QStringLiteral("class_btn"), QString(), QStringLiteral("下一讲"), kGrey, font, strip);
-    m_next->setGeometry(242, 5, 68, 35);
-    m_next->setSignal(kClass, NEXT);
-
-    const int order = m_dictSelCourse.integer(QStringLiteral("orderNum"));
-    m_lbSelected->setText(kLectureFormat.arg(m_dictSelCourse.text(QStringLiteral("orderNum"))));
-    m_middle->setAccessibleName(m_lbSelected->text());
-    m_selIndex = order - 1;
-}
-
-void ClassDetailBoard::makeTeacherStrip()
-{
-    const int w = screenSize().width();
-    auto *strip = new QWidget(this);
-    strip->setGeometry(0, 45, w, 70);
-    paintBackground(strip, backgroundGrey());
-
-    m_avatar = AvatarView::initFrame(QRect(10, 15, 40, 40), QStringLiteral("default_avatar"), Qt::white, strip);
-    m_avatar->setImageUrl(avatarUrl(m_dictSelCourse), QStringLiteral("default_avatar"));
-    m_avatar->setAccessibleName(QStringLiteral("老师头像"));
-
-    m_teacherName = BaseLabel::initLabel(m_dictCourse.text(QStringLiteral("teacherName")), FaceText::systemFont(15),
-                                         Qt::black, Qt::AlignLeft, strip);
-    m_teacherName->setGeometry(60, 15, 200, 20);
-
-    m_info = BaseButton::initBaseBtn(QString(), QString(), QStringLiteral("给老师评分"), kGrey,
-                                     FaceText::systemFont(12), strip);
-    m_info->setGeometry(60, 35, 80, 18);
-    m_info->setContentAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_info->setSignal(kClass, STAR);
-    m_info->hide();
-    m_stars = new StarView(strip);
-    m_stars->move(60, 38);
-    m_stars->hide();
-
-    const QStringList images{QStringLiteral("teacher_play"), QStringLiteral("teacher_download"),
-                             QStringLiteral("student_add")};
-    const QStringList texts{QStringLiteral("播放轻课件"), QStringLiteral("下载课件"), QStringLiteral("添加好友")};
-    for (int i = 0; i < 3; ++i) {
-        auto *item = new BaseButton(strip);
-        item->setGeometry(150 + 52 * i, 12, 50, 50);
-        item->setTag(i);
-        item->setProperty("tag", i);
-        item->setAccessibleName(texts.at(i));
-        item->setSignal(kClass, CENTER);
-        auto *picture = new QLabel(item);
-        picture->setGeometry(0, 0, 50, 30);
-        picture->setAlignment(Qt::AlignCenter);
-        picture->setPixmap(ImageStore::pixmap(images.at(i)));
-        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *label = BaseLabel::initLabel(texts.at(i), FaceText::systemFont(10), kGrey, Qt::AlignCenter, item);
-        label->setGeometry(0, 30, 50, 20);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_centerItems.append(item);
-    }
 }
 
 void ClassDetailBoard::makeNotesTable()
@@ -246,7 +206,12 @@ void ClassDetailBoard::makeNotesTable()
     m_myScrollView = new ListView(this);
     m_myScrollView->setGeometry(0, kTableTop, screen.width(), screen.height() - kBarsHeight - kTableTop);
     m_myScrollView->setFrameShape(QFrame::NoFrame);
-    m_myScrollView->setDataSource(this);
+    m_notes = new LectureNotes(this, m_myScrollView);
+    connect(m_notes, &LectureNotes::fullImageRequested, this, &ClassDetailBoard::showFullImage);
+    connect(m_notes, &LectureNotes::commented, this, [this] {
+        hideInputs();
+        requestNotes();
+    });
     connect(m_myScrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &ClassDetailBoard::scrolledByUser);
 
     m_btnOrder = BaseButton::initBaseBtn(QStringLiteral("hot"), QString(), this);
@@ -268,13 +233,7 @@ void ClassDetailBoard::requestLectures()
 
 void ClassDetailBoard::requestNotes()
 {
-    post(kNotesPath, kNotesTag)
-        .param(QStringLiteral("courseId"), m_dictSelCourse.text(QStringLiteral("courseId")))
-        .param(QStringLiteral("courseSchedId"), m_dictSelCourse.text(QStringLiteral("id")))
-        .param(QStringLiteral("orderType"), m_isHot ? QStringLiteral("hot") : QStringLiteral("time"))
-        .param(QStringLiteral("pageOffset"), QStringLiteral("0"))
-        .param(QStringLiteral("pageSize"), QStringLiteral("100"))
-        .send();
+    m_notes->fetch(m_dictSelCourse);
 }
 
 void ClassDetailBoard::requestResources(int tag)
@@ -328,8 +287,7 @@ void ClassDetailBoard::changeTo(int position)
         return;
     m_dictSelCourse = m_arrayCourseCharacters->at(position);
     m_selIndex = position;
-    m_lbSelected->setText(kLectureFormat.arg(m_dictSelCourse.text(QStringLiteral("orderNum"))));
-    m_middle->setAccessibleName(m_lbSelected->text());
+    m_strips->showLecture(m_dictSelCourse);
     requestNotes();
     showStarInfo();
 }
@@ -339,7 +297,7 @@ void ClassDetailBoard::showPicker()
     QStringList rows;
     if (m_arrayCourseCharacters) {
         for (int i = 0; i < m_arrayCourseCharacters->size(); ++i)
-            rows.append(kLectureFormat.arg(m_arrayCourseCharacters->at(i).text(QStringLiteral("orderNum"))));
+            rows.append(LectureStrips::kLectureFormat.arg(m_arrayCourseCharacters->at(i).text(QStringLiteral("orderNum"))));
     }
     m_myScrollView->setEnabled(false);
     m_customPicker->pickView()->setRows(rows);
@@ -360,8 +318,8 @@ void ClassDetailBoard::closePicker(bool reload)
         m_myScrollView->setEnabled(true);
     });
     if (reload)
-        reloadTable();
-    m_middle->setFocus(Qt::OtherFocusReason);
+        m_notes->reload();
+    m_strips->middleButton()->setFocus(Qt::OtherFocusReason);
 }
 
 void ClassDetailBoard::tapCenter(int tag)
@@ -380,9 +338,9 @@ void ClassDetailBoard::tapCenter(int tag)
 void ClassDetailBoard::switchOrder()
 {
     hideInputs();
-    m_isHot = !m_isHot;
-    m_btnOrder->setImage(m_isHot ? QStringLiteral("hot") : QStringLiteral("time2"));
-    m_btnOrder->setAccessibleName(m_isHot ? QStringLiteral("按热度排序") : QStringLiteral("按时间排序"));
+    m_notes->setHot(!m_notes->isHot());
+    m_btnOrder->setImage(m_notes->isHot() ? QStringLiteral("hot") : QStringLiteral("time2"));
+    m_btnOrder->setAccessibleName(m_notes->isHot() ? QStringLiteral("按热度排序") : QStringLiteral("按时间排序"));
     requestNotes();
 }
 
@@ -390,15 +348,8 @@ void ClassDetailBoard::switchOrder()
 
 void ClassDetailBoard::showStarInfo()
 {
-    if (!m_info)
-        return;
-    if (m_dictSelCourse.flag(QStringLiteral("evaluateStatus"))) {
-        m_info->hide();
-        m_stars->loadContent(m_dictSelCourse.text(QStringLiteral("evaluateScore")));
-    } else {
-        m_info->show();
-        m_stars->hide();
-    }
+    if (m_strips)
+        m_strips->showRating(m_dictSelCourse);
 }
 
 void ClassDetailBoard::openStarPopup()
@@ -449,7 +400,7 @@ void ClassDetailBoard::hideInputs()
 
 void ClassDetailBoard::scrolledByUser()
 {
-    if (m_reloading || !m_toolBar || !m_toolBar->isVisible())
+    if (m_notes->isReloading() || !m_toolBar || !m_toolBar->isVisible())
         return;
     m_toolBar->field()->clear();
     hideInputs();
@@ -466,11 +417,7 @@ void ClassDetailBoard::sendComment()
         TipsCenter::instance().presentMessageTips(QStringLiteral("请输入评论内容"));
         return;
     }
-    HttpRequest &request = post(kCommentPath, kCommentTag)
-                               .param(QStringLiteral("courseNoteId"), m_dictSelNote.text(QStringLiteral("id")))
-                               .param(QStringLiteral("content"), text);
-    request.setProperty("note", QVariant::fromValue<Record>(m_dictSelNote));
-    request.send();
+    m_notes->comment(m_notes->selNote(), text);
 }
 
 void ClassDetailBoard::chooseFace(const QString &token)
@@ -495,25 +442,9 @@ void ClassDetailBoard::askDelete(const Record &note)
     alert->open();
 }
 
-void ClassDetailBoard::deleteNote(const Record &note)
-{
-    m_dictSelNote = note;
-    HttpRequest &request = post(kDeletePath, kDeleteTag).param(QStringLiteral("courseNoteId"), note.text(QStringLiteral("id")));
-    request.setProperty("note", QVariant::fromValue<Record>(note));
-    request.send();
-}
-
-void ClassDetailBoard::praise(const Record &note)
-{
-    m_dictSelNote = note;
-    HttpRequest &request = post(kPraisePath, kPraiseTag).param(QStringLiteral("courseNoteId"), note.text(QStringLiteral("id")));
-    request.setProperty("note", QVariant::fromValue<Record>(note));
-    request.send();
-}
-
 void ClassDetailBoard::openAllComments(const Record &note)
 {
-    m_dictSelNote = note;
+    m_notes->setSelNote(note);
     SceneFactory::pushOnRoot(SceneNames::CommentListBoard,
                              {{"dictNote", QVariant::fromValue<Record>(note)}, {"type", 1}});
 }
@@ -534,51 +465,6 @@ void ClassDetailBoard::showFullImage(const RecordList &pics, RemoteImageView *vi
     browser->show();
 }
 
-// Notes table ------------------------------------------------------------------------------------------
-
-void ClassDetailBoard::reloadTable()
-{
-    if (!m_myScrollView)
-        return;
-    m_reloading = true;
-    m_myScrollView->reloadData();
-    m_reloading = false;
-}
-
-int ClassDetailBoard::numberOfRows(ListView *)
-{
-    return m_arrayCourseNote.size();
-}
-
-int ClassDetailBoard::heightOfRow(ListView *, int row)
-{
-    return int(std::ceil(m_arrayCourseNote.at(row).text(QStringLiteral("height")).toDouble()));
-}
-
-QWidget *ClassDetailBoard::widgetForRow(ListView *, int row, QWidget *reused)
-{
-    auto *cell = qobject_cast<ClassDetailCell *>(reused);
-    if (!cell) {
-        cell = new ClassDetailCell;
-        connect(cell, &ClassDetailCell::fullImageRequested, this, &ClassDetailBoard::showFullImage);
-    }
-    cell->setDictNote(CourseNoteRecord(m_arrayCourseNote.at(row)));
-    cell->setBoard(this);
-    cell->load();
-    return cell;
-}
-
-int ClassDetailBoard::indexOfNote(const Record &note) const
-{
-    const QString id = note.text(QStringLiteral("id"));
-    for (int i = 0; i < m_arrayCourseNote.size(); ++i) {
-        const Record entry = m_arrayCourseNote.at(i);
-        if (entry.sameAs(note) || (!id.isEmpty() && entry.text(QStringLiteral("id")) == id))
-            return i;
-    }
-    return -1;
-}
-
 // Replies ----------------------------------------------------------------------------------------------
 
 void ClassDetailBoard::handleRequest(HttpRequest &request)
@@ -589,93 +475,31 @@ void ClassDetailBoard::handleRequest(HttpRequest &request)
             TipsCenter::instance().presentMessageTips(QStringLiteral("此讲暂时没有轻课件"));
         else if (reply.tag == kHandoutsTag)
             TipsCenter::instance().presentMessageTips(QStringLiteral("此讲暂时没有课件可供下载"));
-        else if (reply.tag == kNotesTag)
-            notesArrived(request, RecordList(), false);
         return;
     }
     if (!reply.isSuccess())
         return;
-    switch (reply.tag) {
-    case kLecturesTag:
+    if (reply.tag == kLecturesTag)
         lecturesArrived(reply.envelope.resultList());
-        break;
-    case kNotesTag:
-        notesArrived(request, reply.envelope.resultList(), true);
-        break;
-    case kVideosTag:
+    else if (reply.tag == kVideosTag)
         m_resources->show(true, reply.envelope.resultList());
-        break;
-    case kHandoutsTag:
+    else if (reply.tag == kHandoutsTag)
         handoutsArrived(reply.envelope.resultList());
-        break;
-    case kDeleteTag:
-    case kCommentTag:
-    case kPraiseTag:
-        noteActionArrived(request);
-        break;
-    case kRateTag:
+    else if (reply.tag == kRateTag)
         ratingArrived(request, reply.envelope.resultRecord());
-        break;
-    default:
-        break;
-    }
 }
 
 void ClassDetailBoard::lecturesArrived(const RecordList &lectures)
 {
     m_arrayCourseCharacters = lectures;
     if (!lectures.isEmpty())
-        m_avatar->setImageUrl(avatarUrl(lectures.at(0)), QStringLiteral("default_avatar"));
-}
-
-void ClassDetailBoard::notesArrived(const HttpRequest &request, const RecordList &notes, bool found)
-{
-    // A reply for another lecture or the other order would show notes under the wrong heading.
-    const QString order = m_isHot ? QStringLiteral("hot") : QStringLiteral("time");
-    if (request.field(QStringLiteral("courseSchedId")) != m_dictSelCourse.text(QStringLiteral("id"))
-        || request.field(QStringLiteral("orderType")) != order)
-        return;
-    if (found)
-        NoteRowLayout::measureAll(notes);
-    m_arrayCourseNote = found ? notes : RecordList();
-    reloadTable();
+        m_strips->showAvatar(lectures.at(0));
 }
 
 void ClassDetailBoard::handoutsArrived(const RecordList &handouts)
 {
     UserDefaults::instance().setRecord(SessionKeys::teachers, m_dictSelCourse);
     m_resources->show(false, handouts);
-}
-
-void ClassDetailBoard::noteActionArrived(const HttpRequest &request)
-{
-    const Record note = request.property("note").value<Record>();
-    const int index = indexOfNote(note);
-    switch (request.tag()) {
-    case kDeleteTag:
-        if (index >= 0)
-            m_arrayCourseNote.removeAt(index);
-        reloadTable();
-        TipsCenter::instance().presentSuccessTips(QStringLiteral("删除成功"));
-        break;
-    case kCommentTag:
-        hideInputs();
-        requestNotes();
-        TipsCenter::instance().presentSuccessTips(QStringLiteral("评论成功"));
-        break;
-    case kPraiseTag: {
-        // The list may have been fetched again since: its copy of the note is the one shown.
-        Record shown = index >= 0 ? m_arrayCourseNote.at(index) : note;
-        shown.set(QStringLiteral("praiseNum"), QString::number(shown.integer(QStringLiteral("praiseNum")) + 1));
-        if (Record sent = note; !sent.sameAs(shown))
-            sent.set(QStringLiteral("praiseNum"), shown.text(QStringLiteral("praiseNum")));
-        reloadTable();
-        TipsCenter::instance().presentSuccessTips(QStringLiteral("操作成功"));
-        break;
-    }
-    default:
-        break;
-    }
 }
 
 void ClassDetailBoard::ratingArrived(const HttpRequest &request, const Record &result)
@@ -690,7 +514,7 @@ void ClassDetailBoard::ratingArrived(const HttpRequest &request, const Record &r
     if (m_arrayCourseCharacters) {
         const QString id = result.text(QStringLiteral("courseSchedId"));
         for (const Record &entry : *m_arrayCourseCharacters) {
-            if (ClassDetailCell::sameUser(entry.text(QStringLiteral("id")), id))
+            if (sameLecture(entry.text(QStringLiteral("id")), id))
                 mark(entry);
         }
     }

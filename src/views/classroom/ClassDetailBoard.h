@@ -13,7 +13,9 @@
 
 class BaseButton;
 class FaceSelectView;
+class LectureNotes;
 class LecturePickerPanel;
+class LectureStrips;
 class NoteCommentBar;
 class RemoteImageView;
 class ResourcePopups;
@@ -25,7 +27,7 @@ class TextLabel;
 // One lecture of a course: steps through the course's lectures, rates the teacher, opens the
 // lecture's recorded lessons and handouts, and lists the lecture's notes, which the student praises,
 // comments on and deletes (only their own). The timetable opens it with the lecture's entry.
-class ClassDetailBoard : public BaseBoard, public RequestResponder, public ListDataSource, public FaceSelectOwner
+class ClassDetailBoard : public BaseBoard, public RequestResponder, public FaceSelectOwner
 {
     Q_OBJECT
     Q_PROPERTY(Record dictCourse READ dictCourse WRITE setDictCourse)
@@ -83,24 +85,22 @@ public:
     // Empty until the lecture list has arrived.
     std::optional<RecordList> arrayCourseCharacters() const { return m_arrayCourseCharacters; }
     int selIndex() const { return m_selIndex; }
-    RecordList arrayCourseNote() const { return m_arrayCourseNote; }
-    Record dictSelNote() const { return m_dictSelNote; }
-    bool isHot() const { return m_isHot; }
+    RecordList arrayCourseNote() const;
+    Record dictSelNote() const;
+    bool isHot() const;
 
     // The rating label or the stars, as the current lecture's record says.
     void showStarInfo();
     // The photo browser over the note's full pictures, from the tapped one.
     void showFullImage(const RecordList &pics, RemoteImageView *view, int index);
 
-    TextLabel *lbSelected() const { return m_lbSelected; }
-    BaseButton *preButton() const { return m_pre; }
-    BaseButton *middleButton() const { return m_middle; }
-    BaseButton *nextButton() const { return m_next; }
+    LectureStrips *strips() const { return m_strips; }
+    TextLabel *lbSelected() const;
+    BaseButton *middleButton() const;
+    BaseButton *info() const;
+    StarView *stars() const;
+    QList<SignalButton *> centerItems() const;
     BaseButton *btnOrder() const { return m_btnOrder; }
-    RemoteImageView *avatar() const { return m_avatar; }
-    BaseButton *info() const { return m_info; }
-    StarView *stars() const { return m_stars; }
-    QList<SignalButton *> centerItems() const { return m_centerItems; }
     ListView *notesList() const { return m_myScrollView; }
     NoteCommentBar *toolBar() const { return m_toolBar; }
     SignalTextView *field() const;
@@ -111,18 +111,12 @@ public:
 
     void handleRequest(HttpRequest &request) override;
 
-    int numberOfRows(ListView *list) override;
-    int heightOfRow(ListView *list, int row) override;
-    QWidget *widgetForRow(ListView *list, int row, QWidget *reused) override;
-
     void chooseFace(const QString &token) override;
     void delFace() override;
 
 private:
     void createViews();
     void loadContent();
-    void makeLectureStrip();
-    void makeTeacherStrip();
     void makeNotesTable();
 
     void requestLectures();
@@ -148,37 +142,20 @@ private:
     void sendComment();
 
     void askDelete(const Record &note);
-    void deleteNote(const Record &note);
-    void praise(const Record &note);
     void openAllComments(const Record &note);
 
-    void reloadTable();
-    int indexOfNote(const Record &note) const;
     void lecturesArrived(const RecordList &lectures);
-    void notesArrived(const HttpRequest &request, const RecordList &notes, bool found);
     void ratingArrived(const HttpRequest &request, const Record &result);
     void handoutsArrived(const RecordList &handouts);
-    void noteActionArrived(const HttpRequest &request);
 
     Record m_dictCourse;
     Record m_dictSelCourse;
     std::optional<RecordList> m_arrayCourseCharacters;
     int m_selIndex = 0;
-    RecordList m_arrayCourseNote;
-    Record m_dictSelNote;
-    bool m_isHot = true;
-    bool m_reloading = false;
 
-    TextLabel *m_lbSelected = nullptr;
-    BaseButton *m_pre = nullptr;
-    BaseButton *m_middle = nullptr;
-    BaseButton *m_next = nullptr;
+    LectureStrips *m_strips = nullptr;
     BaseButton *m_btnOrder = nullptr;
-    RemoteImageView *m_avatar = nullptr;
-    TextLabel *m_teacherName = nullptr;
-    BaseButton *m_info = nullptr;
-    StarView *m_stars = nullptr;
-    QList<SignalButton *> m_centerItems;
+    LectureNotes *m_notes = nullptr;
     NoteCommentBar *m_toolBar = nullptr;
     LecturePickerPanel *m_customPicker = nullptr;
     QPointer<StarPopupView> m_starPopup;

@@ -301,20 +301,41 @@ private slots:
         QCOMPARE(m_bench.server.requestCount(kRate), 1);
     }
 
+    void ratingReplyAfterMovingOn_data()
+    {
+        QTest::addColumn<QString>("lectureId");   // lecture 3's id in the list and the timetable
+        QTest::addColumn<QJsonValue>("replyId");
+        QTest::addColumn<bool>("listMarked");
+        QTest::newRow("number, by value") << "503" << QJsonValue(503) << true;
+        QTest::newRow("dated text") << "20261214-201" << QJsonValue("20261214-201") << true;
+        QTest::newRow("another lecture") << "503" << QJsonValue("509") << false;
+        QTest::newRow("zero matches nothing") << "0" << QJsonValue(0) << false;
+    }
+
     void ratingReplyAfterMovingOn()
     {
-        m_bench.server.setReply(kRate, FakeReply::envelope(QJsonObject{{"evaluateScore", 3}, {"courseSchedId", 503}}).delayed(300));
-        ClassDetailBoard *board = open(entry(3));
+        QFETCH(QString, lectureId);
+        QFETCH(QJsonValue, replyId);
+        QFETCH(bool, listMarked);
+        QJsonArray list = lectures(12);
+        QJsonObject third = list.at(2).toObject();
+        third.insert("id", lectureId);
+        list.replace(2, third);
+        m_bench.server.setReply(kLectures, FakeReply::envelope(list));
+        m_bench.server.setReply(kRate, FakeReply::envelope(QJsonObject{{"evaluateScore", 3}, {"courseSchedId", replyId}}).delayed(300));
+        ScheduleEntry course = entry(3);
+        course.set("id", lectureId);
+        ClassDetailBoard *board = open(course);
         const Record sentFor = board->dictSelCourse();
         board->info()->click();
         board->starPopup()->starButtons().at(2)->click();
         board->starPopup()->submitButton()->click();
         UiSignal::send(board, ClassDetailBoard::kClass, ClassDetailBoard::NEXT);
         ClassroomBench::waitForReplies(board);
-        // Lecture 4 shows, unrated; lecture 3's records carry the rating.
+        // Lecture 4 shows, unrated; the record the rating was sent for carries it.
         QVERIFY(board->info()->isVisibleTo(board));
         QVERIFY(sentFor.flag("evaluateStatus"));
-        QVERIFY(board->arrayCourseCharacters()->at(2).flag("evaluateStatus"));
+        QCOMPARE(board->arrayCourseCharacters()->at(2).flag("evaluateStatus"), listMarked);
         QVERIFY(!board->arrayCourseCharacters()->at(3).flag("evaluateStatus"));
     }
 
