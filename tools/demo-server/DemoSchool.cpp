@@ -18,6 +18,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     const auto course = std::make_shared<DemoCourse>(server);
     registerTimetableHandlers(*this, course);
     registerCourseHandlers(*this, course);
+    registerCourseNoteHandlers(*this, course);
     registerCoursePictureHandlers(*this);
 }
 

@@ -40,6 +40,7 @@ void registerPlaybackHandlers(DemoSchool &school); // DemoPlayback.cpp: recorded
 void registerTimetableHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course);
 // DemoCourse.cpp: the course's lectures, rating, recorded lessons, handouts and the credits report.
 void registerCourseHandlers(DemoSchool &school, std::shared_ptr<DemoCourse> course);
+void registerCourseNoteHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course); // DemoCourseNotes.cpp
 void registerCoursePictureHandlers(DemoSchool &school); // DemoCoursePictures.cpp: avatars, note pictures
 // DemoPlayback.cpp: the video server's index and menu answers and the clips ("video/<path>").
 std::optional<FakeReply> playbackVideoReply(const DemoServer &server, const QString &path,
