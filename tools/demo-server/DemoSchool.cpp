@@ -1,5 +1,6 @@
 #include "DemoSchool.h"
 
+#include "DemoCourse.h"
 #include "DemoServer.h"
 
 #include <QJsonArray>
@@ -14,7 +15,11 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerEntryHandlers(*this);
     registerAccountHandlers(*this);
     registerPlaybackHandlers(*this);
-    registerTimetableHandlers(*this);
+    const auto course = std::make_shared<DemoCourse>(server);
+    registerTimetableHandlers(*this, course);
+    registerCourseHandlers(*this, course);
+    registerCourseNoteHandlers(*this, course);
+    registerCoursePictureHandlers(*this);
 }
 
 void DemoSchool::add(const QString &path, FakeHttpServer::Handler handler)

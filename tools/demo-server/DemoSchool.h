@@ -5,8 +5,10 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class DemoCourse;
 class DemoServer;
 
 // The demo school's service ("school/..."). A request is answered by a handler written in C++ when
@@ -34,7 +36,12 @@ void registerUploadHandlers(DemoSchool &school);   // DemoUploads.cpp: pictures 
 void registerEntryHandlers(DemoSchool &school);    // DemoEntry.cpp: identity check, login, registration
 void registerAccountHandlers(DemoSchool &school);  // DemoAccount.cpp: settings, profile, credits
 void registerPlaybackHandlers(DemoSchool &school); // DemoPlayback.cpp: recorded-lesson addresses
-void registerTimetableHandlers(DemoSchool &school); // DemoTimetable.cpp: timetable, socket, check-in
+// DemoTimetable.cpp: timetable, socket, check-in; today's first lecture is one of the course's.
+void registerTimetableHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course);
+// DemoCourse.cpp: the course's lectures, rating, recorded lessons, handouts and the credits report.
+void registerCourseHandlers(DemoSchool &school, std::shared_ptr<DemoCourse> course);
+void registerCourseNoteHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course); // DemoCourseNotes.cpp
+void registerCoursePictureHandlers(DemoSchool &school); // DemoCoursePictures.cpp: avatars, note pictures
 // DemoPlayback.cpp: the video server's index and menu answers and the clips ("video/<path>").
 std::optional<FakeReply> playbackVideoReply(const DemoServer &server, const QString &path,
                                             const RecordedRequest &request);

@@ -1,3 +1,4 @@
+#include "DemoCourse.h"
 #include "DemoSchool.h"
 #include "DemoServer.h"
 
@@ -14,7 +15,8 @@
 // is the check-in assistant. Check-in windows: one opens two minutes after the start and lasts four,
 // another opens in the evening lecture. Every attempt is logged; the first window's second attempt is
 // the one that succeeds, so a run shows a failed attempt, a success and the tab's refetch. Classrooms
-// lie around the demo position (tools/demo-server/data/demo.nmea) as the app converts it.
+// lie around the demo position (tools/demo-server/data/demo.nmea) as the app converts it. The lecture
+// under way is one of the demo course's (DemoCourse.h), with the id, number and rating it has there.
 
 namespace {
 
@@ -43,6 +45,7 @@ struct Lecture
 
 struct TimetableState
 {
+    std::shared_ptr<const DemoCourse> course;
     QDateTime started = QDateTime::currentDateTime();
     QHash<QString, int> attempts;     // window (lecture) id -> attempts so far
     QHash<QString, bool> checkedIn;   // lecture id -> the student is checked in
@@ -65,9 +68,9 @@ struct TimetableState
         const QTime begin = now.addSecs(-10 * 60) > now ? QTime(0, 0) : now.addSecs(-10 * 60);
         const QTime end = now.addSecs(80 * 60) < now ? QTime(23, 59) : now.addSecs(80 * 60);
         return {
-            {day + QStringLiteral("-1"), QStringLiteral("c-201"), QStringLiteral("数据结构"), QStringLiteral("王立"),
-             QStringLiteral("t-31"), QStringLiteral("信息楼305"), 39.90152, 116.30622, 3, 4,
-             begin.toString(kTimeFormat), end.toString(kTimeFormat), 6},
+            {course->lectureId(DemoCourse::kTodayOrderNum), DemoCourse::kCourseId, DemoCourse::kCourseName,
+             DemoCourse::kTeacherName, DemoCourse::kTeacherId, QStringLiteral("信息楼305"), 39.90152, 116.30622, 3, 4,
+             begin.toString(kTimeFormat), end.toString(kTimeFormat), DemoCourse::kTodayOrderNum},
             {day + QStringLiteral("-2"), QStringLiteral("c-118"), QStringLiteral("大学英语"), QStringLiteral("陈静"),
              QStringLiteral("t-12"), QStringLiteral("外语楼210"), 39.90088, 116.30531, 7, 8,
              QStringLiteral("16:00"), QStringLiteral("17:40"), 9, true},
@@ -96,11 +99,12 @@ struct TimetableState
 
     QJsonObject record(const Lecture &lecture, const QDate &date) const
     {
+        const int ofCourse = lecture.courseId == DemoCourse::kCourseId ? course->orderNumOf(lecture.id) : 0;
         QJsonObject entry{{"id", lecture.id},
                           {"courseId", lecture.courseId},
                           {"courseName", lecture.course},
                           {"teacherName", lecture.teacher},
-                          {"teacherPicUrl", ""},
+                          {"teacherPicUrl", ofCourse ? course->teacherPicUrl() : QString()},
                           {"teacherId", lecture.teacherId},
                           {"classroomName", lecture.room},
                           {"classroomLatitude", lecture.latitude},
@@ -112,8 +116,8 @@ struct TimetableState
                           {"classEndTime", lecture.end},
                           {"signStatus", checkedIn.value(lecture.id) ? "1" : "0"},
                           {"orderNum", lecture.orderNum},
-                          {"evaluateStatus", "0"},
-                          {"evaluateScore", "0"}};
+                          {"evaluateStatus", course->isRated(ofCourse) ? "1" : "0"},
+                          {"evaluateScore", QString::number(course->score(ofCourse))}};
         if (lecture.assistant)
             entry.insert(QStringLiteral("signAssistantId"), kDemoStudentId);
         return entry;
@@ -140,9 +144,10 @@ struct TimetableState
 
 } // namespace
 
-void registerTimetableHandlers(DemoSchool &school)
+void registerTimetableHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course)
 {
     auto state = std::make_shared<TimetableState>();
+    state->course = std::move(course);
     DemoServer *server = &school.server();
 
     school.add(QStringLiteral("app/course/get_stu_course_sched.action"), [state](const RecordedRequest &request) {

@@ -16,6 +16,8 @@
 // "school/files/uploads/picture?id=<n>" (a thumbnail address, the same followed by "_z100x100", gives
 // the same picture). Fixed downloads for later screens:
 //   school/files/demo/handout.pdf            a three-page handout
+//   school/files/demo/exercises-a.pdf        two one-page handouts that differ only in their title
+//   school/files/demo/exercises-b.pdf        line, to tell apart which one a shared cache entry holds
 //   school/files/demo/campus.png             a picture, with its thumbnail at campus.png_z100x100
 
 namespace {
@@ -54,9 +56,8 @@ QByteArray pictureContentType(const QByteArray &bytes)
 
 // A PDF written out by hand: Helvetica needs no embedded font, and the demo server has no GUI
 // application to lay out text with.
-QByteArray handoutPdf()
+QByteArray handoutPdf(const QList<QByteArray> &titles)
 {
-    const QList<QByteArray> titles{"Kelvaro demo handout", "Chapter 1: Signals", "Chapter 2: Systems"};
     QList<QByteArray> objects;
     objects.append("<< /Type /Catalog /Pages 2 0 R >>");
     QByteArray kids;
@@ -162,9 +163,14 @@ void registerUploadHandlers(DemoSchool &school)
         return binary(found->bytes, found->contentType);
     });
 
-    const QByteArray handout = handoutPdf();
+    const QByteArray handout = handoutPdf({"Kelvaro demo handout", "Chapter 1: Signals", "Chapter 2: Systems"});
     school.add(QStringLiteral("files/demo/handout.pdf"),
                [handout](const RecordedRequest &) { return binary(handout, "application/pdf"); });
+    for (const char *copy : {"a", "b"}) {
+        const QByteArray exercises = handoutPdf({QByteArray("Exercises, copy ") + copy});
+        school.add(QStringLiteral("files/demo/exercises-%1.pdf").arg(QLatin1String(copy)),
+                   [exercises](const RecordedRequest &) { return binary(exercises, "application/pdf"); });
+    }
     const QByteArray campus = campusPng(QSize(640, 480));
     const QByteArray campusThumbnail = campusPng(QSize(100, 100));
     school.add(QStringLiteral("files/demo/campus.png"),

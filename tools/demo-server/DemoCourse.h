@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+class DemoServer;
+
+// The course of the lecture under way in the demo: twelve weekly lectures of 数据结构, of which the
+// timetable shows the sixth today. The timetable and the lecture screen's requests share one
+// instance, so that both name the lectures alike and a rating given on the lecture screen is also in
+// the next timetable reply.
+class DemoCourse
+{
+public:
+    static inline const QString kCourseId = QStringLiteral("c-201");
+    static inline const QString kCourseName = QStringLiteral("数据结构");
+    static inline const QString kTeacherId = QStringLiteral("t-31");
+    static inline const QString kTeacherName = QStringLiteral("王立");
+    static constexpr int kLectureCount = 12;
+    static constexpr int kTodayOrderNum = 6;
+
+    explicit DemoCourse(const DemoServer &server, const QDate &today = QDate::currentDate());
+
+    // Ids carry the lecture's date, as the timetable's do, so that no two lectures share one.
+    QString lectureId(int orderNum) const;
+    // 0 for an id that is not a lecture of this course.
+    int orderNumOf(const QString &lectureId) const;
+
+    QJsonObject lecture(int orderNum) const;
+    QJsonArray lectures() const;
+    bool isRated(int orderNum) const;
+    double score(int orderNum) const;
+    void rate(int orderNum, double score);
+
+    QString teacherPicUrl() const;
+    // The demo's generated pictures (DemoCoursePictures.cpp); a thumbnail is the address followed
+    // by "_z100x100".
+    static QString avatarPath(int number);
+    static QString notePicturePath(int number);
+    static constexpr int kAvatarCount = 16;
+    static constexpr int kNotePictureCount = 14;
+    QString url(const QString &schoolPath) const;
+
+private:
+    const DemoServer &m_server;
+    QDate m_today;
+    QList<double> m_scores; // by orderNum - 1; 0 while the lecture is not rated
+};

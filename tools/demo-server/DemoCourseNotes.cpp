@@ -1,0 +1,349 @@
+#include "DemoCourse.h"
+#include "DemoSchool.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+
+// The course notes of the demo course. Today's lecture has a note of every kind the note rows draw: a
+// teacher's, the demo student's own (张明, 10001, who may delete it), a voice note, notes with one,
+// four and nine pictures, comments with face tokens and a note with eight comments. Praise counts and
+// times are spread so that "hot" (by praise) and "time" (newest first) order the notes differently.
+// Earlier lectures have a note or two, some none; the later ones have none yet. Comments, praises
+// and deletions change the notes in memory for the run; the requester is the form's `id`.
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyyMMdd HH:mm:ss");
+const QString kDemoStudentId = QStringLiteral("10001");
+// A note carries its first comments for the row; the rest come with the comment list.
+constexpr int kCommentsInNote = 5;
+constexpr int kDefaultPageSize = 100;
+
+struct Person
+{
+    QString id;
+    QString name;
+    int avatar;
+};
+
+const QList<Person> &people()
+{
+    static const QList<Person> list{
+            {DemoCourse::kTeacherId, DemoCourse::kTeacherName, 1},
+            {QStringLiteral("10001"), QStringLiteral("张明"), 2},
+            {QStringLiteral("10002"), QStringLiteral("李小红"), 3},
+            {QStringLiteral("10013"), QStringLiteral("周子涵"), 4},
+            {QStringLiteral("10021"), QStringLiteral("陈思远"), 5},
+            {QStringLiteral("10034"), QStringLiteral("林雨桐"), 6},
+            {QStringLiteral("10007"), QStringLiteral("王浩然"), 7},
+            {QStringLiteral("10045"), QStringLiteral("赵一鸣"), 8},
+            {QStringLiteral("10052"), QStringLiteral("孙晓雯"), 9},
+            {QStringLiteral("10018"), QStringLiteral("吴佳怡"), 10},
+            {QStringLiteral("10026"), QStringLiteral("郑凯"), 11},
+            {QStringLiteral("10030"), QStringLiteral("冯婷"), 12},
+            {QStringLiteral("10041"), QStringLiteral("何俊杰"), 13},
+    };
+    return list;
+}
+
+Person person(const QString &id)
+{
+    for (const Person &known : people()) {
+        if (known.id == id)
+            return known;
+    }
+    // Students registered during the run write too; they have no picture.
+    return {id, QStringLiteral("同学%1").arg(id), 0};
+}
+
+struct Comment
+{
+    int id = 0;
+    QString userId;
+    QString content;
+    QDateTime created;
+};
+
+struct Note
+{
+    int id = 0;
+    int orderNum = 0;
+    QString userId;
+    QString content;
+    int voiceSeconds = 0;   // 0: not a voice note
+    QList<int> pictures;    // numbers of the generated note pictures
+    int praise = 0;
+    QDateTime created;
+    QList<Comment> comments;
+};
+
+// Seed comment: author and text; the times follow the note's.
+using Said = QPair<QString, QString>;
+
+class NoteStore
+{
+public:
+    explicit NoteStore(std::shared_ptr<const DemoCourse> course)
+        : m_course(std::move(course))
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        const int today = DemoCourse::kTodayOrderNum;
+        add(today, DemoCourse::kTeacherId, QStringLiteral("本讲重点：线性表的顺序存储与链式存储。课后完成习题2.3和2.5，下周课上讲评。"),
+            0, {1}, 15, now.addSecs(-26 * 3600),
+            {{QStringLiteral("10013"), QStringLiteral("老师讲得太清楚了[赞]")},
+             {QStringLiteral("10001"), QStringLiteral("收到，习题已经开始做了[加油]")}});
+        add(today, QStringLiteral("10013"), QStringLiteral("课堂板书全部拍下来了，需要的同学自取[微笑]"),
+            0, {2, 3, 4, 5, 6, 7, 8, 9, 10}, 21, now.addSecs(-50 * 60),
+            {{QStringLiteral("10021"), QStringLiteral("太及时了[鼓掌]")},
+             {QStringLiteral("10034"), QStringLiteral("第三张有点看不清[疑问]")},
+             {QStringLiteral("10013"), QStringLiteral("我下课重新拍一张[尴尬]")},
+             {QStringLiteral("10007"), QStringLiteral("收藏了[爱心]")},
+             {QStringLiteral("10002"), QStringLiteral("感谢分享[拜托][拜托]")},
+             {QStringLiteral("10045"), QStringLiteral("求第九张的原图")},
+             {QStringLiteral("10001"), QStringLiteral("[赞][赞][赞]")},
+             {QStringLiteral("10052"), QStringLiteral("下课一起去图书馆复习吧[太阳]")}});
+        add(today, kDemoStudentId, QStringLiteral("链表插入和删除的三种情况，画图整理了一下。"),
+            0, {11, 12, 13, 14}, 3, now.addSecs(-30 * 60),
+            {{QStringLiteral("10007"), QStringLiteral("借我看看[偷笑]")}});
+        add(today, QStringLiteral("10002"), QStringLiteral("语音笔记"), 8, {}, 6, now.addSecs(-20 * 60), {});
+        add(today, QStringLiteral("10021"), QStringLiteral("顺序表按下标访问是O(1)，插入删除平均要移动一半的元素；链表正好相反。"),
+            0, {}, 0, now.addSecs(-10 * 60),
+            {{QStringLiteral("10034"), QStringLiteral("总结得好[好的]")},
+             {QStringLiteral("10013"), QStringLiteral("补充：链表的每个结点还要多存一个指针[思考]")},
+             {QStringLiteral("10021"), QStringLiteral("[握手]")}});
+        add(today, QStringLiteral("10034"), QStringLiteral("随堂练习第二题做错了，头指针和头结点一定要分清楚，考试常考！"),
+            0, {}, 9, now.addSecs(-5 * 60), {});
+
+        // Notes of an earlier lecture were written on its day, a week apart.
+        const auto held = [&](int orderNum) { return now.addDays(-7 * (today - orderNum)); };
+        add(1, DemoCourse::kTeacherId, QStringLiteral("课程介绍：平时成绩占30%，期末考试占70%，每周交一次作业。"),
+            0, {}, 30, held(1), {});
+        add(1, QStringLiteral("10018"), QStringLiteral("教材：《数据结构》第二版，图书馆二楼有借。"),
+            0, {}, 2, held(1).addSecs(600), {});
+        add(2, QStringLiteral("10026"), QStringLiteral("算法复杂度的几种记号，板书见图。"), 0, {6}, 4, held(2),
+            {{QStringLiteral("10030"), QStringLiteral("大O记号终于看懂了[大笑]")}});
+        add(4, kDemoStudentId, QStringLiteral("栈是后进先出，队列是先进先出，循环队列要空出一个位置来判满。"),
+            0, {}, 4, held(4), {{QStringLiteral("10041"), QStringLiteral("记下了[好的]")}});
+        add(5, QStringLiteral("10030"), QStringLiteral("串的模式匹配：next数组的求法下次课前再复习一遍。"), 0, {}, 1, held(5), {});
+        add(5, QStringLiteral("10041"), QStringLiteral("KMP的例题和讲义第12页的一样。"), 0, {}, 0, held(5).addSecs(900), {});
+    }
+
+    const DemoCourse &course() const { return *m_course; }
+
+    QList<Note *> notesOf(int orderNum, bool hot)
+    {
+        QList<Note *> found;
+        for (Note &note : m_notes) {
+            if (note.orderNum == orderNum)
+                found.append(&note);
+        }
+        std::stable_sort(found.begin(), found.end(), [hot](const Note *a, const Note *b) {
+            if (hot && a->praise != b->praise)
+                return a->praise > b->praise;
+            return a->created > b->created;
+        });
+        return found;
+    }
+
+    Note *note(const QString &id)
+    {
+        bool ok = false;
+        const int number = id.toInt(&ok);
+        const auto found = std::find_if(m_notes.begin(), m_notes.end(), [&](const Note &note) { return note.id == number; });
+        return ok && found != m_notes.end() ? &*found : nullptr;
+    }
+
+    void remove(const Note *note)
+    {
+        m_notes.removeIf([note](const Note &kept) { return &kept == note; });
+    }
+
+    // The note whose comment it is; nullptr when there is none.
+    Note *noteOfComment(const QString &commentId, qsizetype *index)
+    {
+        const int number = commentId.toInt();
+        for (Note &note : m_notes) {
+            for (qsizetype i = 0; i < note.comments.size(); ++i) {
+                if (number > 0 && note.comments.at(i).id == number) {
+                    *index = i;
+                    return &note;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    Comment comment(const QString &userId, const QString &content, const QDateTime &created)
+    {
+        return {m_nextCommentId++, userId, content, created};
+    }
+
+    QJsonObject commentRecord(const Comment &comment) const
+    {
+        const Person author = person(comment.userId);
+        return {{"id", QString::number(comment.id)},
+                {"content", comment.content},
+                {"createDate", comment.created.toString(kDateFormat)},
+                {"commentUserId", author.id},
+                {"commentUserName", author.name},
+                {"commentUserPicUrl", avatarUrl(author)}};
+    }
+
+    QJsonObject noteRecord(const Note &note) const
+    {
+        const Person author = person(note.userId);
+        QJsonArray pics;
+        for (const int picture : note.pictures)
+            pics.append(QJsonObject{{"url", m_course->url(DemoCourse::notePicturePath(picture))}});
+        QJsonArray comments;
+        for (const Comment &comment : note.comments.first(std::min<qsizetype>(note.comments.size(), kCommentsInNote)))
+            comments.append(commentRecord(comment));
+        return {{"id", QString::number(note.id)},
+                {"userId", author.id},
+                {"userNickName", author.name},
+                {"userPicUrl", avatarUrl(author)},
+                {"isTeacher", author.id == DemoCourse::kTeacherId ? 1 : 0},
+                {"courseId", DemoCourse::kCourseId},
+                {"courseName", DemoCourse::kCourseName},
+                {"courseSchedId", m_course->lectureId(note.orderNum)},
+                {"content", note.content},
+                {"voiceRecordUrl", note.voiceSeconds > 0 ? m_course->url(QStringLiteral("files/demo/voice-1.amr")) : QString()},
+                {"voiceRecordTime", note.voiceSeconds > 0 ? QString::number(note.voiceSeconds) : QString()},
+                {"createDate", note.created.toString(kDateFormat)},
+                {"pics", pics},
+                {"praiseNum", QString::number(note.praise)},
+                {"commentNum", QString::number(note.comments.size())},
+                {"comments", comments}};
+    }
+
+private:
+    void add(int orderNum, const QString &userId, const QString &content, int voiceSeconds, const QList<int> &pictures,
+             int praise, const QDateTime &created, const QList<Said> &said)
+    {
+        Note note{m_nextNoteId++, orderNum, userId, content, voiceSeconds, pictures, praise, created, {}};
+        for (qsizetype i = 0; i < said.size(); ++i)
+            note.comments.append(comment(said[i].first, said[i].second, created.addSecs(60 * (i + 1))));
+        m_notes.append(note);
+    }
+
+    QString avatarUrl(const Person &author) const
+    {
+        return author.avatar > 0 ? m_course->url(DemoCourse::avatarPath(author.avatar)) : QString();
+    }
+
+    std::shared_ptr<const DemoCourse> m_course;
+    QList<Note> m_notes;
+    int m_nextNoteId = 5001;
+    int m_nextCommentId = 8001;
+};
+
+QString requester(const RecordedRequest &request)
+{
+    const QString id = request.field(QStringLiteral("id"));
+    return id.isEmpty() ? kDemoStudentId : id;
+}
+
+// The page that pageOffset and pageSize ask for; nothing found when it is empty.
+template<typename T, typename ToJson>
+FakeReply page(const QList<T> &items, const RecordedRequest &request, ToJson toJson)
+{
+    bool ok = false;
+    const int offset = std::max(0, request.field(QStringLiteral("pageOffset")).toInt());
+    int size = request.field(QStringLiteral("pageSize")).toInt(&ok);
+    if (!ok || size <= 0)
+        size = kDefaultPageSize;
+    QJsonArray list;
+    for (qsizetype i = offset; i < items.size() && list.size() < size; ++i)
+        list.append(toJson(items.at(i)));
+    if (list.isEmpty())
+        return DemoSchool::nothingFound();
+    return FakeReply::envelope(list);
+}
+
+// A silent AMR-NB recording: the demo has no encoder, and "no data" frames are valid speech frames
+// for every decoder, 50 to the second.
+QByteArray silentAmr(int seconds)
+{
+    return QByteArray("#!AMR\n") + QByteArray(seconds * 50, '\x7C');
+}
+
+FakeReply missingNote()
+{
+    return FakeReply::failure(1, QStringLiteral("这条笔记已经不存在了"));
+}
+
+} // namespace
+
+void registerCourseNoteHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course)
+{
+    auto store = std::make_shared<NoteStore>(std::move(course));
+
+    school.add(QStringLiteral("app/course/get_course_note.action"), [store](const RecordedRequest &request) {
+        if (request.field(QStringLiteral("courseId")) != DemoCourse::kCourseId)
+            return DemoSchool::nothingFound();
+        const int orderNum = store->course().orderNumOf(request.field(QStringLiteral("courseSchedId")));
+        const bool hot = request.field(QStringLiteral("orderType")) != QLatin1String("time");
+        return page(store->notesOf(orderNum, hot), request, [&](const Note *note) { return store->noteRecord(*note); });
+    });
+
+    school.add(QStringLiteral("app/course/add_course_note_comment.action"), [store](const RecordedRequest &request) {
+        Note *note = store->note(request.field(QStringLiteral("courseNoteId")));
+        if (!note)
+            return missingNote();
+        const QString content = request.field(QStringLiteral("content"));
+        if (content.trimmed().isEmpty())
+            return FakeReply::failure(1, QStringLiteral("评论内容不能为空"));
+        note->comments.append(store->comment(requester(request), content, QDateTime::currentDateTime()));
+        return FakeReply::envelope(store->commentRecord(note->comments.constLast()));
+    });
+
+    school.add(QStringLiteral("app/course/add_note_praise.action"), [store](const RecordedRequest &request) {
+        Note *note = store->note(request.field(QStringLiteral("courseNoteId")));
+        if (!note)
+            return missingNote();
+        ++note->praise;
+        return FakeReply::envelope(QJsonObject{{"courseNoteId", QString::number(note->id)},
+                                               {"praiseNum", QString::number(note->praise)}});
+    });
+
+    school.add(QStringLiteral("app/course/del_course_note.action"), [store](const RecordedRequest &request) {
+        const Note *note = store->note(request.field(QStringLiteral("courseNoteId")));
+        if (!note)
+            return missingNote();
+        if (note->userId != requester(request))
+            return FakeReply::failure(1, QStringLiteral("只能删除自己的笔记"));
+        const QString id = QString::number(note->id);
+        store->remove(note);
+        return FakeReply::envelope(QJsonObject{{"courseNoteId", id}});
+    });
+
+    // The comment screen of a note: every comment, oldest first.
+    school.add(QStringLiteral("app/course/get_course_note_comment_list.action"), [store](const RecordedRequest &request) {
+        const Note *note = store->note(request.field(QStringLiteral("courseNoteId")));
+        if (!note)
+            return DemoSchool::nothingFound();
+        return page(note->comments, request, [&](const Comment &comment) { return store->commentRecord(comment); });
+    });
+
+    school.add(QStringLiteral("app/course/del_course_note_comment.action"), [store](const RecordedRequest &request) {
+        qsizetype index = 0;
+        Note *note = store->noteOfComment(request.field(QStringLiteral("courseNoteCommentId")), &index);
+        if (!note)
+            return FakeReply::failure(1, QStringLiteral("这条评论已经不存在了"));
+        if (note->comments.at(index).userId != requester(request))
+            return FakeReply::failure(1, QStringLiteral("只能删除自己的评论"));
+        note->comments.removeAt(index);
+        return FakeReply::envelope(QJsonObject{});
+    });
+
+    const QByteArray voice = silentAmr(8);
+    school.add(QStringLiteral("files/demo/voice-1.amr"), [voice](const RecordedRequest &) {
+        FakeReply reply;
+        reply.contentType = "audio/amr";
+        reply.body = voice;
+        return reply;
+    });
+}
