@@ -57,7 +57,7 @@ ClassDetailCell::ClassDetailCell(QWidget *parent)
     , m_heartCount(textButton(QString(), kGrey, this))
     , m_allComment(textButton(QStringLiteral("查看全部评论"), Qt::black, this))
 {
-    m_content->setWordWrap(true);
+    m_content->setNumberOfLines(0);
     m_content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (int i = 0; i < NoteRowLayout::kMaxPictures; ++i) {
         auto *photo = new RemoteImageView(this);

@@ -132,6 +132,9 @@ private slots:
         m_cell->load();
         QCOMPARE(m_cell->voiceView()->isVisibleTo(m_cell), voice);
         QCOMPARE(m_cell->content()->isVisibleTo(m_cell), !voice);
+        // The text shows whole, in the lines the rule measured.
+        if (!voice)
+            QCOMPARE(m_cell->content()->heightForWidth(240), m_cell->content()->height());
         QCOMPARE(shown(m_cell->photos()).size(), std::min(record.pics().size(), 9));
         const QList<QWidget *> drawn = shown(m_cell->commentContent());
         QCOMPARE(drawn.size(), lines);
