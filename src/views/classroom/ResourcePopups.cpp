@@ -1,10 +1,43 @@
 #include "views/classroom/ResourcePopups.h"
 
-#include "views/classroom/DownloadPopupView.h"
+#include "core/CourseRecords.h"
+#include "core/SceneNames.h"
+#include "core/Session.h"
+#include "platform/DocumentPreview.h"
+#include "platform/FileCache.h"
+#include "platform/HttpClient.h"
+#include "platform/ImageLoader.h"
+#include "platform/Logging.h"
+#include "platform/SceneFactory.h"
 #include "platform/Screen.h"
+#include "platform/ServiceUrl.h"
 #include "platform/UiSignal.h"
+#include "views/classroom/DownloadPopupView.h"
+#include "views/classroom/PreviewDataSource.h"
 
-// Placeholder until the popup and its rows exist: shows nothing and takes no signal.
+namespace {
+
+const QString kMenuPath = QStringLiteral("webservices/app_kvro.shtml?method=getMenu");
+// The popup covers the owner's screen area below the status and navigation bars; my courses' area
+// starts 40 pt higher than the others'.
+constexpr int kMyClassTop = -40;
+constexpr int kBarHeight = 64;
+
+bool isWebAddress(const QString &text)
+{
+    return ImageLoader::isFetchable(QUrl(text));
+}
+
+void removePopup(DownloadPopupView *popup)
+{
+    if (!popup)
+        return;
+    popup->hide();
+    popup->deleteLater();
+}
+
+} // namespace
+
 ResourcePopups::ResourcePopups(Screen *owner, Owner kind) : QObject(owner), m_owner(owner), m_kind(kind) {}
 
 ResourcePopups::~ResourcePopups() = default;
@@ -22,14 +55,38 @@ QString ResourcePopups::ownerClass(Owner kind)
     return {};
 }
 
-DownloadPopupView *ResourcePopups::show(bool, const RecordList &)
+DownloadPopupView *ResourcePopups::show(bool isVideo, const RecordList &resources)
 {
-    return nullptr;
+    QPointer<DownloadPopupView> &slot = isVideo ? m_videoPopupView : m_downloadPopupView;
+    // A popup the newer one would hide could no longer be closed by its own button's signal kind.
+    removePopup(slot);
+    auto *popup = new DownloadPopupView(m_owner);
+    const QSize screen = Screen::screenSize();
+    popup->setGeometry(0, m_kind == Owner::MyClass ? kMyClassTop : 0, screen.width(), screen.height() - kBarHeight);
+    popup->setArrayData(resources);
+    popup->setIsVideo(isVideo);
+    popup->setIsCurriculum(m_kind != Owner::ClassDetail);
+    popup->setIsMyClass(m_kind == Owner::MyClass);
+    popup->loadContent();
+    popup->show();
+    popup->raise();
+    slot = popup;
+    return popup;
 }
 
-bool ResourcePopups::handle(const UiSignal &)
+bool ResourcePopups::handle(const UiSignal &signal)
 {
-    return false;
+    if (signal.declaringClass() != ownerClass(m_kind))
+        return false;
+    if (signal.name() == PLAY_VIDEO)
+        playVideo(signal.object().value<Record>());
+    else if (signal.name() == OPEN_FILE)
+        openFile(signal.object().toString());
+    else if (signal.name() == CLOSE)
+        close(signal);
+    else
+        return false;
+    return true;
 }
 
 DownloadPopupView *ResourcePopups::videoPopupView() const
@@ -45,4 +102,53 @@ DownloadPopupView *ResourcePopups::downloadPopupView() const
 Screen *ResourcePopups::presenter() const
 {
     return m_presenter ? m_presenter() : m_owner;
+}
+
+void ResourcePopups::close(const UiSignal &signal)
+{
+    // The popup whose button sent the signal; the kind the signal names is only the fallback.
+    for (QObject *object = signal.source(); object; object = object->parent()) {
+        if (auto *popup = qobject_cast<DownloadPopupView *>(object)) {
+            removePopup(popup);
+            return;
+        }
+    }
+    removePopup(signal.object().toBool() ? m_videoPopupView : m_downloadPopupView);
+}
+
+void ResourcePopups::openFile(const QString &key)
+{
+    if (!m_dataSource)
+        m_dataSource = new PreviewDataSource(this);
+    m_dataSource->setPath(FileCache::instance().pathForKey(key));
+    m_dataSource->setTitle(key);
+    auto *preview = new DocumentPreview({QStringLiteral("关闭"), QStringLiteral("无法打开此文件"),
+                                         QStringLiteral("已用其他应用打开此文件")});
+    preview->setDataSource(m_dataSource);
+    if (Screen *screen = presenter())
+        screen->presentModal(preview, true);
+    else
+        delete preview;
+}
+
+void ResourcePopups::playVideo(const CourseResource &lesson)
+{
+    const QString veURL = Session::school().veURL();
+    // Addresses from servers: a lesson is handed on only between web addresses.
+    if (!isWebAddress(veURL) || !isWebAddress(lesson.masterUrl()) || !isWebAddress(lesson.veUrl())) {
+        qCWarning(lcNet) << "recorded lesson with an address that is not on the web";
+        return;
+    }
+    HttpClient::post(this, ServiceUrl::join(veURL, kMenuPath), {}, [this, lesson](const Record &reply) {
+        if (reply.text(QStringLiteral("STATUS")) != QLatin1String("0"))
+            return;
+        const PlaybackMenu menu(reply.list(QStringLiteral("result")));
+        if (menu.isEmpty())
+            return;
+        SceneFactory::present(presenter(), SceneNames::QVPlaybackCourseViewController,
+                              {{"course_id", lesson.uuid()},
+                               {"schoolServerAddress", lesson.masterUrl()},
+                               {"veServerAddress", lesson.veUrl()},
+                               {"videoType", menu.menuType()}});
+    });
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class CourseResource;
 class DownloadPopupView;
 class PreviewDataSource;
 class Screen;
@@ -48,6 +49,9 @@ public:
 
 private:
     Screen *presenter() const;
+    void close(const UiSignal &signal);
+    void openFile(const QString &key);
+    void playVideo(const CourseResource &lesson);
 
     Screen *m_owner;
     Owner m_kind;
