@@ -48,7 +48,12 @@ ZVRSchoolChooseViewController::ZVRSchoolChooseViewController(QWidget *parent)
     connect(this, &Screen::navItemsChanged, this, &ZVRSchoolChooseViewController::refreshTitle);
 }
 
-ZVRSchoolChooseViewController::~ZVRSchoolChooseViewController() = default;
+ZVRSchoolChooseViewController::~ZVRSchoolChooseViewController()
+{
+    // Deleting the children moves the focus; by then this object is only a QObject, and the focus
+    // handler would read members already gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void ZVRSchoolChooseViewController::buildViews()
 {
