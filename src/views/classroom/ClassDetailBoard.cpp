@@ -1,14 +1,10 @@
 #include "views/classroom/ClassDetailBoard.h"
 
-#include "core/FaceText.h"
+#include "core/ReplyHandling.h"
 #include "core/SceneNames.h"
 #include "core/SchoolRequest.h"
-#include "core/ReplyHandling.h"
 #include "core/Session.h"
 #include "platform/AlertPopup.h"
-#include "platform/ClockAnimation.h"
-#include "platform/ImageStore.h"
-#include "platform/UserDefaults.h"
 #include "platform/NavBar.h"
 #include "platform/PickerWheel.h"
 #include "platform/SceneFactory.h"
@@ -16,26 +12,21 @@
 #include "platform/SignalTextView.h"
 #include "platform/SoftKeyboard.h"
 #include "platform/TipsCenter.h"
-#include "widgets/AvatarView.h"
+#include "platform/UserDefaults.h"
 #include "widgets/BaseButton.h"
-#include "widgets/BaseLabel.h"
 #include "widgets/LumoPhoto.h"
 #include "widgets/LumoPhotoBrowser.h"
 #include "views/classroom/ClassDetailCell.h"
-#include "views/classroom/LecturePickerPanel.h"
 #include "views/classroom/LectureNotes.h"
+#include "views/classroom/LecturePickerPanel.h"
 #include "views/classroom/LectureStrips.h"
-#include "views/classroom/NoteRowLayout.h"
 #include "views/classroom/NoteCommentBar.h"
 #include "views/classroom/ResourcePopups.h"
 #include "views/classroom/StarPopupView.h"
 #include "views/classroom/StarView.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QScrollBar>
 
-#include <cmath>
 
 namespace {
 
