@@ -31,12 +31,14 @@
 #include "views/classroom/ClassDetailBoard.h"
 #include "views/classroom/ClassRoomBoard.h"
 #include "views/classroom/ClassRoomMapBoard.h"
+#include "views/classroom/CurriculumBoard.h"
 #include "views/classroom/MyCheckinBoard.h"
 #include "views/classroom/MyClassBoard.h"
 #include "views/classroom/SelfStudyRoomBoard.h"
 #include "views/liveclass/SocketData.h"
 #include "views/liveclass/TestAnalysisBoard.h"
 #include "views/liveclass/WrongListBoard.h"
+#include "views/messages/ChatBoard.h"
 #include "views/messages/CommunicationBoard.h"
 #include "views/messages/StudentHomePageBoard.h"
 #include "views/messages/StudentListBoard.h"
@@ -66,12 +68,14 @@ void registerScreens()
     inCode<AppealBoard>(SceneNames::AppealBoard);
     inCode<ChangePasswordBoard>(SceneNames::ChangePasswordBoard);
     inCode<ChangePhoneBoard>(SceneNames::ChangePhoneBoard);
+    inCode<ChatBoard>(SceneNames::ChatBoard);
     inCode<CheckinBoard>(SceneNames::CheckinBoard);
     inCode<ChooseRulerBoard>(SceneNames::ChooseRulerBoard);
     inCode<ClassDetailBoard>(SceneNames::ClassDetailBoard);
     inCode<ClassRoomBoard>(SceneNames::ClassRoomBoard);
     inCode<ClassRoomMapBoard>(SceneNames::ClassRoomMapBoard);
     inCode<CommunicationBoard>(SceneNames::CommunicationBoard);
+    inCode<CurriculumBoard>(SceneNames::CurriculumBoard);
     inCode<EnterCodeBoard>(SceneNames::EnterCodeBoard);
     inCode<FeedbackBoard>(SceneNames::FeedbackBoard);
     inCode<FindPasswordBoard>(SceneNames::FindPasswordBoard);

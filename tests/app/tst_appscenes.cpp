@@ -25,9 +25,9 @@ private slots:
         QTest::addColumn<QString>("name");
         const QStringList inCode = {
             SceneNames::AccountSafeBoard, SceneNames::AppealBoard, SceneNames::ChangePasswordBoard,
-            SceneNames::ChangePhoneBoard, SceneNames::CheckinBoard, SceneNames::ChooseRulerBoard,
+            SceneNames::ChangePhoneBoard, SceneNames::ChatBoard, SceneNames::CheckinBoard, SceneNames::ChooseRulerBoard,
             SceneNames::ClassDetailBoard, SceneNames::ClassRoomBoard, SceneNames::ClassRoomMapBoard,
-            SceneNames::CommentListBoard, SceneNames::CommunicationBoard, SceneNames::EnterCodeBoard, SceneNames::FeedbackBoard,
+            SceneNames::CommentListBoard, SceneNames::CommunicationBoard, SceneNames::CurriculumBoard, SceneNames::EnterCodeBoard, SceneNames::FeedbackBoard,
             SceneNames::FindPasswordBoard, SceneNames::GlodRuleViewController, SceneNames::LoginBoard,
             SceneNames::MeBoard, SceneNames::MyCheckinBoard, SceneNames::NotesBoard,
             SceneNames::PersonalCenterViewController, SceneNames::PrivacySettingBoard, SceneNames::PublicBoard,
