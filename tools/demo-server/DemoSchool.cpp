@@ -19,6 +19,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerTimetableHandlers(*this, course);
     registerCourseHandlers(*this, course);
     registerCourseNoteHandlers(*this, course);
+    registerMyCourseHandlers(*this, course);
     registerCoursePictureHandlers(*this);
 }
 

@@ -41,6 +41,8 @@ void registerTimetableHandlers(DemoSchool &school, std::shared_ptr<const DemoCou
 // DemoCourse.cpp: the course's lectures, rating, recorded lessons, handouts and the credits report.
 void registerCourseHandlers(DemoSchool &school, std::shared_ptr<DemoCourse> course);
 void registerCourseNoteHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course); // DemoCourseNotes.cpp
+// DemoMyCourses.cpp: my courses, the teachers' course pages, a course's lectures, the friend request.
+void registerMyCourseHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course);
 void registerCoursePictureHandlers(DemoSchool &school); // DemoCoursePictures.cpp: avatars, note pictures
 // DemoPlayback.cpp: the video server's index and menu answers and the clips ("video/<path>").
 std::optional<FakeReply> playbackVideoReply(const DemoServer &server, const QString &path,
