@@ -123,6 +123,8 @@ void MyCheckinCell::load()
     m_countUncheck->setText(m_dictCourse.text(QStringLiteral("myNoSignNum")));
     m_countUncheck->setTextColor(m_dictCourse.integer(QStringLiteral("myNoSignNum")) != 0 ? Qt::red : Qt::black);
     setAccessibleName(m_name->text());
+    // The count is read out with its words, which on screen lie around it.
+    setAccessibleDescription(QStringLiteral("未签到%1次").arg(m_countUncheck->text()));
 
     const bool unfolded = m_dictCourse.flag(QStringLiteral("isShowSign"));
     m_viewCheckin->setVisible(unfolded);

@@ -63,6 +63,7 @@ private slots:
         QCOMPARE(cell.time()->text(), QStringLiteral("2026.03-2026.07"));
         QCOMPARE(cell.countUncheck()->text(), noSign);
         QCOMPARE(cell.countUncheck()->textColor(), colour);
+        QCOMPARE(cell.accessibleDescription(), QStringLiteral("未签到%1次").arg(noSign));
         QVERIFY(!cell.viewCheckin()->isVisibleTo(&cell));
         QCOMPARE(MyCheckinCell::heightFor(cell.dictCourse()), 48);
     }
