@@ -99,7 +99,7 @@ void NavBar::refresh()
         m_right->setAccessibleName(items.rightTitle);
         m_right->setToolTip(QString());
         QPalette wording = m_right->palette();
-        wording.setColor(QPalette::ButtonText, g_titleColor);
+        wording.setColor(QPalette::ButtonText, items.rightTitleColor.isValid() ? items.rightTitleColor : g_titleColor);
         m_right->setPalette(wording);
         QFont font = m_right->font();
         font.setPixelSize(16);

@@ -123,8 +123,9 @@ void Screen::setRightBarButton(const QString &image, const QString &accessibleNa
     emit navItemsChanged();
 }
 
-void Screen::setRightBarTitle(const QString &title)
+void Screen::setRightBarTitle(const QString &title, const QColor &color)
 {
+    m_navItems.rightTitleColor = color;
     m_navItems.rightImage.clear();
     m_navItems.rightAccessibleName = title;
     m_navItems.rightTitle = title;

@@ -2,6 +2,7 @@
 
 #include "platform/UiSignal.h"
 
+#include <QColor>
 #include <QHash>
 #include <QPixmap>
 #include <QWidget>
@@ -19,6 +20,7 @@ struct NavItems
     QString rightImage;
     QString rightAccessibleName;
     QString rightTitle;  // a worded right button ("完成") when there is no picture
+    QColor rightTitleColor; // invalid: the bar's title colour
 };
 
 // A screen controller. It receives its life-cycle events as UI signals of the class "Screen"
@@ -78,7 +80,8 @@ public:
     QString title() const { return m_navItems.title; }
     void setLeftBarButton(const QString &image, const QString &accessibleName);
     void setRightBarButton(const QString &image, const QString &accessibleName);
-    void setRightBarTitle(const QString &title);
+    // An empty title takes the worded button off the bar.
+    void setRightBarTitle(const QString &title, const QColor &color = QColor());
     void clearBarButtons();
 
     // Modal presentation over the whole window.

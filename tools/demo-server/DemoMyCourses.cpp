@@ -89,7 +89,7 @@ QJsonObject record(const Course &course, const DemoCourse &demo)
             {"isMyCourse", course.isMine},
             {"teacherName", course.teacherName},
             {"classroomName", course.room},
-            {"myNoSignNum", "0"}};
+            {"myNoSignNum", missedCheckins(course.id)}};
 }
 
 QJsonArray lecturesOf(const Course &course, const DemoCourse &demo)

@@ -21,6 +21,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerCourseNoteHandlers(*this, course);
     registerMyCourseHandlers(*this, course);
     registerCoursePictureHandlers(*this);
+    registerAttendanceHandlers(*this);
 }
 
 void DemoSchool::add(const QString &path, FakeHttpServer::Handler handler)

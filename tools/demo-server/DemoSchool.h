@@ -44,6 +44,8 @@ void registerCourseNoteHandlers(DemoSchool &school, std::shared_ptr<const DemoCo
 // DemoMyCourses.cpp: my courses, the teachers' course pages, a course's lectures, the friend request.
 void registerMyCourseHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course);
 void registerCoursePictureHandlers(DemoSchool &school); // DemoCoursePictures.cpp: avatars, note pictures
+void registerAttendanceHandlers(DemoSchool &school); // DemoAttendance.cpp: roll call, check-in history
+QString missedCheckins(const QString &courseId);      // DemoAttendance.cpp: the history's missed count
 // DemoPlayback.cpp: the video server's index and menu answers and the clips ("video/<path>").
 std::optional<FakeReply> playbackVideoReply(const DemoServer &server, const QString &path,
                                             const RecordedRequest &request);
