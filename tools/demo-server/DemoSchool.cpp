@@ -20,6 +20,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerCourseHandlers(*this, course);
     registerCourseNoteHandlers(*this, course);
     registerCoursePictureHandlers(*this);
+    registerRoomHandlers(*this);
 }
 
 void DemoSchool::add(const QString &path, FakeHttpServer::Handler handler)

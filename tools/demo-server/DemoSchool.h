@@ -42,6 +42,7 @@ void registerTimetableHandlers(DemoSchool &school, std::shared_ptr<const DemoCou
 void registerCourseHandlers(DemoSchool &school, std::shared_ptr<DemoCourse> course);
 void registerCourseNoteHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course); // DemoCourseNotes.cpp
 void registerCoursePictureHandlers(DemoSchool &school); // DemoCoursePictures.cpp: avatars, note pictures
+void registerRoomHandlers(DemoSchool &school);     // DemoRooms.cpp: teaching periods and free rooms
 // DemoPlayback.cpp: the video server's index and menu answers and the clips ("video/<path>").
 std::optional<FakeReply> playbackVideoReply(const DemoServer &server, const QString &path,
                                             const RecordedRequest &request);
