@@ -312,10 +312,10 @@ void PlaceMapView::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        zoomBy(kWheelStep, rect().center());
+        zoomBy(kWheelStep, QRectF(rect()).center());
         break;
     case Qt::Key_Minus:
-        zoomBy(1 / kWheelStep, rect().center());
+        zoomBy(1 / kWheelStep, QRectF(rect()).center());
         break;
     case Qt::Key_Space:
     case Qt::Key_Return:
