@@ -83,14 +83,15 @@ void ClassRoomMapBoard::loadMap()
 
     const Place place = placeOf(m_classRoomDict);
     m_hasPlace = place.coordinate.has_value();
-    if (!m_hasPlace) {
+    if (m_hasPlace) {
+        m_myMapView->setRegion(*place.coordinate, kSpan, kSpan);
+        m_myMapView->setPin(*place.coordinate, place.title);
+        m_myMapView->setCalloutShown(true);
+    } else {
         qCInfo(lcApp) << "map: the place has no usable position" << m_classRoomDict.toJsonText();
         m_myMapView->setNotice(kNoPositionText);
-        return;
     }
-    m_myMapView->setRegion(*place.coordinate, kSpan, kSpan);
-    m_myMapView->setPin(*place.coordinate, place.title);
-    m_myMapView->setCalloutShown(true);
+    showOwnPosition();
 }
 
 void ClassRoomMapBoard::creatLocation()
@@ -121,12 +122,19 @@ void ClassRoomMapBoard::positionArrived(const QGeoPositionInfo &fix)
                                    .arg(own.latitude(), 0, 'f', 4)
                                    .arg(own.longitude(), 0, 'f', 4);
     stopLocation();
-    if (!m_myMapView)
+    m_ownPosition = own;
+    showOwnPosition();
+}
+
+void ClassRoomMapBoard::showOwnPosition()
+{
+    // A source that replays a log answers while it is being started, before the map exists.
+    if (!m_myMapView || !m_ownPosition.isValid())
         return;
     // Without a place of its own the map at least shows where the student is.
     if (!m_hasPlace)
-        m_myMapView->setRegion(own, kSpan, kSpan);
-    m_myMapView->setUserLocation(own);
+        m_myMapView->setRegion(m_ownPosition, kSpan, kSpan);
+    m_myMapView->setUserLocation(m_ownPosition);
 }
 
 void ClassRoomMapBoard::stopLocation()

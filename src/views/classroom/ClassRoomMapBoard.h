@@ -44,9 +44,11 @@ private:
     void creatLocation();
     void positionArrived(const QGeoPositionInfo &fix);
     void stopLocation();
+    void showOwnPosition();
 
     Record m_classRoomDict;
     PlaceMapView *m_myMapView = nullptr;
     QPointer<QGeoPositionInfoSource> m_locationManager;
+    QGeoCoordinate m_ownPosition;
     bool m_hasPlace = false;
 };

@@ -20,7 +20,7 @@ namespace {
 // A position log whose fix is on the campus, before conversion.
 QByteArray campusLog()
 {
-    return QFINDTESTDATA("../../app/fixtures/beijing.nmea").toUtf8();
+    return QFINDTESTDATA("fixtures/campus.nmea").toUtf8();
 }
 
 Record record(const QJsonObject &json)

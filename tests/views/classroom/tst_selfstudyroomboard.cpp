@@ -277,8 +277,9 @@ private slots:
         heading->setFocus();
         QTest::keyClick(heading, Qt::Key_Return);
 
+        QTRY_VERIFY(qobject_cast<ClassRoomMapBoard *>(m_bench.root->top()));
         auto *map = qobject_cast<ClassRoomMapBoard *>(m_bench.root->top());
-        QVERIFY(map);
+        QTRY_VERIFY(map->myMapView());
         const Record building = board->arrayClassRoom().at(1).record("teachBuildInfo");
         QVERIFY(map->classRoomDict().sameAs(building));
         QCOMPARE(map->myMapView()->pinTitle(), QStringLiteral("理科楼（东）"));
