@@ -22,6 +22,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerMyCourseHandlers(*this, course);
     registerCoursePictureHandlers(*this);
     registerAttendanceHandlers(*this);
+    registerRoomHandlers(*this);
 }
 
 void DemoSchool::add(const QString &path, FakeHttpServer::Handler handler)

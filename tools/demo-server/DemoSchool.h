@@ -46,6 +46,7 @@ void registerMyCourseHandlers(DemoSchool &school, std::shared_ptr<const DemoCour
 void registerCoursePictureHandlers(DemoSchool &school); // DemoCoursePictures.cpp: avatars, note pictures
 void registerAttendanceHandlers(DemoSchool &school); // DemoAttendance.cpp: roll call, check-in history
 QString missedCheckins(const QString &courseId);      // DemoAttendance.cpp: the history's missed count
+void registerRoomHandlers(DemoSchool &school);     // DemoRooms.cpp: teaching periods and free rooms
 // DemoPlayback.cpp: the video server's index and menu answers and the clips ("video/<path>").
 std::optional<FakeReply> playbackVideoReply(const DemoServer &server, const QString &path,
                                             const RecordedRequest &request);
