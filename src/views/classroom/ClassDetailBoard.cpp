@@ -18,7 +18,7 @@
 #include "widgets/LumoPhotoBrowser.h"
 #include "views/classroom/ClassDetailCell.h"
 #include "views/classroom/LectureNotes.h"
-#include "views/classroom/LecturePickerPanel.h"
+#include "widgets/PickerPanel.h"
 #include "views/classroom/LectureStrips.h"
 #include "views/classroom/NoteCommentBar.h"
 #include "views/classroom/ResourcePopups.h"
@@ -168,10 +168,11 @@ void ClassDetailBoard::createViews()
     setRightBarButton(QStringLiteral("navi_add_note"), QStringLiteral("写笔记"));
     m_resources = new ResourcePopups(this, ResourcePopups::Owner::ClassDetail);
     loadContent();
-    m_customPicker = new LecturePickerPanel(screenSize().width(), kClass, this);
+    m_customPicker = new PickerPanel(screenSize().width(), kClass, this);
     m_customPicker->move(0, screenSize().height());
     m_customPicker->hide();
     connect(m_customPicker->pickView(), &PickerWheel::rowSelected, this, &ClassDetailBoard::changeTo);
+    m_customPicker->pickView()->setAccessibleName(QStringLiteral("讲数"));
     showStarInfo();
 }
 
@@ -301,7 +302,7 @@ void ClassDetailBoard::showPicker()
 
 void ClassDetailBoard::closePicker(bool reload)
 {
-    const QPointer<LecturePickerPanel> panel = m_customPicker;
+    const QPointer<PickerPanel> panel = m_customPicker;
     m_customPicker->slideTo(screenSize().height(), [this, panel] {
         if (!panel)
             return;

@@ -14,7 +14,7 @@
 class BaseButton;
 class FaceSelectView;
 class LectureNotes;
-class LecturePickerPanel;
+class PickerPanel;
 class LectureStrips;
 class NoteCommentBar;
 class RemoteImageView;
@@ -105,7 +105,7 @@ public:
     NoteCommentBar *toolBar() const { return m_toolBar; }
     SignalTextView *field() const;
     FaceSelectView *faceChooseView() const;
-    LecturePickerPanel *customPicker() const { return m_customPicker; }
+    PickerPanel *customPicker() const { return m_customPicker; }
     StarPopupView *starPopup() const { return m_starPopup; }
     ResourcePopups *resources() const { return m_resources; }
 
@@ -157,7 +157,7 @@ private:
     BaseButton *m_btnOrder = nullptr;
     LectureNotes *m_notes = nullptr;
     NoteCommentBar *m_toolBar = nullptr;
-    LecturePickerPanel *m_customPicker = nullptr;
+    PickerPanel *m_customPicker = nullptr;
     QPointer<StarPopupView> m_starPopup;
     ResourcePopups *m_resources = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "platform/SceneFactory.h"
 #include "platform/ScreenStack.h"
 #include "platform/TipsCenter.h"
-#include "views/classroom/LecturePickerPanel.h"
+#include "widgets/PickerPanel.h"
 #include "views/classroom/SelfStudyRoomCell.h"
 #include "views/classroom/SelfStudyRoomHeading.h"
 
@@ -81,7 +81,7 @@ void SelfStudyRoomBoard::createViews()
 void SelfStudyRoomBoard::createPickerView()
 {
     const QSize screen = screenSize();
-    m_customPicker = new LecturePickerPanel(screen.width(), kClass, this);
+    m_customPicker = new PickerPanel(screen.width(), kClass, this);
     m_customPicker->pickView()->setAccessibleName(QStringLiteral("上课时间"));
     m_customPicker->move(0, screen.height());
     m_customPicker->hide();
@@ -134,7 +134,7 @@ void SelfStudyRoomBoard::showPicker()
 
 void SelfStudyRoomBoard::closePicker()
 {
-    const QPointer<LecturePickerPanel> panel = m_customPicker;
+    const QPointer<PickerPanel> panel = m_customPicker;
     m_customPicker->slideTo(screenSize().height(), [this, panel] {
         if (!panel)
             return;

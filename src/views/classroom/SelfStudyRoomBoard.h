@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-class LecturePickerPanel;
+class PickerPanel;
 class PickerWheel;
 class QPushButton;
 namespace Ui {
@@ -60,7 +60,7 @@ public:
     QPushButton *btnFilter() const;
     ListView *myTableView() const;
     QWidget *filterView() const;
-    LecturePickerPanel *customPicker() const { return m_customPicker; }
+    PickerPanel *customPicker() const { return m_customPicker; }
     PickerWheel *pickView() const;
 
     void touchBeginBtn();
@@ -95,5 +95,5 @@ private:
     bool m_isBegin = true;
     RecordList m_arrayClassRoom;
     QList<QPair<int, int>> m_rows;   // building, room (-1 for the building's heading)
-    LecturePickerPanel *m_customPicker = nullptr;
+    PickerPanel *m_customPicker = nullptr;
 };

@@ -11,7 +11,7 @@
 #include "support/TestHome.h"
 #include "views/classroom/ClassDetailBoard.h"
 #include "views/classroom/ClassroomBench.h"
-#include "views/classroom/LecturePickerPanel.h"
+#include "widgets/PickerPanel.h"
 #include "views/classroom/NoteCommentBar.h"
 #include "views/classroom/StarView.h"
 #include "widgets/BaseButton.h"
@@ -209,12 +209,12 @@ private slots:
     {
         ClassDetailBoard *board = open(entry(3));
         board->middleButton()->click();
-        LecturePickerPanel *panel = board->customPicker();
+        PickerPanel *panel = board->customPicker();
         QVERIFY(panel->isVisible());
         QVERIFY(!board->notesList()->isEnabled());
         QCOMPARE(panel->pickView()->rowCount(), 12);
         QCOMPARE(panel->pickView()->selectedRow(), 2);
-        Clock::advance(LecturePickerPanel::kSlideMs);
+        Clock::advance(PickerPanel::kSlideMs);
         QCOMPARE(panel->geometry().bottom() + 1, board->height());
 
         m_bench.server.clearRequests();
@@ -226,7 +226,7 @@ private slots:
 
         // Cancel closes the panel and keeps the lecture turned to.
         panel->cancelButton()->click();
-        Clock::advance(LecturePickerPanel::kSlideMs);
+        Clock::advance(PickerPanel::kSlideMs);
         QVERIFY(!panel->isVisible());
         QVERIFY(board->notesList()->isEnabled());
         QCOMPARE(board->lbSelected()->text(), QStringLiteral("第4讲"));

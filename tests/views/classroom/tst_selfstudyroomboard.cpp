@@ -7,7 +7,7 @@
 #include "support/TestHome.h"
 #include "views/classroom/ClassRoomMapBoard.h"
 #include "views/classroom/ClassroomBench.h"
-#include "views/classroom/LecturePickerPanel.h"
+#include "widgets/PickerPanel.h"
 #include "views/classroom/SelfStudyRoomBoard.h"
 #include "views/classroom/SelfStudyRoomCell.h"
 #include "views/classroom/SelfStudyRoomHeading.h"
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(!board->myTableView()->isEnabled());
         QCOMPARE(wheel->rows().first(), QStringLiteral("08:00"));
         board->customPicker()->okButton()->click();
-        Clock::advance(LecturePickerPanel::kSlideMs);
+        Clock::advance(PickerPanel::kSlideMs);
         QTRY_VERIFY(board->customPicker()->isHidden());
         QVERIFY(board->myTableView()->isEnabled());
         QVERIFY(!board->dictBeginTime());
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(board->dictBeginTime()->text("teachTimeCode"), QStringLiteral("3"));
         QCOMPARE(board->btnBegin()->text(), QStringLiteral("10:00"));
         board->customPicker()->cancelButton()->click();
-        Clock::advance(LecturePickerPanel::kSlideMs);
+        Clock::advance(PickerPanel::kSlideMs);
         // Cancelling keeps what the wheel chose.
         QCOMPARE(board->dictBeginTime()->text("teachTimeCode"), QStringLiteral("3"));
 
@@ -316,11 +316,11 @@ private:
         QTest::mouseClick(board->btnBegin(), Qt::LeftButton);
         turnTo(board->pickView(), first);
         board->customPicker()->okButton()->click();
-        Clock::advance(LecturePickerPanel::kSlideMs);
+        Clock::advance(PickerPanel::kSlideMs);
         QTest::mouseClick(board->btnEnd(), Qt::LeftButton);
         turnTo(board->pickView(), last);
         board->customPicker()->okButton()->click();
-        Clock::advance(LecturePickerPanel::kSlideMs);
+        Clock::advance(PickerPanel::kSlideMs);
         QVERIFY(board->customPicker()->isHidden());
     }
 

@@ -1,4 +1,4 @@
-#include "views/classroom/LecturePickerPanel.h"
+#include "widgets/PickerPanel.h"
 
 #include "core/FaceText.h"
 #include "platform/ClockAnimation.h"
@@ -7,7 +7,7 @@
 
 #include <QKeyEvent>
 
-LecturePickerPanel::LecturePickerPanel(int width, const QString &screenClass, QWidget *parent) : QWidget(parent)
+PickerPanel::PickerPanel(int width, const QString &screenClass, QWidget *parent) : QWidget(parent)
 {
     setGeometry(0, 0, width, PickerWheel::kHeight + kBarHeight);
     setAutoFillBackground(true);
@@ -33,13 +33,12 @@ LecturePickerPanel::LecturePickerPanel(int width, const QString &screenClass, QW
     m_pickView = new PickerWheel(this);
     m_pickView->setGeometry(0, kBarHeight, width, PickerWheel::kHeight);
     m_pickView->setProperty("tag", kWheelTag);
-    m_pickView->setAccessibleName(QStringLiteral("讲数"));
 
     setTabOrder(m_cancel, m_pickView);
     setTabOrder(m_pickView, m_ok);
 }
 
-void LecturePickerPanel::slideTo(int y, std::function<void()> done)
+void PickerPanel::slideTo(int y, std::function<void()> done)
 {
     if (m_slide)
         m_slide->stop();
@@ -49,12 +48,12 @@ void LecturePickerPanel::slideTo(int y, std::function<void()> done)
         std::move(done));
 }
 
-bool LecturePickerPanel::isSliding() const
+bool PickerPanel::isSliding() const
 {
     return m_slide && m_slide->isRunning();
 }
 
-void LecturePickerPanel::keyPressEvent(QKeyEvent *event)
+void PickerPanel::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         m_cancel->click();

@@ -9,10 +9,11 @@ class BaseButton;
 class ClockAnimation;
 class PickerWheel;
 
-// The panel that slides up from the bottom of the lecture screen with the wheel of the course's
-// lectures, under a bar with "取消" and "确认" (the screen's PICKVIEW_CANCEL and PICKVIEW_OK; Escape
-// cancels). The wheel changes the lecture as it turns; the buttons only close the panel.
-class LecturePickerPanel : public QWidget
+// A panel that slides up from the bottom of a screen with a picker wheel under a bar with "取消" and
+// "确认" (the screen's PICKVIEW_CANCEL and PICKVIEW_OK; Escape cancels). What the wheel's turns do and
+// what the buttons confirm is the screen's: the lecture screen changes lecture as the wheel turns,
+// the self-study rooms take the period on "确认". The screen names the wheel for screen readers.
+class PickerPanel : public QWidget
 {
     Q_OBJECT
 public:
@@ -20,7 +21,7 @@ public:
     static constexpr int kSlideMs = 300;
     static constexpr int kWheelTag = 10009;
 
-    LecturePickerPanel(int width, const QString &screenClass, QWidget *parent = nullptr);
+    PickerPanel(int width, const QString &screenClass, QWidget *parent = nullptr);
 
     PickerWheel *pickView() const { return m_pickView; }
     BaseButton *cancelButton() const { return m_cancel; }
