@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class Screen;
+#include "platform/Screen.h"
 
 // What the teacher's pushes do: each message text from the classroom socket, in arrival order, sets
 // the group id, opens or hands a push to the live-class, test or question screen on the root stack,

@@ -59,7 +59,8 @@ private slots:
         ClassRoomBoard *board = open();
 
         QCOMPARE(m_bench.server.requestCount(kTimetable), 2);
-        QCOMPARE(m_bench.server.requestCount(kSocketInfo), 1);
+        // The tab's own request, then the client's, which it makes once started.
+        QTRY_COMPARE(m_bench.server.requestCount(kSocketInfo), 2);
         for (const RecordedRequest &request : m_bench.server.requests(kTimetable)) {
             QCOMPARE(request.fieldNames(), QStringList{"id"});
             QCOMPARE(request.field("id"), QStringLiteral("1024"));
@@ -263,7 +264,8 @@ private:
         return board;
     }
 
-    const QJsonObject m_socketInfo{{"host", "10.0.0.5"}, {"port", 9600}, {"courseSchedId", "88"}};
+    // A port nobody listens on: the client's connection is refused at once.
+    const QJsonObject m_socketInfo{{"host", "127.0.0.1"}, {"port", 9}, {"courseSchedId", "88"}};
     TestHome m_home;
     ClassroomBench m_bench;
 };
