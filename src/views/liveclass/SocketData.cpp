@@ -69,6 +69,8 @@ void SocketData::makeSocket()
 void SocketData::connect()
 {
     ++m_connectCount;
+    // This is the connect a waiting reconnect would make; two would fetch twice.
+    m_reconnect->stop();
     if (!m_socket)
         makeSocket();
     getSocketInfoBeforeConnect();

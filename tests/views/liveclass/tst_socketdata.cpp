@@ -1,0 +1,156 @@
+#include "platform/Clock.h"
+#include "platform/TcpClientSocket.h"
+#include "platform/TipsCenter.h"
+#include "support/FakeHttpServer.h"
+#include "support/FakeSocketServer.h"
+#include "support/TestHome.h"
+#include "support/TestSession.h"
+#include "views/liveclass/SocketData.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kInfo = QStringLiteral("school/") + SocketData::kSocketInfoPath;
+const QByteArray kEnd = FrameAssembler::kTerminator.toByteArray();
+
+} // namespace
+
+// The classroom socket client on its road: socket information, connection, greeting, keep-alive
+// lines on the test clock, reconnects, and the failures that stop or retry it.
+class TestSocketData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_http.start());
+        QVERIFY(m_classroom.start());
+        TestSession::signIn(m_http.url(QStringLiteral("school/")));
+        Clock::useManualClock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    }
+
+    void init()
+    {
+        m_http.clearRequests();
+        m_classroom.clearReceived();
+    }
+
+    // Runs first: the client's timer is made by its first connection.
+    void theRoad()
+    {
+        m_http.setReply(kInfo, FakeReply::envelope(info(QString::number(m_classroom.port()), 4711)));
+        SocketData &client = SocketData::sharedInstance();
+        client.connect();
+        const QByteArray hello = R"({"FLAG":"0","GID":"4711","INFO":"","SUBJECT":"1024"})" + kEnd;
+        const QByteArray line = QStringLiteral("iOS ### tessaly_client keep socket alive, host:127.0.0.1, "
+                                               "classRoomName:信息楼305, userID:88, GID:4711.\r\n").toUtf8();
+        QTRY_COMPARE(m_classroom.received(), hello + line);
+        const RecordedRequest request = m_http.requests(kInfo).first();
+        QCOMPARE(request.fieldNames(), QStringList{"id"});
+        QCOMPARE(request.header("sessionId"), QByteArray("SESSION-1"));
+
+        Clock::advance(SocketData::kKeepAliveMs - 1);
+        QTest::qWait(50);
+        QCOMPARE(m_classroom.received(), hello + line);
+        Clock::advance(1);
+        QTRY_COMPARE(m_classroom.received(), hello + line + line);
+
+        // A drop: 3 s later the information is fetched again, and the new connection only greets;
+        // the timer keeps its rhythm.
+        m_classroom.clearReceived();
+        m_classroom.dropClients();
+        QTRY_VERIFY(client.isReconnectPending());
+        Clock::advance(SocketData::kReconnectMs);
+        QTRY_COMPARE(m_http.requestCount(kInfo), 2);
+        QTRY_COMPARE(m_classroom.received(), hello);
+        QTest::qWait(50);
+        QCOMPARE(m_classroom.received(), hello);
+        Clock::advance(SocketData::kKeepAliveMs - SocketData::kReconnectMs);
+        QTRY_COMPARE(m_classroom.received(), hello + line);
+    }
+
+    void ownCloseMakesANewTimer()
+    {
+        m_http.setReply(kInfo, FakeReply::envelope(info(QString::number(m_classroom.port()), 4711)));
+        SocketData &client = SocketData::sharedInstance();
+        QTRY_VERIFY(client.socket()->isConnected());
+        client.connect();
+        QVERIFY(!client.hasKeepAliveTimer());
+        QTRY_VERIFY(client.socket()->isConnected());
+        QTRY_VERIFY(m_classroom.received().endsWith("GID:4711.\r\n"));
+        QVERIFY(!client.isReconnectPending());
+    }
+
+    void portAsTextOrNumber_data()
+    {
+        QTest::addColumn<QJsonValue>("port");
+        QTest::addColumn<bool>("connects");
+        const int port = m_classroom.port();
+        QTest::newRow("text") << QJsonValue(QString::number(port)) << true;
+        QTest::newRow("number") << QJsonValue(port) << true;
+        QTest::newRow("above 16 bits") << QJsonValue(port + 65536) << true;
+        QTest::newRow("port 0") << QJsonValue(0) << false;
+    }
+
+    void portAsTextOrNumber()
+    {
+        QFETCH(QJsonValue, port);
+        QFETCH(bool, connects);
+        m_http.setReply(kInfo, FakeReply::envelope(info(port, 12)));
+        SocketData &client = SocketData::sharedInstance();
+        client.connect();
+        if (connects) {
+            QTRY_VERIFY(m_classroom.received().contains(R"("GID":"12")"));
+            QTRY_VERIFY(client.socket()->isConnected());
+        } else {
+            // Refused: the drop schedules the next attempt.
+            QTRY_VERIFY(client.isReconnectPending());
+        }
+    }
+
+    void nothingFoundStaysIdle()
+    {
+        m_http.setReply(kInfo, FakeReply::failure(2, QString()));
+        SocketData &client = SocketData::sharedInstance();
+        client.connect();
+        QTRY_COMPARE(m_http.requestCount(kInfo), 1);
+        QTRY_VERIFY(!client.socket()->isLive());
+        QTest::qWait(50);
+        Clock::advance(60000);
+        QTest::qWait(50);
+        QCOMPARE(m_http.requestCount(kInfo), 1);
+        QVERIFY(!client.isReconnectPending());
+    }
+
+    void transportFailureRetriesQuietly()
+    {
+        m_http.setReply(kInfo, FakeReply::dropped());
+        TipsCenter::instance().presentLoadingTips(QStringLiteral("正在加载"));
+        SocketData &client = SocketData::sharedInstance();
+        client.connect();
+        QTRY_VERIFY(client.isReconnectPending());
+        QVERIFY(!TipsCenter::instance().isShowing());
+        m_http.setReply(kInfo, FakeReply::envelope(info(QString::number(m_classroom.port()), 5)));
+        const int before = m_http.requestCount(kInfo);
+        Clock::advance(SocketData::kReconnectMs);
+        QTRY_COMPARE(m_http.requestCount(kInfo), before + 1);
+        QTRY_VERIFY(client.socket()->isConnected());
+    }
+
+private:
+    static QJsonObject info(const QJsonValue &port, const QJsonValue &group)
+    {
+        return {{"host", "127.0.0.1"}, {"port", port}, {"courseSchedId", group},
+                {"classRoomName", QStringLiteral("信息楼305")}, {"id", "88"}, {"courseId", "c-201"}};
+    }
+
+    TestHome m_home;
+    FakeHttpServer m_http;
+    FakeSocketServer m_classroom;
+};
+
+QTEST_MAIN(TestSocketData)
+#include "tst_socketdata.moc"
