@@ -5,6 +5,10 @@
 QStringList FrameAssembler::append(QByteArrayView bytes)
 {
     QStringList frames;
+    // Grow by doubling: appending a read at a time otherwise reallocates a big frame over and over.
+    const qsizetype needed = m_buffer.size() + bytes.size();
+    if (m_buffer.capacity() < needed)
+        m_buffer.reserve(std::max(needed, 2 * m_buffer.capacity()));
     m_buffer.append(bytes);
     qsizetype start = 0;
     for (;;) {
