@@ -31,9 +31,14 @@ void FakeSocketServer::send(const QByteArray &bytes)
         client->write(bytes);
 }
 
+QByteArray FakeSocketServer::frame(const QJsonObject &message)
+{
+    return QJsonDocument(message).toJson(QJsonDocument::Compact) + Terminator;
+}
+
 void FakeSocketServer::sendFrame(const QJsonObject &message)
 {
-    send(QJsonDocument(message).toJson(QJsonDocument::Compact) + Terminator);
+    send(frame(message));
 }
 
 void FakeSocketServer::dropClients()
@@ -52,13 +57,17 @@ void FakeSocketServer::accept()
         client->setParent(this);
         m_clients.append(client);
         connect(client, &QTcpSocket::readyRead, this, [this, client] {
-            m_received += client->readAll();
+            const QByteArray bytes = client->readAll();
+            m_received += bytes;
+            emit clientBytesReceived(client, bytes);
             emit bytesReceived();
         });
         connect(client, &QTcpSocket::disconnected, this, [this, client] {
+            // Also for a client that dropClients() has already taken out of the list.
+            emit clientDisconnected(client);
             if (m_clients.removeOne(client))
                 client->deleteLater();
         });
-        emit clientConnected();
+        emit clientConnected(client);
     }
 }

@@ -5,8 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QTcpServer>
-
-class QTcpSocket;
+#include <QTcpSocket>
 
 // The classroom socket on 127.0.0.1: records every byte its clients write and pushes frames to all
 // of them on demand.
@@ -30,12 +29,18 @@ public:
     QList<QByteArray> receivedLines() const;
     void clearReceived() { m_received.clear(); }
 
+    // The bytes of one frame: the compact JSON text and the terminator.
+    static QByteArray frame(const QJsonObject &message);
+
     void send(const QByteArray &bytes);
     void sendFrame(const QJsonObject &message);
     void dropClients();
 
 signals:
-    void clientConnected();
+    // The client arguments tell the connections apart, for whoever follows each one's stream.
+    void clientConnected(QTcpSocket *client);
+    void clientBytesReceived(QTcpSocket *client, const QByteArray &bytes);
+    void clientDisconnected(QTcpSocket *client);
     void bytesReceived();
 
 private:

@@ -371,10 +371,17 @@ void TestFakeServers::socketFramesAndReceivedLines()
     QCOMPARE(second.readAll(), frame);
 
     QSignalSpy bytes(&socketServer, &FakeSocketServer::bytesReceived);
+    QSignalSpy clientBytes(&socketServer, &FakeSocketServer::clientBytesReceived);
     first.write("keep-alive\r\n");
     second.write("{\"a\":1}abcdefghijklmnopqrstuvwxyz\npartial");
     QTRY_COMPARE(socketServer.received().size(), qsizetype(12 + 41));
     QVERIFY(bytes.size() >= 2);
+    // Each client's stream on its own, whatever the order in which they arrived.
+    QHash<QTcpSocket *, QByteArray> streams;
+    for (const QList<QVariant> &signal : std::as_const(clientBytes))
+        streams[signal.at(0).value<QTcpSocket *>()] += signal.at(1).toByteArray();
+    QCOMPARE(streams.size(), 2);
+    QVERIFY(streams.values().contains("keep-alive\r\n"));
     QVERIFY(socketServer.receivedLines().contains("keep-alive"));
     QVERIFY(socketServer.receivedLines().contains("{\"a\":1}abcdefghijklmnopqrstuvwxyz"));
     QCOMPARE(socketServer.receivedLines().size(), 2);
@@ -389,8 +396,10 @@ void TestFakeServers::socketDropReachesClient()
     client.connectToHost(QHostAddress::LocalHost, socketServer.port());
     QTRY_COMPARE(socketServer.clientCount(), 1);
 
+    QSignalSpy left(&socketServer, &FakeSocketServer::clientDisconnected);
     socketServer.dropClients();
     QCOMPARE(socketServer.clientCount(), 0);
+    QCOMPARE(left.size(), 1); // also for the clients that the server itself drops
     QTRY_COMPARE(disconnected.size(), 1);
 
     // A reconnecting client is accepted and reached by later pushes.

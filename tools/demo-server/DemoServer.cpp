@@ -1,5 +1,6 @@
 #include "DemoServer.h"
 
+#include "DemoClassroom.h"
 #include "DemoSchool.h"
 
 #include <QDir>
@@ -51,7 +52,8 @@ bool isText(const QByteArray &contentType)
 DemoServer::DemoServer(const QString &dataDir, QObject *parent)
     : QObject(parent),
       m_dataDir(dataDir),
-      m_school(std::make_unique<DemoSchool>(*this))
+      m_school(std::make_unique<DemoSchool>(*this)),
+      m_liveClass(std::make_unique<DemoClassroom>(*this, m_classroom))
 {
     m_http.setFallback([this](const RecordedRequest &request) {
         const FakeReply reply = answer(request);
@@ -135,6 +137,16 @@ FakeReply DemoServer::answer(const RecordedRequest &request) const
     if (service == QLatin1String("video")) {
         if (auto reply = playbackVideoReply(*this, rest, request))
             return *reply;
+    }
+    // Only on 127.0.0.1, as the whole server: whoever can reach it runs the demo.
+    if (service == QLatin1String("control")
+        && (rest == QLatin1String("classroom") || rest.startsWith(QLatin1String("classroom/")))) {
+        QString command = rest.mid(QLatin1String("classroom").size());
+        while (command.startsWith(QLatin1Char('/')))
+            command.remove(0, 1);
+        while (command.endsWith(QLatin1Char('/')))
+            command.chop(1);
+        return m_liveClass->answer(command, request);
     }
 
     if (service == QLatin1String("central") && centralAliases().contains(rest)) {

@@ -9,12 +9,13 @@
 #include <memory>
 #include <optional>
 
+class DemoClassroom;
 class DemoSchool;
 
 // The demo deployment on one HTTP port: the central server under "central/", the demo school's
 // service under "school/", its video server under "video/", the version check's download page under
 // "download/" and the mobile-binding endpoint under "binding/"; the classroom socket on a port of its
-// own. Answers come from the data folder, where "{{base}}" stands for "http://127.0.0.1:<http port>"
+// own, whose class is driven by hand under "control/classroom/". Answers come from the data folder, where "{{base}}" stands for "http://127.0.0.1:<http port>"
 // and "{{socketPort}}" for the classroom socket's port.
 class DemoServer : public QObject
 {
@@ -48,4 +49,5 @@ private:
     FakeHttpServer m_http;
     FakeSocketServer m_classroom;
     std::unique_ptr<DemoSchool> m_school;
+    std::unique_ptr<DemoClassroom> m_liveClass;
 };

@@ -164,10 +164,16 @@ void registerTimetableHandlers(DemoSchool &school, std::shared_ptr<const DemoCou
         return FakeReply::envelope(list);
     });
 
-    school.add(QStringLiteral("app/service/get_socket_info.action"), [state, server](const RecordedRequest &) {
+    // The live class's help request and snapshot note read the course from here; the classroom name
+    // and the asker's id only go into the keep-alive line, which the demo's classroom log shows.
+    school.add(QStringLiteral("app/service/get_socket_info.action"), [state, server](const RecordedRequest &request) {
+        const Lecture lecture = state->today().first();
         return FakeReply::envelope(QJsonObject{{"host", "127.0.0.1"},
                                                {"port", int(server->socketPort())},
-                                               {"courseSchedId", state->today().first().id}});
+                                               {"courseSchedId", lecture.id},
+                                               {"courseId", lecture.courseId},
+                                               {"classRoomName", lecture.room},
+                                               {"id", request.field(QStringLiteral("id"))}});
     });
 
     school.add(QStringLiteral("app/common/get_stu_sign_time.action"), [state](const RecordedRequest &) {
