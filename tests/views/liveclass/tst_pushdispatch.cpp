@@ -162,13 +162,13 @@ private slots:
         QCOMPARE(m_posted[2].first, PushDispatch::kQuestionNotification);
         QCOMPARE(m_posted[2].second->integer("cmd"), 2);
         // The same test and question screens serve every test and question.
-        Screen *exam = m_dispatch->onlineTest();
-        Screen *ask = m_dispatch->teacherAsk();
+        QPointer<Screen> exam = m_dispatch->onlineTest();
+        QPointer<Screen> ask = m_dispatch->teacherAsk();
         m_dispatch->handleReceiveMessage(kEnd);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(exam && ask);
         m_dispatch->handleReceiveMessage(test(1));
-        QCOMPARE(m_root->top(), exam);
+        QCOMPARE(m_root->top(), exam.data());
         QCOMPARE(exam->property("dictExam").value<Record>().text("examRecordId"), QStringLiteral("ex-7"));
     }
 
