@@ -15,6 +15,12 @@ class ScreenStack;
 // What the teacher's pushes do: each message text from the classroom socket, in arrival order, sets
 // the group id, opens or hands a push to the live-class, test or question screen on the root stack,
 // or ends the class. The screens it makes for tests and questions are kept for the process's life.
+//
+// The screens are made by scene name and handed their data by property: the live-class scene takes
+// "dictMessage" and "onListen" (whether it is the running class's screen; only that one may end the
+// class mode as it goes), the test scene "dictExam", the question scene "dictQuestion", each a Record,
+// empty when the push carried none. A live-class screen already on the stack under a test or question
+// is handed the new resource there, so it must show a dictMessage set while it lives.
 class PushDispatch : public QObject
 {
     Q_OBJECT
