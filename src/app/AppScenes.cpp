@@ -35,7 +35,10 @@
 #include "views/classroom/MyCheckinBoard.h"
 #include "views/classroom/MyClassBoard.h"
 #include "views/classroom/SelfStudyRoomBoard.h"
+#include "views/liveclass/OnListenBoard.h"
+#include "views/liveclass/OnlineTestBoard.h"
 #include "views/liveclass/SocketData.h"
+#include "views/liveclass/TeacherAskBoard.h"
 #include "views/liveclass/TestAnalysisBoard.h"
 #include "views/liveclass/WrongListBoard.h"
 #include "views/messages/ChatBoard.h"
@@ -43,6 +46,7 @@
 #include "views/messages/StudentHomePageBoard.h"
 #include "views/messages/StudentListBoard.h"
 #include "views/playback/QVPlaybackCourseViewController.h"
+#include "views/social/AddClipNoteBoard.h"
 #include "views/social/NotesBoard.h"
 #include "views/social/PublicBoard.h"
 #include "views/social/CommentListBoard.h"
@@ -104,6 +108,10 @@ void registerScreens()
     inStoryboard<WrongListBoard>(SceneNames::WrongListBoard);
     inStoryboard<TestAnalysisBoard>(SceneNames::TestAnalysisBoard);
     inStoryboard<SelfStudyRoomBoard>(SceneNames::SelfStudyRoomBoard);
+    inStoryboard<OnListenBoard>(SceneNames::OnListenBoard);
+    inStoryboard<OnlineTestBoard>(SceneNames::OnlineTestBoard);
+    inStoryboard<TeacherAskBoard>(SceneNames::TeacherAskBoard);
+    inStoryboard<AddClipNoteBoard>(SceneNames::AddClipNoteBoard);
 
     // The classroom tab reaches the socket client through the core seam, never by its header.
     SocketData::registerAsClassroomSocket();

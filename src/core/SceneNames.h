@@ -49,5 +49,12 @@ inline const QString MyClassBoard = QStringLiteral("MyClassBoard");
 inline const QString WrongListBoard = QStringLiteral("WrongListBoard");
 inline const QString TestAnalysisBoard = QStringLiteral("TestAnalysisBoard");
 inline const QString SelfStudyRoomBoard = QStringLiteral("SelfStudyRoomBoard");
+inline const QString OnListenBoard = QStringLiteral("OnListenBoard");
+inline const QString OnlineTestBoard = QStringLiteral("OnlineTestBoard");
+inline const QString TeacherAskBoard = QStringLiteral("TeacherAskBoard");
+inline const QString AddClipNoteBoard = QStringLiteral("AddClipNoteBoard");
+
+// Not a scene: the class of the one main screen, which screens that unwind the root stack look for.
+inline const QString MainBoard = QStringLiteral("MainBoard");
 
 } // namespace SceneNames

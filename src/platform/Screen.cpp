@@ -94,6 +94,19 @@ void Screen::dispose()
     deleteLater();
 }
 
+void Screen::keepFor(QObject *keeper)
+{
+    disconnect(m_keeperGone);
+    m_keeper = keeper;
+    if (!keeper)
+        return;
+    m_keeperGone = connect(keeper, &QObject::destroyed, this, [this] {
+        m_keeper = nullptr;
+        if (!stack())
+            dispose();
+    });
+}
+
 ScreenStack *Screen::stack() const
 {
     for (QWidget *widget = parentWidget(); widget; widget = widget->parentWidget()) {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QHash>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -71,6 +72,11 @@ public:
     bool viewsCreated() const { return m_viewsCreated; }
     // Sends delete-views and free-datas and deletes the screen later; for screens leaving for good.
     void dispose();
+    // A screen that its keeper holds for reuse survives being popped: the stack only takes it off and
+    // it keeps its views for the next push. It is disposed with its keeper unless a stack holds it
+    // then, in which case it goes like any other screen when popped. nullptr lets it go again.
+    void keepFor(QObject *keeper);
+    bool isKept() const { return !m_keeper.isNull(); }
 
     ScreenStack *stack() const;
     bool isAppeared() const { return m_appeared; }
@@ -101,6 +107,8 @@ private:
     QHash<QString, Handler> m_perEvent;   // key: "Class.NAME"
     QHash<QString, Handler> m_allEvents;  // key: "Class"
     NavItems m_navItems;
+    QPointer<QObject> m_keeper;
+    QMetaObject::Connection m_keeperGone;
     bool m_viewsCreated = false;
     bool m_creating = false;
     bool m_appeared = false;

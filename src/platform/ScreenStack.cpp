@@ -122,6 +122,19 @@ void ScreenStack::popToFirst(bool animated)
     transition(from, top(), false, animated, leaving);
 }
 
+void ScreenStack::popTo(Screen *screen, bool animated)
+{
+    if (!screen || !m_screens.contains(screen) || top() == screen)
+        return;
+    Screen *from = top();
+    QList<Screen *> leaving;
+    while (m_screens.last() != screen) {
+        if (Screen *gone = m_screens.takeLast())
+            leaving.append(gone);
+    }
+    transition(from, screen, false, animated, leaving);
+}
+
 void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animated, QList<Screen *> leaving)
 {
     const bool visible = m_shown;
@@ -185,8 +198,16 @@ void ScreenStack::finishTransition(Screen *from, Screen *to, QList<Screen *> lea
         to->sendAppearance(Screen::DID_APPEAR);
     }
     for (Screen *screen : leaving) {
-        if (screen)
+        // A screen pushed again while the slide ran is no longer leaving.
+        if (!screen || m_screens.contains(screen))
+            continue;
+        if (screen->isKept()) {
+            // Out of the stack's children, so that a stack that closes later does not take it along.
+            screen->hide();
+            screen->setParent(nullptr);
+        } else {
             screen->dispose();
+        }
     }
 }
 

@@ -10,7 +10,8 @@ class Screen;
 // A named navigation stack of screens with its navigation bar. The window's root is the stack named
 // "root". Push, pop and pop-to-first send each screen its appearance events in the usual order: the
 // leaving screen's will-disappear, the arriving screen's will-appear, then (after the slide, when
-// animated) did-disappear and did-appear. A popped screen is disposed.
+// animated) did-disappear and did-appear. A popped screen is disposed, unless something keeps it
+// (Screen::keepFor): that one is only taken off, views and all, to be pushed again later.
 class ScreenStack : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
     void push(Screen *screen, bool animated);
     void pop(bool animated);
     void popToFirst(bool animated);
+    // Takes off every screen above screen, which comes to the front; nothing when screen is not on
+    // this stack or is already its top.
+    void popTo(Screen *screen, bool animated);
 
     NavBar *navBar() const { return m_navBar; }
     bool isNavBarHidden() const { return m_navBarHidden; }

@@ -118,6 +118,88 @@ private slots:
         QCOMPARE(g_log.first(), QStringLiteral("C:WILL_DISAPPEAR"));
     }
 
+    void popToTakesOffOnlyTheScreensAbove_data()
+    {
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("at once") << false;
+        QTest::newRow("sliding") << true;
+    }
+
+    void popToTakesOffOnlyTheScreensAbove()
+    {
+        QFETCH(bool, animated);
+        auto *a = new LoggingScreen("A");
+        ScreenStack stack("test.popto", a);
+        stack.show();
+        auto *b = new LoggingScreen("B");
+        stack.push(b, false);
+        QPointer<Screen> c = new LoggingScreen("C");
+        QPointer<Screen> d = new LoggingScreen("D");
+        stack.push(c, false);
+        stack.push(d, false);
+        g_log.clear();
+
+        stack.popTo(b, animated);
+        QCOMPARE(stack.screens(), (QList<Screen *>{a, b}));
+        QTRY_VERIFY(g_log.contains("B:DID_APPEAR"));
+        QCOMPARE(g_log.mid(0, 2), (QStringList{"D:WILL_DISAPPEAR", "B:WILL_APPEAR"}));
+        QVERIFY(!g_log.contains("C:WILL_DISAPPEAR"));
+        QTRY_VERIFY(c.isNull() && d.isNull());
+
+        // Not on the stack, or already in front: nothing moves.
+        g_log.clear();
+        LoggingScreen stranger("S");
+        stack.popTo(&stranger, false);
+        stack.popTo(b, false);
+        QCOMPARE(stack.depth(), 2);
+        QVERIFY(g_log.isEmpty());
+    }
+
+    // A screen that its owner reuses (a test page shown for every test of the day) must come back
+    // with its views, and still be freed once nobody keeps it.
+    void keptScreenOutlivesItsPopUntilItsKeeperGoes()
+    {
+        ScreenStack stack("test.kept", new LoggingScreen("A"));
+        stack.show();
+        auto keeper = std::make_unique<QObject>();
+        QPointer<Screen> kept = new LoggingScreen("K");
+        kept->keepFor(keeper.get());
+        stack.push(kept, false);
+        g_log.clear();
+
+        stack.pop(true);
+        QTRY_VERIFY(g_log.contains("K:DID_DISAPPEAR"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(kept);
+        QVERIFY(!g_log.contains("K:FREE_DATAS"));
+        QCOMPARE(kept->parentWidget(), nullptr);
+        QVERIFY(!kept->isVisible());
+
+        g_log.clear();
+        stack.push(kept, false);
+        QCOMPARE(stack.top(), kept.data());
+        QVERIFY(!g_log.contains("K:CREATE_VIEWS"));
+        QVERIFY(g_log.contains("K:WILL_APPEAR"));
+
+        // Its keeper gone while it is on the stack, it leaves like any other screen.
+        keeper.reset();
+        QVERIFY(kept);
+        stack.popToFirst(false);
+        QTRY_VERIFY(kept.isNull());
+
+        // Off the stack when its keeper goes: freed then.
+        auto second = std::make_unique<QObject>();
+        QPointer<Screen> spare = new LoggingScreen("L");
+        spare->keepFor(second.get());
+        stack.push(spare, false);
+        stack.pop(false);
+        QVERIFY(spare);
+        g_log.clear();
+        second.reset();
+        QVERIFY(g_log.contains("L:FREE_DATAS"));
+        QTRY_VERIFY(spare.isNull());
+    }
+
     void animatedPushFinishesWithDidEvents()
     {
         ScreenStack stack("test.animated", new LoggingScreen("A"));

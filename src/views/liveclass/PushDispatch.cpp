@@ -1,10 +1,237 @@
 #include "views/liveclass/PushDispatch.h"
 
+#include "core/ClassMode.h"
+#include "core/SceneNames.h"
+#include "platform/Logging.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SceneFactory.h"
 #include "platform/Screen.h"
+#include "platform/ScreenStack.h"
 
-// Placeholder until the dispatch is built: every message is dropped.
+namespace {
+
+enum Flag { GroupId = 0, Resource = 2, Exam = 3, Question = 4, EndOfClass = 99 };
+
+// A record where the screen and the notification expect one, or none when the push carried none.
+QVariant recordValue(const std::optional<Record> &record)
+{
+    return QVariant::fromValue(record.value_or(Record()));
+}
+
+void post(const QString &name, const std::optional<Record> &payload)
+{
+    QVariantMap userInfo;
+    if (payload)
+        userInfo.insert(PushDispatch::kPayloadKey, QVariant::fromValue(*payload));
+    NotificationCenter::instance().post(name, nullptr, userInfo);
+}
+
+// The root stack is walked from the bottom: the class screen the student met first is the one to
+// return to.
+Screen *firstOfClass(ScreenStack *stack, const QString &className)
+{
+    const QByteArray name = className.toLatin1();
+    for (Screen *screen : stack->screens()) {
+        if (screen->inherits(name.constData()))
+            return screen;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 PushDispatch::PushDispatch(QObject *parent) : QObject(parent) {}
 
 PushDispatch::~PushDispatch() = default;
 
-void PushDispatch::handleReceiveMessage(const QString &) {}
+bool PushDispatch::isTestResultShow() const
+{
+    return ClassMode::shared().isTestResultShow;
+}
+
+void PushDispatch::setIsTestResultShow(bool show)
+{
+    ClassMode::shared().isTestResultShow = show;
+}
+
+std::optional<Record> PushDispatch::payloadOf(const QVariantMap &userInfo)
+{
+    const QVariant value = userInfo.value(kPayloadKey);
+    if (!value.canConvert<Record>())
+        return std::nullopt;
+    return value.value<Record>();
+}
+
+void PushDispatch::handleReceiveMessage(const QString &text)
+{
+    // Anything but an object (an array, a bare number, a broken frame) is a message without a flag,
+    // and so is one whose flag is neither a number nor a text.
+    const std::optional<Record> parsed = Record::fromJsonText(text.toUtf8());
+    if (!parsed)
+        return;
+    const Record &message = *parsed;
+    const QJsonValue flag = message.value(QStringLiteral("FLAG"));
+    if (!flag.isDouble() && !flag.isString())
+        return;
+    switch (message.integer(QStringLiteral("FLAG"))) {
+    case GroupId:
+        groupId(message);
+        break;
+    case Resource:
+        resource(message);
+        break;
+    case Exam:
+        exam(subjectOf(message));
+        break;
+    case Question:
+        question(subjectOf(message));
+        break;
+    case EndOfClass:
+        endOfClass();
+        break;
+    default:
+        break;
+    }
+}
+
+void PushDispatch::groupId(const Record &message)
+{
+    const QJsonValue gid = message.value(QStringLiteral("GID"));
+    if (!gid.isString() && !gid.isDouble())
+        return;
+    // "0" is what the server sends while the lecture has no group yet, as text or as a number.
+    const QString text = message.text(QStringLiteral("GID"));
+    if (text == QLatin1String("0"))
+        return;
+    if (m_groupIdSink)
+        m_groupIdSink(text);
+}
+
+std::optional<Record> PushDispatch::subjectOf(const Record &message)
+{
+    const QJsonValue subject = message.value(QStringLiteral("SUBJECT"));
+    if (subject.isObject())
+        return message.record(QStringLiteral("SUBJECT"));
+    if (subject.isString())
+        return Record::fromJsonText(subject.toString().toUtf8());
+    return std::nullopt;
+}
+
+ScreenStack *PushDispatch::rootStack()
+{
+    ScreenStack *stack = ScreenStack::named(SceneFactory::kRootStack);
+    if (!stack)
+        qCWarning(lcSocket) << "classroom push with no root stack to show it on";
+    return stack;
+}
+
+void PushDispatch::resource(const Record &message)
+{
+    ClassMode &mode = ClassMode::shared();
+    // The snapshot note is drawing the page: a page turn now would change what it captures.
+    if (mode.isScreenShots)
+        return;
+    std::optional<Record> pushed = subjectOf(message);
+    if (pushed && message.contains(QStringLiteral("INFO")))
+        pushed->setValue(QStringLiteral("INFO"), message.value(QStringLiteral("INFO")));
+    if (mode.isOnClassMode) {
+        post(kResourceNotification, pushed);
+        return;
+    }
+    ScreenStack *stack = rootStack();
+    if (!stack)
+        return;
+    // A live-class screen under a test or question takes the push itself, rather than a new one that
+    // would never be seen.
+    Screen *earlier = firstOfClass(stack, SceneNames::OnListenBoard);
+    Screen *screen = earlier;
+    if (!screen)
+        screen = SceneFactory::make<Screen>(SceneFactory::kMain, SceneNames::OnListenBoard);
+    if (!screen)
+        return;
+    // Before the flag: the screen let go clears it as it goes, and must not clear this class's YES.
+    makeOnListen(screen);
+    mode.isOnClassMode = true;
+    SceneFactory::setInputs(screen, {{"dictMessage", recordValue(pushed)}});
+    bringForward(stack, screen);
+}
+
+void PushDispatch::makeOnListen(Screen *screen)
+{
+    if (m_onListen && m_onListen != screen)
+        SceneFactory::setInputs(m_onListen, {{"onListen", false}});
+    m_onListen = screen;
+    SceneFactory::setInputs(screen, {{"onListen", true}});
+}
+
+void PushDispatch::exam(const std::optional<Record> &subject)
+{
+    ClassMode &mode = ClassMode::shared();
+    if (mode.isTestMode) {
+        post(kExamNotification, subject);
+        return;
+    }
+    // The answer card of a handed-in test is in front: the teacher's end of that test is not news.
+    if (mode.isTestResultShow) {
+        mode.isTestResultShow = false;
+        return;
+    }
+    ScreenStack *stack = rootStack();
+    if (!stack)
+        return;
+    Screen *screen = kept(m_onlineTest, SceneNames::OnlineTestBoard);
+    if (!screen)
+        return;
+    mode.isTestMode = true;
+    SceneFactory::setInputs(screen, {{"dictExam", recordValue(subject)}});
+    bringForward(stack, screen);
+}
+
+void PushDispatch::question(const std::optional<Record> &subject)
+{
+    ClassMode &mode = ClassMode::shared();
+    if (mode.isQuestionMode) {
+        post(kQuestionNotification, subject);
+        return;
+    }
+    ScreenStack *stack = rootStack();
+    if (!stack)
+        return;
+    Screen *screen = kept(m_teacherAsk, SceneNames::TeacherAskBoard);
+    if (!screen)
+        return;
+    mode.isQuestionMode = true;
+    SceneFactory::setInputs(screen, {{"dictQuestion", recordValue(subject)}});
+    bringForward(stack, screen);
+}
+
+Screen *PushDispatch::kept(QPointer<Screen> &slot, const QString &sceneName)
+{
+    if (!slot) {
+        slot = SceneFactory::make<Screen>(SceneFactory::kMain, sceneName);
+        if (slot)
+            slot->keepFor(this);
+    }
+    return slot;
+}
+
+void PushDispatch::bringForward(ScreenStack *stack, Screen *screen)
+{
+    if (stack->screens().contains(screen))
+        stack->popTo(screen, true);
+    else
+        stack->push(screen, true);
+}
+
+void PushDispatch::endOfClass()
+{
+    ScreenStack *stack = rootStack();
+    if (!stack)
+        return;
+    // The main screen stands over the sign-in screens after a fresh login, so it is not always first.
+    Screen *main = firstOfClass(stack, SceneNames::MainBoard);
+    if (main)
+        stack->popTo(main, true);
+    else
+        stack->popToFirst(true);
+}
