@@ -84,6 +84,28 @@ private slots:
         QVERIFY(!client.isReconnectPending());
     }
 
+    void framesReachTheDispatchWhole()
+    {
+        m_http.setReply(kInfo, FakeReply::envelope(info(QString::number(m_classroom.port()), 4711)));
+        SocketData &client = SocketData::sharedInstance();
+        client.connect();
+        QTRY_COMPARE(client.strGid(), QStringLiteral("4711"));
+        QTRY_VERIFY(client.socket()->isConnected());
+        // Two group ids in one write: both are handled, in order.
+        m_classroom.send(R"({"FLAG":"0","GID":"77"})" + kEnd + R"({"FLAG":0,"GID":"78"})" + kEnd);
+        QTRY_COMPARE(client.strGid(), QStringLiteral("78"));
+        // One frame in two writes, cut inside its terminator.
+        const QByteArray frame = R"({"FLAG":"0","GID":"79"})" + kEnd;
+        m_classroom.send(frame.first(frame.size() - 5));
+        QTest::qWait(50);
+        QCOMPARE(client.strGid(), QStringLiteral("78"));
+        m_classroom.send(frame.sliced(frame.size() - 5));
+        QTRY_COMPARE(client.strGid(), QStringLiteral("79"));
+        m_classroom.clearReceived();
+        client.keeplive();
+        QTRY_VERIFY(m_classroom.received().endsWith("GID:79.\r\n"));
+    }
+
     void portAsTextOrNumber_data()
     {
         QTest::addColumn<QJsonValue>("port");
