@@ -10,7 +10,6 @@
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -39,7 +38,7 @@ protected:
 
 } // namespace
 
-DownloadPopupView::DownloadPopupView(QWidget *parent) : QWidget(parent), m_trap(new FocusTrap(this)) {}
+DownloadPopupView::DownloadPopupView(QWidget *parent) : ScreenPopup(parent) {}
 
 DownloadPopupView::~DownloadPopupView() = default;
 
@@ -111,25 +110,7 @@ void DownloadPopupView::didSelectRow(ListView *list, int row)
         tapped->tap();
 }
 
-void DownloadPopupView::mousePressEvent(QMouseEvent *event)
+QWidget *DownloadPopupView::initialFocus() const
 {
-    // Transparent, but the screen under it waits while it shows.
-    event->accept();
-}
-
-void DownloadPopupView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_trap->engage(m_myTableView);
-}
-
-void DownloadPopupView::hideEvent(QHideEvent *event)
-{
-    m_trap->release();
-    QWidget::hideEvent(event);
-}
-
-bool DownloadPopupView::focusNextPrevChild(bool next)
-{
-    return m_trap->focusNextPrevChild(next) || QWidget::focusNextPrevChild(next);
+    return m_myTableView;
 }

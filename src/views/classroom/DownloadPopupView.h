@@ -2,19 +2,18 @@
 
 #include "platform/ListView.h"
 #include "platform/Record.h"
+#include "platform/ScreenPopup.h"
 
-#include <QWidget>
 
 class BaseButton;
 class DownloadPopupCell;
-class FocusTrap;
 class TextLabel;
 
 // A lecture's recorded lessons or handouts in a dialog over the screen that owns it. The view is
 // transparent but takes every touch inside its frame, so the screen under it waits, and it holds the
 // keyboard while it shows: Up and Down pick a row, Enter or Space taps it, Escape closes. The close
 // button sends the owner's CLOSE with isVideo; the rows send the rest (see DownloadPopupCell).
-class DownloadPopupView : public QWidget, public ListDataSource
+class DownloadPopupView : public ScreenPopup, public ListDataSource
 {
     Q_OBJECT
 public:
@@ -54,10 +53,7 @@ public:
     void didSelectRow(ListView *list, int row) override;
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    bool focusNextPrevChild(bool next) override;
+    QWidget *initialFocus() const override;
 
 private:
     RecordList m_arrayData;
@@ -68,5 +64,4 @@ private:
     BaseButton *m_close = nullptr;
     TextLabel *m_title = nullptr;
     ListView *m_myTableView = nullptr;
-    FocusTrap *m_trap;
 };

@@ -6,14 +6,13 @@
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
 
-#include <QMouseEvent>
 
 namespace {
 const QColor kTextColor(0x55, 0x55, 0x55);
 constexpr int kStarSize = 42;
 } // namespace
 
-StarPopupView::StarPopupView(QWidget *parent) : QWidget(parent), m_trap(new FocusTrap(this)) {}
+StarPopupView::StarPopupView(QWidget *parent) : ScreenPopup(parent) {}
 
 StarPopupView::~StarPopupView() = default;
 
@@ -82,25 +81,7 @@ bool StarPopupView::receiveUiSignal(const UiSignal &signal)
     return true;
 }
 
-void StarPopupView::mousePressEvent(QMouseEvent *event)
+QWidget *StarPopupView::initialFocus() const
 {
-    // Transparent, but the screen under it waits while it shows.
-    event->accept();
-}
-
-void StarPopupView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_trap->engage(m_btnStar.value(0));
-}
-
-void StarPopupView::hideEvent(QHideEvent *event)
-{
-    m_trap->release();
-    QWidget::hideEvent(event);
-}
-
-bool StarPopupView::focusNextPrevChild(bool next)
-{
-    return m_trap->focusNextPrevChild(next) || QWidget::focusNextPrevChild(next);
+    return m_btnStar.value(0);
 }

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "platform/ScreenPopup.h"
 #include "platform/UiSignal.h"
-
-#include <QWidget>
 
 #include <optional>
 
 class BaseButton;
-class FocusTrap;
 
 // The rating popup over the lecture screen: five stars to light, a close button and a submit button.
 // It takes every touch inside its frame, so the screen under it waits, and holds the keyboard while
 // it shows (Escape closes it). The submit button sends the lecture screen's EVALUATE with the popup
 // as its object; the screen reads `score` and removes the popup.
-class StarPopupView : public QWidget, public UiSignalReceiver
+class StarPopupView : public ScreenPopup, public UiSignalReceiver
 {
     Q_OBJECT
 public:
@@ -43,15 +41,11 @@ public:
     bool receiveUiSignal(const UiSignal &signal) override;
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    bool focusNextPrevChild(bool next) override;
+    QWidget *initialFocus() const override;
 
 private:
     QList<BaseButton *> m_btnStar;
     BaseButton *m_close = nullptr;
     BaseButton *m_submit = nullptr;
     std::optional<int> m_score;
-    FocusTrap *m_trap;
 };
