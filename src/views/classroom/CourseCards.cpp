@@ -4,7 +4,6 @@
 #include "core/SchoolRequest.h"
 #include "platform/Logging.h"
 #include "platform/Screen.h"
-#include "platform/TipsCenter.h"
 #include "platform/UiSignal.h"
 #include "views/classroom/CourseCell.h"
 #include "views/classroom/ResourcePopups.h"
@@ -132,10 +131,8 @@ void CourseCards::handleRequest(HttpRequest &request)
 {
     const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::MessageTip, true});
     if (reply.kind == ReplyKind::NothingFound) {
-        if (reply.tag == kVideosTag)
-            TipsCenter::instance().presentMessageTips(QStringLiteral("此讲暂时没有轻课件"));
-        else if (reply.tag == kHandoutsTag)
-            TipsCenter::instance().presentMessageTips(QStringLiteral("此讲暂时没有课件可供下载"));
+        if (reply.tag == kVideosTag || reply.tag == kHandoutsTag)
+            ResourcePopups::showNothingFound(reply.tag == kVideosTag);
         return;
     }
     if (!reply.isSuccess())

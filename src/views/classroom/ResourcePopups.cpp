@@ -11,6 +11,7 @@
 #include "platform/SceneFactory.h"
 #include "platform/Screen.h"
 #include "platform/ServiceUrl.h"
+#include "platform/TipsCenter.h"
 #include "platform/UiSignal.h"
 #include "views/classroom/DownloadPopupView.h"
 #include "views/classroom/PreviewDataSource.h"
@@ -72,6 +73,12 @@ DownloadPopupView *ResourcePopups::show(bool isVideo, const RecordList &resource
     popup->raise();
     slot = popup;
     return popup;
+}
+
+void ResourcePopups::showNothingFound(bool isVideo)
+{
+    TipsCenter::instance().presentMessageTips(isVideo ? QStringLiteral("此讲暂时没有轻课件")
+                                                      : QStringLiteral("此讲暂时没有课件可供下载"));
 }
 
 bool ResourcePopups::handle(const UiSignal &signal)

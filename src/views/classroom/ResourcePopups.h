@@ -37,6 +37,9 @@ public:
     // an earlier popup of that kind is removed first.
     DownloadPopupView *show(bool isVideo, const RecordList &resources);
 
+    // The tip for a resource-list reply that found nothing: no popup then.
+    static void showNothingFound(bool isVideo);
+
     // The owner's PLAY_VIDEO, OPEN_FILE or CLOSE; false for any other signal.
     bool handle(const UiSignal &signal);
 
