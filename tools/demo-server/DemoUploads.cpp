@@ -1,6 +1,6 @@
 #include "DemoSchool.h"
-
 #include "DemoServer.h"
+#include "support/HandWrittenPdf.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -54,21 +54,13 @@ QByteArray pictureContentType(const QByteArray &bytes)
     return "image/jpeg";
 }
 
-// A PDF written out by hand: Helvetica needs no embedded font, and the demo server has no GUI
-// application to lay out text with.
+// A handout of one page per title, with a green heading, lines of text, a grey box and the page
+// number.
 QByteArray handoutPdf(const QList<QByteArray> &titles)
 {
-    QList<QByteArray> objects;
-    objects.append("<< /Type /Catalog /Pages 2 0 R >>");
-    QByteArray kids;
+    QList<QByteArray> pages;
     const int pageCount = int(titles.size());
-    for (int i = 0; i < pageCount; ++i)
-        kids += QByteArray::number(4 + 2 * i) + " 0 R ";
-    objects.append("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageCount) + " >>");
-    objects.append("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     for (int i = 0; i < pageCount; ++i) {
-        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
-                       "/Contents " + QByteArray::number(5 + 2 * i) + " 0 R >>");
         QByteArray content = "0.46 0.84 0.29 rg 0 772 595 70 re f\n"
                              "BT /F1 28 Tf 1 1 1 rg 40 796 Td (" + titles[i] + ") Tj ET\n"
                              "0.2 0.2 0.2 rg\n";
@@ -78,22 +70,9 @@ QByteArray handoutPdf(const QList<QByteArray> &titles)
         content += "0.9 0.9 0.9 rg 40 200 515 200 re f\n"
                    "BT /F1 12 Tf 0.5 0.5 0.5 rg 260 40 Td (Page " + QByteArray::number(i + 1) + " / "
                    + QByteArray::number(pageCount) + ") Tj ET\n";
-        objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
+        pages.append(content);
     }
-
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return handWrittenPdf(pages);
 }
 
 QByteArray campusPng(const QSize &size)
