@@ -2,28 +2,30 @@
 
 #include "DemoServer.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QTime>
-#include <QTimer>
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <cstdio>
+
+struct DemoClassDocument
+{
+    QLatin1String key;   // doc=<key>
+    QString name;
+    QString path;        // below the server's base
+    int pages;
+    QSizeF pageSize;     // PDF points
+};
 
 namespace {
 
-constexpr int kHandoutPages = 3;
 // A client that never ends what it writes must not grow its buffer without end.
 constexpr qsizetype kMaxPending = 64 * 1024;
 constexpr int kMaxPauseMs = 10000;
-// The teacher's drawing area; the app scales it onto its own screen.
-constexpr int kBoardWidth = 1024;
-constexpr int kBoardHeight = 630;
+constexpr int kScriptPauseMs = 700;
 
 QByteArray stamp()
 {
@@ -47,25 +49,6 @@ QByteArray printable(QByteArray bytes)
     return bytes.size() > 400 ? bytes.left(400) + "..." : bytes;
 }
 
-// A sticky note as the teacher's side places a picture: shapes only, the server has no fonts.
-QByteArray notePicture()
-{
-    QImage image(QSize(160, 120), QImage::Format_ARGB32);
-    image.fill(QColor(255, 236, 140));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(200, 80, 40), 5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(20, 30, 140, 30);
-    painter.drawLine(20, 60, 110, 60);
-    painter.drawEllipse(QPointF(120, 90), 18, 18);
-    painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png.toBase64();
-}
-
 // Where to cut a frame so that the cut falls inside a character of several bytes (a Chinese one in
 // the resource pushes): right after the first lead byte; the middle when the frame is all ASCII.
 qsizetype splitPoint(const QByteArray &bytes)
@@ -77,13 +60,24 @@ qsizetype splitPoint(const QByteArray &bytes)
     return bytes.size() / 2;
 }
 
+// The courseware is the demo course's own (tools/courseware-generator); the hand-written handout
+// stays reachable with doc=handout, an upright page for drawings to land on too.
+const std::array kDocuments{
+        DemoClassDocument{QLatin1String("courseware"), QStringLiteral("第一章 线性表"),
+                          QStringLiteral("/school/files/demo/courseware.pdf"), 5, QSizeF(842, 595)},
+        DemoClassDocument{QLatin1String("handout"), QStringLiteral("第一章讲义"),
+                          QStringLiteral("/school/files/demo/handout.pdf"), 3, QSizeF(595, 842)},
+};
+
 } // namespace
 
 DemoClassroom::DemoClassroom(DemoServer &server, FakeSocketServer &socket, QObject *parent)
     : QObject(parent),
       m_server(server),
-      m_socket(socket)
+      m_socket(socket),
+      m_document(&kDocuments.front())
 {
+    connect(&m_scriptTimer, &QTimer::timeout, this, &DemoClassroom::playScriptStep);
     connect(&m_socket, &FakeSocketServer::clientConnected, this, &DemoClassroom::accept);
     connect(&m_socket, &FakeSocketServer::clientBytesReceived, this, &DemoClassroom::read);
     connect(&m_socket, &FakeSocketServer::clientDisconnected, this, &DemoClassroom::leave);
@@ -168,7 +162,12 @@ FakeReply DemoClassroom::answer(const QString &command, const RecordedRequest &r
             users.append(QJsonObject{{"client", client.number}, {"user", client.userId}, {"GID", client.groupId}});
         return FakeReply::json(QJsonObject{{"ok", true}, {"clients", m_socket.clientCount()}, {"users", users}});
     }
+    if (command == QLatin1String("draw/script") || command == QLatin1String("script"))
+        return playScript(request);
+    if (command == QLatin1String("help"))
+        return m_helpDesk.control(request);
     if (command == QLatin1String("close")) {
+        stopScript();
         const int clients = m_socket.clientCount();
         logLine(QStringLiteral("classroom closing the connection of %1 client(s)").arg(clients).toUtf8());
         m_socket.dropClients();
@@ -229,17 +228,8 @@ DemoClassroom::Push DemoClassroom::frameFor(const QString &command, const Record
         m_groupId = gid;
         return Push(message(QStringLiteral("0"), empty, empty, request));
     }
-    if (command == QLatin1String("start") || command == QLatin1String("page")) {
-        const QString asked = request.field(QStringLiteral("page"));
-        bool ok = true;
-        int page = asked.toInt(&ok);
-        if (asked.isEmpty())
-            page = command == QLatin1String("start") ? 1 : m_page % kHandoutPages + 1;
-        else if (!ok || page < 1)
-            return Push(400, QStringLiteral("page is a page number from 1"));
-        m_page = page;
-        return Push(message(QStringLiteral("2"), resource(m_page), empty, request));
-    }
+    if (command == QLatin1String("start") || command == QLatin1String("page"))
+        return document(command, request);
     if (command == QLatin1String("draw")) {
         const QString action = request.field(QStringLiteral("action"));
         const QJsonObject info = whiteboard(action.isEmpty() ? QStringLiteral("line") : action, request);
@@ -275,8 +265,10 @@ DemoClassroom::Push DemoClassroom::frameFor(const QString &command, const Record
                                   {"questionType", m_questionType}};
         return Push(message(QStringLiteral("4"), subject, empty, request));
     }
-    if (command == QLatin1String("end"))
+    if (command == QLatin1String("end")) {
+        stopScript();
         return Push(message(QStringLiteral("99"), empty, empty, request));
+    }
     return Push(404, QStringLiteral("no classroom command \"%1\"").arg(command));
 }
 
@@ -291,49 +283,106 @@ QJsonObject DemoClassroom::message(const QString &flag, const QJsonValue &subjec
     return {{"FLAG", flag}, {"GID", m_groupId}, {"SUBJECT", sentSubject}, {"INFO", info}};
 }
 
+DemoClassroom::Push DemoClassroom::document(const QString &command, const RecordedRequest &request)
+{
+    // The class starts on the courseware unless told otherwise; a page turn stays on the document
+    // shown unless told otherwise, and a turn to another document without a page opens it at 1.
+    const DemoClassDocument *next = command == QLatin1String("start") ? &kDocuments.front() : m_document;
+    if (const QString key = request.field(QStringLiteral("doc")); !key.isEmpty()) {
+        const auto found = std::find_if(kDocuments.cbegin(), kDocuments.cend(),
+                                        [&key](const DemoClassDocument &document) { return key == document.key; });
+        if (found == kDocuments.cend())
+            return Push(400, QStringLiteral("doc is courseware or handout"));
+        next = &*found;
+    }
+    const QString asked = request.field(QStringLiteral("page"));
+    bool ok = true;
+    int page = asked.toInt(&ok);
+    if (asked.isEmpty())
+        page = command == QLatin1String("start") || next != m_document ? 1 : m_page % next->pages + 1;
+    else if (!ok || page < 1)
+        return Push(400, QStringLiteral("page is a page number from 1"));
+    m_document = next;
+    m_page = page;
+    return Push(message(QStringLiteral("2"), resource(m_page), QString(), request));
+}
+
 QJsonObject DemoClassroom::resource(int page) const
 {
     return {{"resExtName", "pdf"},
-            {"resName", QStringLiteral("第一章讲义")},
-            {"playUrlIos", m_server.base() + QStringLiteral("/school/files/demo/handout.pdf")},
+            {"resName", m_document->name},
+            {"playUrlIos", m_server.base() + m_document->path},
             {"pageNo", page}};
+}
+
+DemoWhiteboard DemoClassroom::board() const
+{
+    return DemoWhiteboard(m_document->pageSize);
 }
 
 QJsonObject DemoClassroom::whiteboard(const QString &action, const RecordedRequest &request)
 {
-    QJsonObject info{{"viewWidth", kBoardWidth}, {"viewHeight", kBoardHeight}};
-    if (action == QLatin1String("undo") || action == QLatin1String("redo") || action == QLatin1String("clear")) {
-        info.insert(QStringLiteral("action"), action == QLatin1String("undo") ? 1 : action == QLatin1String("redo") ? 2 : 3);
-        return info;
-    }
-    if (action == QLatin1String("picture")) {
-        info.insert(QStringLiteral("action"), 4);
-        info.insert(QStringLiteral("serBitmap"), QJsonObject{{"startX", 60}, {"startY", 80}, {"bitmapWidth", 160},
-                                                             {"bitmapHeight", 120},
-                                                             {"bitmapBase64", QString::fromLatin1(notePicture())}});
-        return info;
-    }
-    const bool erase = action == QLatin1String("erase");
-    if (!erase && action != QLatin1String("line"))
+    if (action == QLatin1String("undo"))
+        return DemoWhiteboard::plain(DemoWhiteboard::Undo);
+    if (action == QLatin1String("redo"))
+        return DemoWhiteboard::plain(DemoWhiteboard::Redo);
+    if (action == QLatin1String("clear"))
+        return DemoWhiteboard::plain(DemoWhiteboard::Clear);
+    if (action == QLatin1String("picture"))
+        return DemoWhiteboard::notePicture();
+    if (action == QLatin1String("erase"))
+        return board().eraseFirstRow();
+    if (action != QLatin1String("line"))
         return {};
-    // A wavy underline under a line of the page, lower with each drawing so that they do not overlap;
-    // an eraser stroke runs straight through the first one.
-    const double y = erase ? 160 : 160 + (m_strokes++ % 8) * 50;
-    QJsonArray points;
-    for (int i = 0; i <= 24; ++i) {
-        const double x = 180 + i * 27.5;
-        const double dy = erase ? 0 : 10 * std::sin(i * 0.9);
-        points.append(QStringLiteral("{%1, %2}").arg(x, 0, 'f', 1).arg(y + dy, 0, 'f', 1));
-    }
+    // Under the next of the content pages' four bullet rows each time, so that lines do not overlap.
     bool colorOk = false;
     const int color = request.field(QStringLiteral("color")).toInt(&colorOk);
-    info.insert(QStringLiteral("action"), 5);
-    info.insert(QStringLiteral("trajectory"),
-                QJsonObject{{"colorHex", colorOk ? color : 5},
-                            {"lineMode", erase ? "erase_line" : "default_line"},
-                            {"trajectoryWidth", erase ? 24 : 4},
-                            {"serPointFs", points}});
-    return info;
+    return board().underline(m_strokes++ % 4, colorOk ? color : DemoWhiteboard::Red);
+}
+
+FakeReply DemoClassroom::playScript(const RecordedRequest &request)
+{
+    bool pauseOk = false;
+    const int pause = request.field(QStringLiteral("pause")).toInt(&pauseOk);
+    if (m_scriptTimer.isActive())
+        logLine("classroom drawing script restarted");
+    m_scriptTimer.stop();
+    m_script = board().script();
+    m_scriptStep = 0;
+    m_scriptRequest = request;
+    m_scriptTimer.setInterval(pauseOk ? std::clamp(pause, 0, kMaxPauseMs) : kScriptPauseMs);
+    logLine(QStringLiteral("classroom drawing script: %1 steps, %2 ms apart, on page %3")
+                    .arg(m_script.size()).arg(m_scriptTimer.interval()).arg(m_page).toUtf8());
+    const int clients = m_socket.clientCount();
+    playScriptStep();
+    if (m_scriptStep < m_script.size())
+        m_scriptTimer.start();
+    return FakeReply::json(QJsonObject{{"ok", true}, {"clients", clients}, {"steps", m_script.size()}});
+}
+
+void DemoClassroom::playScriptStep()
+{
+    if (m_scriptStep >= m_script.size()) {
+        stopScript();
+        return;
+    }
+    const DemoWhiteboard::Step &step = m_script.at(m_scriptStep++);
+    // Each step is pushed at the page shown when it goes out: a page turn meanwhile carries the rest
+    // of the drawing onto the new page, as the teacher's side would.
+    const QByteArray bytes = FakeSocketServer::frame(
+            message(QStringLiteral("2"), resource(m_page), step.info, m_scriptRequest));
+    logPush(QStringLiteral("drawing script step %1/%2, %3").arg(m_scriptStep).arg(m_script.size()).arg(step.what),
+            bytes);
+    m_socket.send(bytes);
+    if (m_scriptStep >= m_script.size())
+        stopScript();
+}
+
+void DemoClassroom::stopScript()
+{
+    m_scriptTimer.stop();
+    m_script.clear();
+    m_scriptStep = 0;
 }
 
 FakeReply DemoClassroom::sent(int clients) const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DemoHelpDesk.h"
+#include "DemoWhiteboard.h"
+
 #include "support/FakeHttpServer.h"
 
 #include <QByteArray>
@@ -7,10 +10,12 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <optional>
 
 class DemoServer;
+struct DemoClassDocument;   // a document the class is held on
 class FakeSocketServer;
 class QTcpSocket;
 
@@ -27,6 +32,8 @@ public:
 
     // command: the path below "control/classroom", without a leading '/'.
     FakeReply answer(const QString &command, const RecordedRequest &request);
+    // The student's help requests reach the teacher, whose answer "help" sets.
+    const DemoHelpDesk &helpDesk() const { return m_helpDesk; }
 
 private:
     struct Client
@@ -56,8 +63,13 @@ private:
     Push frameFor(const QString &command, const RecordedRequest &request);
     QJsonObject message(const QString &flag, const QJsonValue &subject, const QJsonValue &info,
                         const RecordedRequest &request) const;
+    Push document(const QString &command, const RecordedRequest &request);
     QJsonObject resource(int page) const;
     QJsonObject whiteboard(const QString &action, const RecordedRequest &request);
+    DemoWhiteboard board() const;
+    FakeReply playScript(const RecordedRequest &request);
+    void playScriptStep();
+    void stopScript();
 
     FakeReply sent(int clients) const;
     static FakeReply refused(int status, const QString &error);
@@ -68,8 +80,14 @@ private:
     QHash<QTcpSocket *, Client> m_clients;
     int m_connections = 0;
     QString m_groupId;          // the last one pushed, else the last one a client greeted with
+    const DemoClassDocument *m_document;
     int m_page = 1;
     int m_strokes = 0;
+    QTimer m_scriptTimer;
+    QList<DemoWhiteboard::Step> m_script;
+    qsizetype m_scriptStep = 0;
+    RecordedRequest m_scriptRequest;   // the push's options (subject=object) for every step
+    DemoHelpDesk m_helpDesk;
     QString m_examId = QStringLiteral("exam-1");
     int m_exams = 0;
     QString m_questionId;

@@ -55,6 +55,9 @@ DemoServer::DemoServer(const QString &dataDir, QObject *parent)
       m_school(std::make_unique<DemoSchool>(*this)),
       m_liveClass(std::make_unique<DemoClassroom>(*this, m_classroom))
 {
+    // The help request is the school's, but it reaches the live class's teacher, played by hand.
+    m_school->add(QStringLiteral("app/stuhelp/stu_send_help.action"),
+                  [this](const RecordedRequest &request) { return m_liveClass->helpDesk().request(request); });
     m_http.setFallback([this](const RecordedRequest &request) {
         const FakeReply reply = answer(request);
         log(request, reply);

@@ -15,6 +15,7 @@
 // Uploaded pictures are kept in memory and served back under
 // "school/files/uploads/picture?id=<n>" (a thumbnail address, the same followed by "_z100x100", gives
 // the same picture). Fixed downloads for later screens:
+//   school/files/demo/courseware.pdf         the live class's five-page courseware, from the data folder
 //   school/files/demo/handout.pdf            a three-page handout
 //   school/files/demo/exercises-a.pdf        two one-page handouts that differ only in their title
 //   school/files/demo/exercises-b.pdf        line, to tell apart which one a shared cache entry holds
@@ -142,6 +143,12 @@ void registerUploadHandlers(DemoSchool &school)
         return binary(found->bytes, found->contentType);
     });
 
+    // Drawn by tools/courseware-generator and kept with the data; read at each request, so that a
+    // deck drawn again is served without a restart.
+    school.add(QStringLiteral("files/demo/courseware.pdf"), [&server](const RecordedRequest &) {
+        const std::optional<QByteArray> pdf = server.dataFile(QStringLiteral("school/files/demo/courseware.pdf"));
+        return pdf ? binary(*pdf, "application/pdf") : FakeReply::httpStatus(404);
+    });
     const QByteArray handout = handoutPdf({"Kelvaro demo handout", "Chapter 1: Signals", "Chapter 2: Systems"});
     school.add(QStringLiteral("files/demo/handout.pdf"),
                [handout](const RecordedRequest &) { return binary(handout, "application/pdf"); });
