@@ -354,10 +354,11 @@ FakeReply DemoClassroom::playScript(const RecordedRequest &request)
     logLine(QStringLiteral("classroom drawing script: %1 steps, %2 ms apart, on page %3")
                     .arg(m_script.size()).arg(m_scriptTimer.interval()).arg(m_page).toUtf8());
     const int clients = m_socket.clientCount();
+    const qsizetype steps = m_script.size();
     playScriptStep();
     if (m_scriptStep < m_script.size())
         m_scriptTimer.start();
-    return FakeReply::json(QJsonObject{{"ok", true}, {"clients", clients}, {"steps", m_script.size()}});
+    return FakeReply::json(QJsonObject{{"ok", true}, {"clients", clients}, {"steps", steps}});
 }
 
 void DemoClassroom::playScriptStep()
@@ -367,8 +368,8 @@ void DemoClassroom::playScriptStep()
         return;
     }
     const DemoWhiteboard::Step &step = m_script.at(m_scriptStep++);
-    // Each step is pushed at the page shown when it goes out: a page turn meanwhile carries the rest
-    // of the drawing onto the new page, as the teacher's side would.
+    // Each step goes out at the page shown then: a page turn meanwhile carries the rest of the drawing
+    // onto the new page.
     const QByteArray bytes = FakeSocketServer::frame(
             message(QStringLiteral("2"), resource(m_page), step.info, m_scriptRequest));
     logPush(QStringLiteral("drawing script step %1/%2, %3").arg(m_scriptStep).arg(m_script.size()).arg(step.what),
@@ -380,6 +381,8 @@ void DemoClassroom::playScriptStep()
 
 void DemoClassroom::stopScript()
 {
+    if (m_scriptTimer.isActive() && m_scriptStep < m_script.size())
+        logLine(QStringLiteral("classroom drawing script stopped after step %1").arg(m_scriptStep).toUtf8());
     m_scriptTimer.stop();
     m_script.clear();
     m_scriptStep = 0;
