@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -14,9 +15,11 @@ namespace {
 constexpr int kBoardWidth = 1024;
 constexpr int kBoardHeight = 630;
 // The student's phone draws the board over its 320 x 504 drawing area, x scaled by 320 / 1024 and y
-// by 504 / (630 + 70), and shows the page fitted to its width at the top of it.
+// by 504 / (630 + 70), and shows the page fitted to its width, centred in the 446 points above its
+// bottom bar.
 constexpr double kPhoneWidth = 320;
 constexpr double kPhoneDrawingHeight = 504;
+constexpr double kPhoneDocumentHeight = 504 - 58;
 // The page the strokes are laid out on: the courseware's, whose text rows are 50 points apart from
 // a baseline at 150.
 constexpr double kLayoutWidth = 842;
@@ -146,6 +149,8 @@ QPointF DemoWhiteboard::onBoard(QPointF onPage) const
                                                                 : kLayoutHeight / kLayoutWidth;
     const double u = onPage.x() / kLayoutWidth;
     const double v = onPage.y() / kLayoutHeight;
+    // The app centres the page, fitted to its width, in the document area above its bottom bar.
     const double pageHeightOnPhone = kPhoneWidth * aspect;
-    return {u * kBoardWidth, v * pageHeightOnPhone * (kBoardHeight + 70) / kPhoneDrawingHeight};
+    const double pageTop = std::max(0.0, (kPhoneDocumentHeight - pageHeightOnPhone) / 2);
+    return {u * kBoardWidth, (pageTop + v * pageHeightOnPhone) * (kBoardHeight + 70) / kPhoneDrawingHeight};
 }
