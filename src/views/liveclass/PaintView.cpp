@@ -32,38 +32,53 @@ bool isFinite(const QPointF &point)
     return std::isfinite(point.x()) && std::isfinite(point.y());
 }
 
-// Cuts the segment a-b to the part inside area (Liang-Barsky); false when none of it is. Long double
-// keeps the differences of coordinates near the double range finite.
-bool clipSegment(QPointF &a, QPointF &b, const QRectF &area, bool &startCut, bool &endCut)
+bool within(const QRectF &area, const QPointF &point)
+{
+    // QRectF::contains takes a point that is not a number for one inside.
+    return point.x() >= area.left() && point.x() <= area.right() && point.y() >= area.top()
+        && point.y() <= area.bottom();
+}
+
+// Cuts the segment a-b to the part inside area (Cohen-Sutherland); false when none of it is. Each
+// cut puts one coordinate on the edge exactly and works out the other from the slope, so a line from
+// far away still crosses the view where it should; long double keeps the differences finite.
+bool clipSegment(QPointF &a, QPointF &b, const QRectF &area, bool &endCut)
 {
     if (!isFinite(a) || !isFinite(b))
         return false;
+    enum : int { Left = 1, Right = 2, Top = 4, Bottom = 8 };
+    const auto outside = [&area](const QPointF &p) {
+        return (p.x() < area.left() ? Left : 0) | (p.x() > area.right() ? Right : 0)
+            | (p.y() < area.top() ? Top : 0) | (p.y() > area.bottom() ? Bottom : 0);
+    };
     using real = long double;
-    const real ax = a.x(), ay = a.y(), dx = real(b.x()) - ax, dy = real(b.y()) - ay;
-    const real p[4] = {-dx, dx, -dy, dy};
-    const real q[4] = {ax - area.left(), area.right() - ax, ay - area.top(), area.bottom() - ay};
-    real t0 = 0, t1 = 1;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const real t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
+    // Each cut settles one edge for good, so four per end do; rounding must not make it go round.
+    for (int cuts = 0; cuts < 8; ++cuts) {
+        const int codeA = outside(a);
+        const int codeB = outside(b);
+        if (!(codeA | codeB))
+            return true;
+        if (codeA & codeB)
             return false;
+        const int code = codeA ? codeA : codeB;
+        const real dx = real(b.x()) - a.x(), dy = real(b.y()) - a.y();
+        QPointF cut;
+        if (code & Top)
+            cut = QPointF(double(a.x() + dx * (area.top() - real(a.y())) / dy), area.top());
+        else if (code & Bottom)
+            cut = QPointF(double(a.x() + dx * (area.bottom() - real(a.y())) / dy), area.bottom());
+        else if (code & Left)
+            cut = QPointF(area.left(), double(a.y() + dy * (area.left() - real(a.x())) / dx));
+        else
+            cut = QPointF(area.right(), double(a.y() + dy * (area.right() - real(a.x())) / dx));
+        if (codeA) {
+            a = cut;
+        } else {
+            b = cut;
+            endCut = true;
+        }
     }
-    endCut = t1 < 1;
-    startCut = t0 > 0;
-    if (endCut)
-        b = QPointF(double(ax + t1 * dx), double(ay + t1 * dy));
-    if (startCut)
-        a = QPointF(double(ax + t0 * dx), double(ay + t0 * dy));
-    return true;
+    return false;
 }
 
 // Strokes the polyline with the painter's pen, leaving out what lies too far outside area to reach
@@ -86,21 +101,22 @@ void strokeLine(QPainter &painter, const QList<QPointF> &points, qreal penWidth,
     for (qsizetype i = 1; i < points.size(); ++i) {
         QPointF a = points.at(i - 1);
         QPointF b = points.at(i);
-        bool startCut = false;
         bool endCut = false;
-        const bool inside = bounds.contains(a) && bounds.contains(b);
-        if (!inside && !clipSegment(a, b, bounds, startCut, endCut)) {
+        const bool inside = within(bounds, a) && within(bounds, b);
+        if (!inside && !clipSegment(a, b, bounds, endCut)) {
             flush();
             open = false;
             continue;
         }
-        if (!open || startCut) {
+        // A start cut to the view's edge follows a segment that ended outside it, which closed the piece.
+        if (!open) {
             flush();
             piece.append(a);
         }
         piece.append(b);
         open = !endCut;
-        work += kSegmentWork + std::hypot(b.x() - a.x(), b.y() - a.y()) * pixelsPerLength;
+        const double dx = b.x() - a.x(), dy = b.y() - a.y();
+        work += kSegmentWork + std::sqrt(dx * dx + dy * dy) * pixelsPerLength;
         if (work > kLineWork) {
             flush();
             qCWarning(lcSocket) << "whiteboard line of" << points.size() << "points cut short after point" << i
@@ -145,13 +161,14 @@ void PaintView::myalllineclear()
 
 void PaintView::myLineFinallyRemove()
 {
-    if (!m_myallline.isEmpty()) {
+    const bool removing = !m_myallline.isEmpty();
+    if (removing) {
         m_allDeleteLine.append(m_myallline.takeLast());
         m_allDeleteColor.append(m_myallColor.takeLast());
         m_allDeleteWidth.append(m_myallwidth.takeLast());
         m_myallpoint.clear();
     }
-    changed(true);
+    changed(removing);
 }
 
 void PaintView::recoveryFinallyLine()
