@@ -1,11 +1,10 @@
 #include "views/liveclass/PaintView.h"
 
-#include "platform/Logging.h"
+#include "views/liveclass/LineStroker.h"
 #include "widgets/UiConstants.h"
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -16,119 +15,9 @@ namespace {
 // point of a line cost a screenful of pixels.
 constexpr int kMaxPenWidth = 200;
 
-// A long line is stroked in pieces of this many points. Round caps where the pieces meet make the
-// same shape as a round join, while the rasteriser, given one outline of many thousand points, slows
-// down far faster than the points grow.
-constexpr qsizetype kPiecePoints = 32;
-
-// What one line may cost to draw, in device pixels covered, with every segment counted as kSegmentWork
-// at least: a few hundred milliseconds. A line past it (tens of thousands of long, wide segments) is
-// the peer's fault, and the rest of it is left out rather than freezing the class.
-constexpr double kLineWork = 8e6;
-constexpr double kSegmentWork = 40;
-
 bool isFinite(const QPointF &point)
 {
     return std::isfinite(point.x()) && std::isfinite(point.y());
-}
-
-bool within(const QRectF &area, const QPointF &point)
-{
-    // QRectF::contains takes a point that is not a number for one inside.
-    return point.x() >= area.left() && point.x() <= area.right() && point.y() >= area.top()
-        && point.y() <= area.bottom();
-}
-
-// Cuts the segment a-b to the part inside area (Cohen-Sutherland); false when none of it is. Each
-// cut puts one coordinate on the edge exactly and works out the other from the slope, so a line from
-// far away still crosses the view where it should; long double keeps the differences finite.
-bool clipSegment(QPointF &a, QPointF &b, const QRectF &area, bool &endCut)
-{
-    if (!isFinite(a) || !isFinite(b))
-        return false;
-    enum : int { Left = 1, Right = 2, Top = 4, Bottom = 8 };
-    const auto outside = [&area](const QPointF &p) {
-        return (p.x() < area.left() ? Left : 0) | (p.x() > area.right() ? Right : 0)
-            | (p.y() < area.top() ? Top : 0) | (p.y() > area.bottom() ? Bottom : 0);
-    };
-    using real = long double;
-    // Each cut settles one edge for good, so four per end do; rounding must not make it go round.
-    for (int cuts = 0; cuts < 8; ++cuts) {
-        const int codeA = outside(a);
-        const int codeB = outside(b);
-        if (!(codeA | codeB))
-            return true;
-        if (codeA & codeB)
-            return false;
-        const int code = codeA ? codeA : codeB;
-        const real dx = real(b.x()) - a.x(), dy = real(b.y()) - a.y();
-        QPointF cut;
-        if (code & Top)
-            cut = QPointF(double(a.x() + dx * (area.top() - real(a.y())) / dy), area.top());
-        else if (code & Bottom)
-            cut = QPointF(double(a.x() + dx * (area.bottom() - real(a.y())) / dy), area.bottom());
-        else if (code & Left)
-            cut = QPointF(area.left(), double(a.y() + dy * (area.left() - real(a.x())) / dx));
-        else
-            cut = QPointF(area.right(), double(a.y() + dy * (area.right() - real(a.x())) / dx));
-        if (codeA) {
-            a = cut;
-        } else {
-            b = cut;
-            endCut = true;
-        }
-    }
-    return false;
-}
-
-// Strokes the polyline with the painter's pen, leaving out what lies too far outside area to reach
-// into it: the peer's coordinates may be anywhere, and the rasteriser's time grows with the extent
-// of the outline, not with the part of it that shows.
-void strokeLine(QPainter &painter, const QList<QPointF> &points, qreal penWidth, const QRectF &area)
-{
-    const qreal reach = penWidth / 2 + 2;
-    const QRectF bounds = area.adjusted(-reach, -reach, reach, reach);
-    const double ratio = painter.device()->devicePixelRatio();
-    const double pixelsPerLength = (penWidth + 2) * ratio * ratio;
-    QVarLengthArray<QPointF, kPiecePoints + 1> piece;
-    const auto flush = [&] {
-        if (piece.size() >= 2)
-            painter.drawPolyline(piece.constData(), int(piece.size()));
-        piece.clear();
-    };
-    double work = 0;
-    bool open = false; // the piece ends at the segment's start as it came
-    for (qsizetype i = 1; i < points.size(); ++i) {
-        QPointF a = points.at(i - 1);
-        QPointF b = points.at(i);
-        bool endCut = false;
-        const bool inside = within(bounds, a) && within(bounds, b);
-        if (!inside && !clipSegment(a, b, bounds, endCut)) {
-            flush();
-            open = false;
-            continue;
-        }
-        // A start cut to the view's edge follows a segment that ended outside it, which closed the piece.
-        if (!open) {
-            flush();
-            piece.append(a);
-        }
-        piece.append(b);
-        open = !endCut;
-        const double dx = b.x() - a.x(), dy = b.y() - a.y();
-        work += kSegmentWork + std::sqrt(dx * dx + dy * dy) * pixelsPerLength;
-        if (work > kLineWork) {
-            flush();
-            qCWarning(lcSocket) << "whiteboard line of" << points.size() << "points cut short after point" << i
-                                << ": too costly to draw";
-            return;
-        }
-        if (piece.size() > kPiecePoints) {
-            flush();
-            piece.append(b);
-        }
-    }
-    flush();
 }
 
 } // namespace
@@ -282,7 +171,7 @@ QColor PaintView::drawItems(QImage &layer, qsizetype from, QColor previous) cons
         const int width = std::clamp(m_myallwidth.at(i).value_or(0), 0, kMaxPenWidth) + 1;
         painter.setCompositionMode(eraser ? QPainter::CompositionMode_Clear : QPainter::CompositionMode_SourceOver);
         painter.setPen(QPen(eraser ? QColor(Qt::black) : color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        strokeLine(painter, item.points, width, area);
+        LineStroker(painter, width, area).stroke(item.points);
     }
     return previous;
 }

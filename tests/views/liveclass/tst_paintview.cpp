@@ -1,7 +1,6 @@
 #include "support/TestHome.h"
 #include "views/liveclass/PaintView.h"
 
-#include <QPainter>
 #include <QPixmap>
 #include <QTest>
 
@@ -36,17 +35,6 @@ QImage bluePicture()
 QImage painted(PaintView &view)
 {
     return view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-// Points around a circle, turn after turn, the way a long scribble comes.
-QList<QPointF> circling(int points, double radius, int perTurn)
-{
-    QList<QPointF> line;
-    for (int i = 0; i < points; ++i) {
-        const double angle = 2 * M_PI * i / perTurn;
-        line.append({160 + radius * std::cos(angle), 250 + radius * std::sin(angle)});
-    }
-    return line;
 }
 
 } // namespace
@@ -191,87 +179,6 @@ private slots:
                 QCOMPARE(painted(*m_view), m_view->renderLayer(1));
         }
         QCOMPARE(m_view->layerBuilds(), builds);
-    }
-
-    // What a peer may send must draw in bounded time and still show what lies in the view.
-    void hostileLinesAreDrawn_data()
-    {
-        QTest::addColumn<QList<QPointF>>("points");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<QPoint>("probe");
-        QTest::addColumn<bool>("cutShort");
-        const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
-        QTest::newRow("ends near the double range") << QList<QPointF>{{-1.7e308, 250.5}, {1.7e308, 250.5}} << 4
-                                                    << QPoint(160, 250) << false;
-        QTest::newRow("far off to one side") << QList<QPointF>{{160, 250.5}, {1e7, 250.5}} << kWidest
-                                             << QPoint(300, 250) << false;
-        QTest::newRow("leaves the view and comes back")
-            << QList<QPointF>{{10, 10.5}, {1e6, 1e6}, {-1e6, 2e6}, {50, 400.5}, {250, 400.5}} << 4 << QPoint(200, 400)
-            << false;
-        QTest::newRow("points not finite are left out")
-            << QList<QPointF>{{nan, nan}, {10, 10}, {100, 100}, {inf, 5}, {-inf, nan}} << 4 << QPoint(50, 50) << false;
-        QTest::newRow("100 000 points circling") << circling(100000, 100, 1000) << 4 << QPoint(260, 250) << false;
-        QList<QPointF> backAndForth;
-        for (int i = 0; i < 100000; ++i)
-            backAndForth.append(i % 2 ? QPointF(320, 504) : QPointF(0, 0));
-        QTest::newRow("100 000 points back and forth, widest") << backAndForth << kWidest << QPoint(160, 252) << true;
-    }
-
-    void hostileLinesAreDrawn()
-    {
-        QFETCH(QList<QPointF>, points);
-        QFETCH(int, width);
-        QFETCH(QPoint, probe);
-        QFETCH(bool, cutShort);
-        if (cutShort)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("line of 100000 points cut short"));
-        else
-            QTest::failOnWarning(QRegularExpression("cut short"));
-        addLine(*m_view, kRed, width, points);
-        QCOMPARE(m_view->renderLayer(1).pixelColor(probe), QColor(Qt::red));
-    }
-
-    // A long line is stroked piece by piece and cut to the view; it must show as one stroke would.
-    void piecesLookLikeOneStroke_data()
-    {
-        QTest::addColumn<QList<QPointF>>("points");
-        QTest::addColumn<int>("color");
-        QList<QPointF> inAndOut;
-        for (int i = 0; i < 60; ++i)
-            inAndOut.append(QPointF(i % 2 ? 470 : -150, 10 + 8 * i + (i % 3) * 3));
-        QTest::newRow("circle over and over") << circling(400, 120, 90) << kRed;
-        QTest::newRow("in and out of the view") << inAndOut << kRed;
-        QTest::newRow("eraser over a red field") << inAndOut << kEraser;
-    }
-
-    void piecesLookLikeOneStroke()
-    {
-        QFETCH(QList<QPointF>, points);
-        QFETCH(int, color);
-        QImage expected(320, 504, QImage::Format_ARGB32_Premultiplied);
-        expected.fill(Qt::transparent);
-        {
-            QPainter painter(&expected);
-            painter.setRenderHint(QPainter::Antialiasing);
-            if (color == kEraser) {
-                const QList<QPointF> band{{-200, 250}, {520, 250}};
-                addLine(*m_view, kRed, 200, band);
-                painter.setPen(QPen(Qt::red, 201, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                painter.drawPolyline(band.constData(), int(band.size()));
-                painter.setCompositionMode(QPainter::CompositionMode_Clear);
-            }
-            painter.setPen(QPen(Qt::red, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.drawPolyline(points.constData(), int(points.size()));
-        }
-        addLine(*m_view, color, 6, points);
-        const QImage layer = m_view->renderLayer(1);
-        // Where pieces overlap, their soft edges add up (by a quarter of full at most); a piece left
-        // out or out of place differs by far more.
-        int differing = 0;
-        for (int y = 0; y < layer.height(); ++y)
-            for (int x = 0; x < layer.width(); ++x)
-                differing += std::abs(qAlpha(layer.pixel(x, y)) - qAlpha(expected.pixel(x, y))) > 96;
-        QCOMPARE(differing, 0);
     }
 
 private:
