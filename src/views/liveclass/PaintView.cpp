@@ -133,6 +133,12 @@ QSize PaintView::layerPixels(qreal devicePixelRatio) const
 
 QImage PaintView::renderLayer(qreal devicePixelRatio) const
 {
+    QColor pen;
+    return freshLayer(devicePixelRatio, pen);
+}
+
+QImage PaintView::freshLayer(qreal devicePixelRatio, QColor &pen) const
+{
     if (!std::isfinite(devicePixelRatio) || devicePixelRatio <= 0)
         devicePixelRatio = 1;
     QImage layer(layerPixels(devicePixelRatio), QImage::Format_ARGB32_Premultiplied);
@@ -140,13 +146,13 @@ QImage PaintView::renderLayer(qreal devicePixelRatio) const
         return layer;
     layer.setDevicePixelRatio(devicePixelRatio);
     layer.fill(Qt::transparent);
-    drawItems(layer, 0, QColor());
+    pen = drawItems(layer, 0, QColor());
     return layer;
 }
 
 QColor PaintView::drawItems(QImage &layer, qsizetype from, QColor previous) const
 {
-    if (from >= m_myallline.size())
+    if (from >= m_myallline.size() || layer.isNull())
         return previous;
     QPainter painter(&layer);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -182,12 +188,7 @@ void PaintView::paintEvent(QPaintEvent *)
     const qreal ratio = painter.device()->devicePixelRatio();
     if (m_layerDirty || m_layerItems > m_myallline.size() || m_layer.devicePixelRatio() != ratio
         || m_layer.size() != layerPixels(ratio)) {
-        m_layer = QImage(layerPixels(ratio), QImage::Format_ARGB32_Premultiplied);
-        if (m_layer.isNull())
-            return;
-        m_layer.setDevicePixelRatio(ratio);
-        m_layer.fill(Qt::transparent);
-        m_layerPen = drawItems(m_layer, 0, QColor());
+        m_layer = freshLayer(ratio, m_layerPen);
         m_layerItems = m_myallline.size();
         m_layerDirty = false;
         ++m_layerBuilds;

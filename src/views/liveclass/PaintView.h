@@ -75,6 +75,7 @@ private:
     // Asks for a redraw; removed means the layer must be drawn afresh.
     void changed(bool removed = false);
     QSize layerPixels(qreal devicePixelRatio) const;
+    QImage freshLayer(qreal devicePixelRatio, QColor &pen) const;
     // Draws the items from index from on into layer and returns the pen the next line takes when its
     // index is out of range.
     QColor drawItems(QImage &layer, qsizetype from, QColor previous) const;

@@ -17,14 +17,14 @@
 
 namespace {
 
-// The strip at the foot of the screen that the page viewer keeps for its own controls.
-constexpr int kBottomInset = 64;
+// The page beneath is the screen less the bars above it; the drawing is the page's size.
+constexpr int kBarsHeight = 64;
 constexpr int kToolBarHeight = 44;
-// The teacher's reference drawing area, for actions that do not say theirs. The teacher's side
-// reports its height without its own 70-point bar.
+// The teacher's drawing area for actions that do not give theirs. The height the teacher's side
+// gives is 70 points short of the area its points are measured in.
 constexpr double kReferenceWidth = 1024;
 constexpr double kReferenceHeight = 700;
-constexpr qint64 kTeacherBarHeight = 70;
+constexpr qint64 kTeacherHeightShortfall = 70;
 
 // The formats a bitmap sent from the teacher's side comes in. Vector formats are not pictures of a
 // known size: one is drawn at a size of its own choosing and may name files to read.
@@ -84,7 +84,8 @@ QImage decodePicture(const QByteArray &data, QString &why)
     reader.setAllocationLimit(PaintViewController::kMaxPictureMegabytes);
     const QByteArray format = reader.format();
     if (!kPictureFormats.contains(format)) {
-        why = format.isEmpty() ? QStringLiteral("not a picture") : QStringLiteral("not a bitmap: ") + QString::fromLatin1(format);
+        why = format.isEmpty() ? QStringLiteral("not a picture")
+                               : QStringLiteral("not a bitmap: ") + QString::fromLatin1(format);
         return {};
     }
     // Refused from the header, before anything is decoded: not every format's reader keeps to the
@@ -120,7 +121,7 @@ PaintViewController::PaintViewController(QWidget *parent) : BaseViewController(p
     QPalette palette = m_backView->palette();
     palette.setColor(QPalette::Window, QColor(240, 240, 240));
     m_backView->setPalette(palette);
-    const int paintHeight = screen.height() - kBottomInset;
+    const int paintHeight = screen.height() - kBarsHeight;
     m_backView->setGeometry(0, paintHeight - kToolBarHeight, screen.width(), kToolBarHeight);
 }
 
@@ -130,7 +131,7 @@ void PaintViewController::makePaintView()
 {
     const QSize screen = Screen::screenSize();
     m_paintView = new PaintView(this);
-    m_paintView->setGeometry(0, 0, screen.width(), screen.height() - kBottomInset);
+    m_paintView->setGeometry(0, 0, screen.width(), screen.height() - kBarsHeight);
     m_paintView->lower();
     m_paintView->show();
     clearBg();
@@ -234,9 +235,9 @@ QSizeF PaintViewController::scaleFactors(const QJsonValue &viewWidth, const QJso
 {
     const QSize screen = Screen::screenSize();
     const double width = screen.width();
-    const double height = screen.height() - kBottomInset;
+    const double height = screen.height() - kBarsHeight;
     const qint64 teacherWidth = RecordText::scalarInteger(viewWidth);
-    const qint64 teacherHeight = RecordText::scalarInteger(viewHeight) + kTeacherBarHeight;
+    const qint64 teacherHeight = RecordText::scalarInteger(viewHeight) + kTeacherHeightShortfall;
     if (teacherWidth == 0 || teacherHeight == 0)
         return {width / kReferenceWidth, height / kReferenceHeight};
     return {width / double(teacherWidth), height / double(teacherHeight)};

@@ -97,7 +97,8 @@ private slots:
         QTest::newRow("one point twice") << QList<QPointF>{{100, 100}, {100, 100}} << same << 9.0 << false;
         // Stroked whole, points this close make the rasteriser count the overlapping joins' soft edges
         // as solid; the shape they draw is the one of far fewer points.
-        QTest::newRow("a point every 0.06 pixels") << circling(2000, 60, 6000) << circling(101, 60, 300) << 3.0 << false;
+        QTest::newRow("a point every 0.06 pixels")
+            << circling(2000, 60, 6000) << circling(101, 60, 300) << 3.0 << false;
         QTest::newRow("the same the other way round") << circling(2000, 60, -6000) << circling(101, 60, -300) << 3.0
                                                       << false;
         QTest::newRow("teeth finer than a pixel") << teeth << QList<QPointF>{{10, 250.5}, {309.5, 250.5}} << 2.0

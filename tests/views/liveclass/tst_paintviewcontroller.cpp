@@ -296,7 +296,8 @@ private slots:
         QTest::addColumn<QJsonObject>("bitmap");
         QTest::addColumn<QRectF>("frame");
         const QString base64 = QString::fromLatin1(pngFile({6, 4}).toBase64());
-        QTest::newRow("numbers") << picture(base64, {10.5, 20, 30, 40})["serBitmap"].toObject() << QRectF(10.5, 20, 30, 40);
+        QTest::newRow("numbers") << picture(base64, {10.5, 20, 30, 40})["serBitmap"].toObject()
+                                 << QRectF(10.5, 20, 30, 40);
         QTest::newRow("texts") << QJsonObject{{"startX", "10.5"}, {"startY", " 20"}, {"bitmapWidth", "30"},
                                               {"bitmapHeight", "40px"}, {"bitmapBase64", base64}}
                                << QRectF(10.5, 20, 30, 40);
@@ -333,11 +334,14 @@ private slots:
         QTest::newRow("not a picture") << encoded("the teacher's notes") << "not a picture";
         QTest::newRow("cut short") << encoded(pngFile({60, 60}).first(60)) << "";
         QTest::newRow("vector picture")
-            << encoded("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"><rect width=\"9\" height=\"9\"/></svg>")
+            << encoded("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\">"
+                       "<rect width=\"9\" height=\"9\"/></svg>")
             << "not a bitmap: svg";
-        QTest::newRow("header claiming 60000 x 60000") << encoded(pngHeaderClaiming(60000, 60000)) << "60000x60000 is over 64 MB";
+        QTest::newRow("header claiming 60000 x 60000")
+            << encoded(pngHeaderClaiming(60000, 60000)) << "60000x60000 is over 64 MB";
         // A one-colour picture packs into a few kilobytes but would take 324 MB decoded.
-        QTest::newRow("9000 x 9000") << encoded(pngFile({9000, 9000}, QImage::Format_Mono)) << "9000x9000 is over 64 MB";
+        QTest::newRow("9000 x 9000")
+            << encoded(pngFile({9000, 9000}, QImage::Format_Mono)) << "9000x9000 is over 64 MB";
     }
 
     void picturesThatCannotBePlacedAreSkipped()
@@ -345,7 +349,8 @@ private slots:
         QFETCH(QJsonValue, base64);
         QFETCH(QString, warning);
         apply(line(5));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("picture skipped: .*" + QRegularExpression::escape(warning)));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("picture skipped: .*" + QRegularExpression::escape(warning)));
         apply(picture(base64));
         const PaintView *view = m_overlay->paintView();
         QCOMPARE(describe(view->myallline(), view->myallColor(), view->myallwidth()), QStringLiteral("5/4"));
