@@ -37,6 +37,7 @@
 #include "views/classroom/SelfStudyRoomBoard.h"
 #include "views/liveclass/OnListenBoard.h"
 #include "views/liveclass/OnlineTestBoard.h"
+#include "views/liveclass/PaintViewController.h"
 #include "views/liveclass/SocketData.h"
 #include "views/liveclass/TeacherAskBoard.h"
 #include "views/liveclass/TestAnalysisBoard.h"
@@ -109,6 +110,7 @@ void registerScreens()
     inStoryboard<TestAnalysisBoard>(SceneNames::TestAnalysisBoard);
     inStoryboard<SelfStudyRoomBoard>(SceneNames::SelfStudyRoomBoard);
     inStoryboard<OnListenBoard>(SceneNames::OnListenBoard);
+    inStoryboard<PaintViewController>(SceneNames::PaintViewController);
     inStoryboard<OnlineTestBoard>(SceneNames::OnlineTestBoard);
     inStoryboard<TeacherAskBoard>(SceneNames::TeacherAskBoard);
     inStoryboard<AddClipNoteBoard>(SceneNames::AddClipNoteBoard);

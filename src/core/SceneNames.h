@@ -50,6 +50,7 @@ inline const QString WrongListBoard = QStringLiteral("WrongListBoard");
 inline const QString TestAnalysisBoard = QStringLiteral("TestAnalysisBoard");
 inline const QString SelfStudyRoomBoard = QStringLiteral("SelfStudyRoomBoard");
 inline const QString OnListenBoard = QStringLiteral("OnListenBoard");
+inline const QString PaintViewController = QStringLiteral("PaintViewController");
 inline const QString OnlineTestBoard = QStringLiteral("OnlineTestBoard");
 inline const QString TeacherAskBoard = QStringLiteral("TeacherAskBoard");
 inline const QString AddClipNoteBoard = QStringLiteral("AddClipNoteBoard");

@@ -40,7 +40,7 @@ private slots:
         for (const QString &name : inCode)
             QTest::newRow(qPrintable(name)) << SceneFactory::kCode << name;
         for (const QString &name : {SceneNames::MyClassBoard, SceneNames::WrongListBoard, SceneNames::TestAnalysisBoard,
-                                    SceneNames::SelfStudyRoomBoard, SceneNames::OnListenBoard,
+                                    SceneNames::SelfStudyRoomBoard, SceneNames::OnListenBoard, SceneNames::PaintViewController,
                                     SceneNames::OnlineTestBoard, SceneNames::TeacherAskBoard,
                                     SceneNames::AddClipNoteBoard})
             QTest::newRow(qPrintable(name)) << SceneFactory::kMain << name;

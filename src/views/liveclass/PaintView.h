@@ -57,18 +57,28 @@ public:
     const QList<Entry> &allDeleteWidth() const { return m_allDeleteWidth; }
 
     // The pen of each line item, in item order (pictures have none): a colour index outside 0 to 6
-    // takes the colour of the last line before it that had one in range, else black.
+    // takes the colour of the last line before it that had one in range, else black. The eraser's
+    // colour is clear, so a line after it with an index out of range leaves no mark.
     static QColor penColor(int colorIndex, const QColor &previous);
 
     // Draws the items into a transparent premultiplied image of the view's size at ratio, as the view
     // paints them; the benchmark and the tests read it.
     QImage renderLayer(qreal devicePixelRatio) const;
+    // How often the layer was drawn afresh. Items added at the end are drawn onto the layer as it is;
+    // only a removal, or a new size or ratio, draws it all again.
+    int layerBuilds() const { return m_layerBuilds; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void changed();
+    // Asks for a redraw; removed means the layer must be drawn afresh.
+    void changed(bool removed = false);
+    QSize layerPixels(qreal devicePixelRatio) const;
+    QImage freshLayer(qreal devicePixelRatio, QColor &pen) const;
+    // Draws the items from index from on into layer and returns the pen the next line takes when its
+    // index is out of range.
+    QColor drawItems(QImage &layer, qsizetype from, QColor previous) const;
 
     QList<Item> m_myallline;
     QList<Entry> m_myallColor;
@@ -82,4 +92,7 @@ private:
 
     QImage m_layer;          // the items drawn, valid while m_layerDirty is false
     bool m_layerDirty = true;
+    qsizetype m_layerItems = 0; // how many of the items are in the layer
+    QColor m_layerPen;       // the pen an out-of-range index takes after those items
+    int m_layerBuilds = 0;
 };

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "views/liveclass/PaintView.h"
 #include "widgets/BaseViewController.h"
 
 #include <QJsonValue>
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
-
-class PaintView;
 
 // The whiteboard overlay over the live class's courseware: applies the teacher's drawing actions, one
 // per push, to its drawing view. Made by the scene name "PaintViewController"; the live-class screen
