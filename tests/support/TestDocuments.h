@@ -4,6 +4,7 @@
 #include "support/HandWrittenPdf.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 
 // Small real documents for the handout download and the document preview.
@@ -15,6 +16,17 @@ inline QByteArray pdf(const QList<QByteArray> &titles = {"Handout", "Chapter 1",
     QList<QByteArray> pages;
     for (const QByteArray &title : titles)
         pages.append("BT /F1 28 Tf 40 796 Td (" + title + ") Tj ET\n");
+    return handWrittenPdf(pages);
+}
+
+// A PDF whose pages are each filled with one colour, so that a grab shows which page is up.
+inline QByteArray solidPages(const QList<QColor> &colors)
+{
+    QList<QByteArray> pages;
+    for (const QColor &color : colors) {
+        pages.append(QByteArray::number(color.redF(), 'f', 3) + ' ' + QByteArray::number(color.greenF(), 'f', 3) + ' '
+                     + QByteArray::number(color.blueF(), 'f', 3) + " rg 0 0 595 842 re f\n");
+    }
     return handWrittenPdf(pages);
 }
 

@@ -1,12 +1,15 @@
 #include "app/AppScenes.h"
 #include "app/MainBoard.h"
 #include "core/ClassMode.h"
+#include "core/ResourceDownload.h"
 #include "core/SceneNames.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SceneFactory.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
+#include "platform/FileCache.h"
+#include "support/TestDocuments.h"
 #include "support/TestHome.h"
 #include "views/liveclass/OnListenBoard.h"
 #include "views/liveclass/PushDispatch.h"
@@ -28,10 +31,13 @@ QString frame(const QJsonValue &flag, const QJsonObject &rest = {})
     return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
 }
 
+// Cached before the tests: the live-class screens open it without a download.
+const QString kDocument = QStringLiteral("http://127.0.0.1:9/r.pdf");
+
 QString page(int number, const QJsonValue &flag = 2)
 {
     // The server sends the resource as JSON text inside the frame.
-    const QJsonObject resource{{"resExtName", "pdf"}, {"playUrlIos", "http://127.0.0.1:9/r.pdf"}, {"pageNo", number}};
+    const QJsonObject resource{{"resExtName", "pdf"}, {"playUrlIos", kDocument}, {"pageNo", number}};
     return frame(flag, {{"SUBJECT", QString::fromUtf8(QJsonDocument(resource).toJson(QJsonDocument::Compact))}});
 }
 
@@ -58,6 +64,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
+        FileCache::instance().write(ResourceDownload::cacheKey(kDocument),
+                                    TestDocuments::pdf({"1", "2", "3", "4", "5"}));
         AppScenes::registerAll();
         // Slides finish at once on the manual clock, so the stack is settled after every push.
         Clock::useManualClock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
@@ -124,7 +132,10 @@ private slots:
         if (shownPage) {
             QCOMPARE(m_root->top(), m_dispatch->onListen());
             QCOMPARE(m_root->top()->property("dictMessage").value<Record>().integer("pageNo"), shownPage);
-            QVERIFY(m_root->top()->findChild<QLabel *>()->text().contains(QStringLiteral("第%1页").arg(shownPage)));
+            Clock::advance(OnListenBoard::kPageJumpMs);
+            const PdfPageView *viewer = qobject_cast<OnListenBoard *>(m_root->top())->viewer();
+            QVERIFY(viewer);
+            QCOMPARE(viewer->currentPage(), shownPage);
         }
     }
 
