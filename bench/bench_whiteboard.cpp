@@ -142,11 +142,40 @@ void BM_ReplayAlone(benchmark::State &state)
         replay(overlay, page().actions);
 }
 
+// The teacher takes back the last stroke of a full page and puts it back, each followed by a paint of
+// the view, beside one stroking of the whole page, which a rebuild of the layer costs.
+void BM_UndoRedoOnAFullPage(benchmark::State &state)
+{
+    PaintViewController overlay;
+    replay(overlay, page().actions);
+    PaintView *view = overlay.paintView();
+    QImage target(view->size(), QImage::Format_ARGB32_Premultiplied);
+    view->render(&target);
+    // The layer drawn whole keeps nothing from before its last stroke; one round trip keeps it.
+    view->myLineFinallyRemove();
+    view->render(&target);
+    view->recoveryFinallyLine();
+    view->render(&target);
+    const int builds = view->layerBuilds();
+    qint64 sink = 0;
+    runPaired(state, [&] { sink += referenceStrokes(page().lines).pixel(160, 250); },
+              [&] {
+                  view->myLineFinallyRemove();
+                  view->render(&target);
+                  view->recoveryFinallyLine();
+                  view->render(&target);
+                  sink += target.pixel(160, 250);
+              });
+    benchmark::DoNotOptimize(sink);
+    state.counters["rebuilds"] = view->layerBuilds() - builds;
+}
+
 } // namespace
 
 BENCHMARK(BM_ReplayAndRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoOnAFullPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -32,8 +33,10 @@ PaintView::~PaintView() = default;
 
 void PaintView::changed(bool removed)
 {
-    if (removed)
+    if (removed) {
         m_layerDirty = true;
+        m_undoLayer = QImage();
+    }
     update();
 }
 
@@ -51,6 +54,20 @@ void PaintView::myalllineclear()
 void PaintView::myLineFinallyRemove()
 {
     const bool removing = !m_myallline.isEmpty();
+    // The teacher takes back the stroke just drawn far more often than anything older: the layer as
+    // it stood before that stroke was kept when it went on, so taking it back is no redraw.
+    if (removing && !m_undoLayer.isNull() && !m_layerDirty && m_layerItems == m_myallline.size()
+        && m_undoItems == m_myallline.size() - 1) {
+        m_layer = std::exchange(m_undoLayer, QImage());
+        m_layerItems = m_undoItems;
+        m_layerPen = m_undoPen;
+        m_allDeleteLine.append(m_myallline.takeLast());
+        m_allDeleteColor.append(m_myallColor.takeLast());
+        m_allDeleteWidth.append(m_myallwidth.takeLast());
+        m_myallpoint.clear();
+        update();
+        return;
+    }
     if (removing) {
         m_allDeleteLine.append(m_myallline.takeLast());
         m_allDeleteColor.append(m_myallColor.takeLast());
@@ -191,8 +208,17 @@ void PaintView::paintEvent(QPaintEvent *)
         m_layer = freshLayer(ratio, m_layerPen);
         m_layerItems = m_myallline.size();
         m_layerDirty = false;
+        m_undoLayer = QImage();
         ++m_layerBuilds;
     } else if (m_layerItems < m_myallline.size()) {
+        // Shared until the new item is drawn on, which copies it once.
+        if (m_myallline.size() - m_layerItems == 1) {
+            m_undoLayer = m_layer;
+            m_undoItems = m_layerItems;
+            m_undoPen = m_layerPen;
+        } else {
+            m_undoLayer = QImage();
+        }
         // Drawing is painting each item over the ones before, so new items at the end go onto the
         // layer as it stands and come out as a fresh layer would.
         m_layerPen = drawItems(m_layer, m_layerItems, m_layerPen);

@@ -95,4 +95,7 @@ private:
     qsizetype m_layerItems = 0; // how many of the items are in the layer
     QColor m_layerPen;       // the pen an out-of-range index takes after those items
     int m_layerBuilds = 0;
+    QImage m_undoLayer;      // the layer before its last item, while that item is the last drawn
+    qsizetype m_undoItems = 0;
+    QColor m_undoPen;
 };

@@ -136,7 +136,8 @@ private slots:
     }
 
     // The view keeps the drawing in a layer between paints: items added at the end are drawn onto it,
-    // anything else draws it afresh; either way it shows what a fresh layer shows.
+    // the stroke just drawn is taken back to the layer kept from before it, anything else draws it
+    // afresh; either way it shows what a fresh layer shows.
     void layerFollowsTheItems_data()
     {
         QTest::addColumn<QString>("steps");
@@ -145,7 +146,12 @@ private slots:
         QTest::newRow("lines added go onto the layer") << "red paint nine paint red paint" << 1;
         QTest::newRow("eraser and picture added") << "pic paint eraser paint pic paint" << 1;
         QTest::newRow("redo adds onto the layer") << "red pic undo paint redo paint" << 1;
-        QTest::newRow("undo draws afresh") << "red paint nine paint undo paint" << 2;
+        QTest::newRow("undo of the stroke just drawn takes the layer before it")
+            << "red paint nine paint undo paint" << 1;
+        QTest::newRow("undo, redo and undo again") << "red paint nine paint undo paint redo paint undo paint" << 1;
+        QTest::newRow("a second undo draws afresh") << "red paint nine paint undo undo paint" << 2;
+        QTest::newRow("undo of one of two drawn at once draws afresh") << "red nine paint undo paint" << 2;
+        QTest::newRow("undo after a clear and a line") << "red paint clear nine paint undo paint" << 3;
         QTest::newRow("undo of nothing keeps it") << "paint undo paint" << 1;
         QTest::newRow("clear draws afresh") << "red paint clear paint red paint" << 2;
         QTest::newRow("a new size draws afresh") << "red paint resize paint" << 2;
