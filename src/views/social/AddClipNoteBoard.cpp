@@ -8,7 +8,7 @@
 AddClipNoteBoard::AddClipNoteBoard(QWidget *parent) : StandInBoard(QStringLiteral("截图笔记"), Pushed, parent)
 {
     // After the stand-in's own views, which its create-views handler makes.
-    onEvent(LOAD_DATAS, [this](const UiSignal &) { showSnapshot(); });
+    onEvent(LAYOUT_VIEWS, [this](const UiSignal &) { showSnapshot(); });
     onEvent(WILL_APPEAR, [](const UiSignal &) {
         // The live-class screen below has gone through its will-disappear; the class goes on.
         ClassMode::shared().isOnClassMode = true;

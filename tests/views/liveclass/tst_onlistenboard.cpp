@@ -248,6 +248,8 @@ private slots:
         QCOMPARE(image.size(), board->viResource()->size());
         QVERIFY(near(image.pixelColor(160, 227), Qt::red));
         QVERIFY(near(image.pixelColor(20, 300), kPageColors[0]));
+        const QLabel *shown = note->findChild<QLabel *>("screenImage");
+        QVERIFY(shown && !shown->pixmap().isNull());
         QVERIFY(note->property("dictCourse").value<Record>().sameAs(board->dictMessage()));
         QVERIFY(ClassMode::shared().isScreenShots);
         // Closing the note reopens the document at the page of the last push.
