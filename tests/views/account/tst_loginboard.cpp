@@ -143,7 +143,8 @@ private slots:
     void successStartsTheSessionOnce()
     {
         m_bench.server.enqueueReply(kLogin, FakeReply::envelope(QJsonObject{{"id", "42"}, {"sessionId", "s-42"}}));
-        m_bench.server.enqueueReply(kLogin, FakeReply::envelope(QJsonObject{{"id", "43"}, {"sessionId", "s-43"}}));
+        // Two requests go over two connections: held back, the second's answer cannot overtake the first's.
+        m_bench.server.enqueueReply(kLogin, FakeReply::envelope(QJsonObject{{"id", "43"}, {"sessionId", "s-43"}}).delayed(500));
         LoginBoard *board = open();
         SignalButton *login = AccountBench::button(board, "登录");
         login->click();
