@@ -244,7 +244,15 @@ DemoClassroom::Push DemoClassroom::frameFor(const QString &command, const Record
             m_examId = id;
         else if (start)
             m_examId = QStringLiteral("exam-%1").arg(++m_exams);
-        return Push(message(QStringLiteral("3"), QJsonObject{{"cmd", start ? 1 : 2}, {"examRecordId", m_examId}},
+        // An end with another cmd than 2 (cmd=3) ends the test as well, as the app reads it.
+        int cmd = start ? 1 : 2;
+        if (const QString asked = request.field(QStringLiteral("cmd")); !start && !asked.isEmpty()) {
+            bool ok = false;
+            cmd = asked.toInt(&ok);
+            if (!ok)
+                return Push(400, QStringLiteral("cmd is a number (2 by default)"));
+        }
+        return Push(message(QStringLiteral("3"), QJsonObject{{"cmd", cmd}, {"examRecordId", m_examId}},
                         empty, request));
     }
     if (command == QLatin1String("question/start") || command == QLatin1String("question/end")) {
@@ -261,6 +269,9 @@ DemoClassroom::Push DemoClassroom::frameFor(const QString &command, const Record
             m_questionId = id;
         else if (start || m_questionId.isEmpty())
             m_questionId = QStringLiteral("question-%1").arg(++m_questions);
+        // The question's page is of the type pushed with its id; an end keeps the type it started with.
+        if (start || !m_questionTypes.contains(m_questionId))
+            m_questionTypes.insert(m_questionId, m_questionType);
         const QJsonObject subject{{"cmd", start ? 1 : 2}, {"questionRecordId", m_questionId},
                                   {"questionType", m_questionType}};
         return Push(message(QStringLiteral("4"), subject, empty, request));

@@ -34,6 +34,8 @@ public:
     FakeReply answer(const QString &command, const RecordedRequest &request);
     // The student's help requests reach the teacher, whose answer "help" sets.
     const DemoHelpDesk &helpDesk() const { return m_helpDesk; }
+    // The type of the question pushed with that record id; 0 for one never pushed.
+    int questionType(const QString &questionRecordId) const { return m_questionTypes.value(questionRecordId); }
 
 private:
     struct Client
@@ -93,4 +95,5 @@ private:
     QString m_questionId;
     int m_questionType = 1;
     int m_questions = 0;
+    QHash<QString, int> m_questionTypes;   // every question pushed, by record id
 };

@@ -23,6 +23,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerCoursePictureHandlers(*this);
     registerAttendanceHandlers(*this);
     registerRoomHandlers(*this);
+    registerExamHandlers(*this);
 }
 
 void DemoSchool::add(const QString &path, FakeHttpServer::Handler handler)

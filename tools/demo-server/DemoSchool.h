@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,6 +48,11 @@ void registerCoursePictureHandlers(DemoSchool &school); // DemoCoursePictures.cp
 void registerAttendanceHandlers(DemoSchool &school); // DemoAttendance.cpp: roll call, check-in history
 QString missedCheckins(const QString &courseId);      // DemoAttendance.cpp: the history's missed count
 void registerRoomHandlers(DemoSchool &school);     // DemoRooms.cpp: teaching periods and free rooms
+// DemoExams.cpp: the class test's page and answers, answer cards, explanations, statistics, wrong answers.
+void registerExamHandlers(DemoSchool &school);
+// DemoQuestions.cpp: the class questions' pages and answers; questionType tells the type the
+// classroom pushed with a question record id (0: never pushed).
+void registerQuestionHandlers(DemoSchool &school, std::function<int(const QString &)> questionType);
 // DemoPlayback.cpp: the video server's index and menu answers and the clips ("video/<path>").
 std::optional<FakeReply> playbackVideoReply(const DemoServer &server, const QString &path,
                                             const RecordedRequest &request);

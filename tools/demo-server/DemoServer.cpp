@@ -58,6 +58,8 @@ DemoServer::DemoServer(const QString &dataDir, QObject *parent)
     // The help request is the school's, but it reaches the live class's teacher, played by hand.
     m_school->add(QStringLiteral("app/stuhelp/stu_send_help.action"),
                   [this](const RecordedRequest &request) { return m_liveClass->helpDesk().request(request); });
+    // A question page shows the kind of question that the classroom pushed with its id.
+    registerQuestionHandlers(*m_school, [this](const QString &id) { return m_liveClass->questionType(id); });
     m_http.setFallback([this](const RecordedRequest &request) {
         const FakeReply reply = answer(request);
         log(request, reply);

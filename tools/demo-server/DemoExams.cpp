@@ -1,0 +1,166 @@
+#include "DemoExamBank.h"
+#include "DemoExamPages.h"
+#include "DemoSchool.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <cstdio>
+#include <memory>
+
+// The tests of the live class and the student's test history (DemoExamBank.h): the test page that a
+// test push opens, where the answers it posts are logged and kept for the run, so that the card of a
+// test handed in shows what was chosen; the answer cards, the explanation pages, the courses'
+// statistics and the wrong answers.
+
+namespace {
+
+struct HandedIn
+{
+    QStringList picks;
+    QDateTime when;
+};
+
+using HandedInTests = QHash<QString, HandedIn>;
+
+FakeReply html(const QByteArray &page)
+{
+    return FakeReply::json(page).withContentType("text/html; charset=utf-8");
+}
+
+void say(const QString &line)
+{
+    std::fprintf(stderr, "%s %s\n", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
+                 line.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+DemoExamRecord recordFor(const QString &examRecordId, const HandedInTests &tests)
+{
+    if (const std::optional<DemoExamRecord> listed = DemoExamBank::record(examRecordId))
+        return *listed;
+    const auto found = tests.constFind(examRecordId);
+    if (found == tests.constEnd())
+        return DemoExamBank::classTest(examRecordId, std::nullopt, QDateTime::currentDateTime());
+    return DemoExamBank::classTest(examRecordId, found->picks, found->when);
+}
+
+// "1:A;2:;4:ABD" as the page's commitAnswer() sends it: the letters chosen for each question by
+// number, unknown numbers and anything but letters of a choice left out.
+QStringList parseAnswers(const QString &answers)
+{
+    static const QRegularExpression entry(QStringLiteral("^(\\d+):([A-Z]*)$"));
+    QStringList picks(DemoExamBank::kClassTestQuestions);
+    for (const QString &part : answers.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = entry.match(part.trimmed());
+        const int number = match.hasMatch() ? match.captured(1).toInt() : 0;
+        if (number >= 1 && number <= picks.size())
+            picks[number - 1] = match.captured(2);
+    }
+    return picks;
+}
+
+QString verdicts(const DemoExamRecord &record)
+{
+    QStringList parts;
+    for (int i = 0; i < DemoExamBank::kClassTestQuestions; ++i) {
+        const int flag = record.flag(i);
+        parts.append(QStringLiteral("%1 %2 (%3)")
+                             .arg(i + 1)
+                             .arg(record.picks.at(i).isEmpty() ? QStringLiteral("-") : record.picks.at(i),
+                                  flag == 1 ? QStringLiteral("right") : flag == 0 ? QStringLiteral("wrong")
+                                                                                 : QStringLiteral("not done")));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// "ar-3" is the third question's answer; -1 for anything else.
+int answerIndex(const QString &answerRecordId)
+{
+    static const QRegularExpression id(QStringLiteral("^ar-(\\d+)$"));
+    const QRegularExpressionMatch match = id.match(answerRecordId);
+    const int number = match.hasMatch() ? match.captured(1).toInt() : 0;
+    return number >= 1 && number <= DemoExamBank::kQuestionCount ? number - 1 : -1;
+}
+
+FakeReply missingTest()
+{
+    return html(DemoExamPages::notFoundPage(QStringLiteral("测验"), QStringLiteral("没有找到这次测验。")));
+}
+
+} // namespace
+
+void registerExamHandlers(DemoSchool &school)
+{
+    const auto tests = std::make_shared<HandedInTests>();
+
+    school.add(QStringLiteral("app/exam/stu_get_exam_detail.action"), [tests](const RecordedRequest &request) {
+        const QString examRecordId = request.field(QStringLiteral("examRecordId"));
+        if (examRecordId.isEmpty())
+            return missingTest();
+        return html(DemoExamPages::testPage(recordFor(examRecordId, *tests)));
+    });
+
+    school.add(QStringLiteral("app/exam/stu_save_exam_answer.action"), [tests](const RecordedRequest &request) {
+        const QString examRecordId = request.field(QStringLiteral("examRecordId"));
+        const QString answers = request.field(QStringLiteral("answers"));
+        if (examRecordId.isEmpty())
+            return FakeReply::failure(1, QStringLiteral("没有这次测验"));
+        // A later post of the same test replaces the earlier one, as the page sends all answers each time.
+        const HandedIn handedIn{parseAnswers(answers), QDateTime::currentDateTime()};
+        tests->insert(examRecordId, handedIn);
+        const DemoExamRecord record = DemoExamBank::classTest(examRecordId, handedIn.picks, handedIn.when);
+        say(QStringLiteral("test %1 answers from student %2: \"%3\" -> %4")
+                    .arg(examRecordId, request.field(QStringLiteral("id")), answers, verdicts(record)));
+        return FakeReply::envelope(QJsonValue());
+    });
+
+    school.add(QStringLiteral("app/exam/stu_get_answer_card.action"), [tests](const RecordedRequest &request) {
+        const QString examRecordId = request.field(QStringLiteral("examRecordId"));
+        if (examRecordId.isEmpty())
+            return DemoSchool::nothingFound();
+        return FakeReply::envelope(DemoExamBank::answerCard(recordFor(examRecordId, *tests)));
+    });
+
+    school.add(QStringLiteral("app/exam/stu_get_exam_explain.action"), [tests](const RecordedRequest &request) {
+        const QString examRecordId = request.field(QStringLiteral("examRecordId"));
+        if (examRecordId.isEmpty())
+            return missingTest();
+        std::optional<int> only;
+        if (const QString answerRecordId = request.field(QStringLiteral("answerRecordId")); !answerRecordId.isEmpty()) {
+            only = answerIndex(answerRecordId);
+            if (*only < 0)
+                return html(DemoExamPages::notFoundPage(QStringLiteral("答题解析"), QStringLiteral("没有找到这道题的作答。")));
+        }
+        return html(DemoExamPages::explanationPage(recordFor(examRecordId, *tests), only, false));
+    });
+
+    school.add(QStringLiteral("app/exam/stu_get_exam_error_explain.action"), [tests](const RecordedRequest &request) {
+        const QString examRecordId = request.field(QStringLiteral("examRecordId"));
+        if (examRecordId.isEmpty())
+            return missingTest();
+        return html(DemoExamPages::explanationPage(recordFor(examRecordId, *tests), std::nullopt, true));
+    });
+
+    school.add(QStringLiteral("app/exam/stu_get_exam_error_history.action"), [tests](const RecordedRequest &request) {
+        const QString examRecordId = request.field(QStringLiteral("examRecordId"));
+        if (examRecordId.isEmpty())
+            return missingTest();
+        return html(DemoExamPages::errorHistoryPage(recordFor(examRecordId, *tests)));
+    });
+
+    school.add(QStringLiteral("app/exam/stu_get_exam_abstr.action"), [](const RecordedRequest &) {
+        return FakeReply::envelope(DemoExamBank::courseStatistics());
+    });
+
+    school.add(QStringLiteral("app/exam/stu_get_exam_abstr_list_by_course_id.action"), [](const RecordedRequest &request) {
+        const std::optional<QJsonArray> list = DemoExamBank::courseTests(request.field(QStringLiteral("courseId")));
+        return list ? FakeReply::envelope(*list) : DemoSchool::nothingFound();
+    });
+
+    school.add(QStringLiteral("app/exam/stu_get_error_abstr.action"), [](const RecordedRequest &) {
+        return FakeReply::envelope(DemoExamBank::wrongAnswers());
+    });
+}
