@@ -11,6 +11,7 @@
 #include "views/liveclass/AnswerAnalysisBoard.h"
 #include "widgets/BaseLabel.h"
 
+#include <QFontMetrics>
 #include <QPushButton>
 
 namespace {
@@ -35,6 +36,18 @@ TextLabel *label(const QRect &frame, int size, const QColor &color, QWidget *par
     TextLabel *made = BaseLabel::initLabel(QString(), FaceText::systemFont(size), color, alignment, parent);
     made->setGeometry(frame);
     return made;
+}
+
+// The number's place ends just left of the mark and is narrow: from the tenth question on, the
+// number shrinks until it fits rather than lose its first digit.
+void fitNumber(TextLabel *number)
+{
+    constexpr int kSmallest = 8;
+    QFont font = number->font();
+    while (font.pixelSize() > kSmallest
+           && QFontMetrics(font).horizontalAdvance(number->text()) > number->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    number->setFont(font);
 }
 
 QString markName(int flag)
@@ -181,6 +194,7 @@ void AnswerCardBoard::addQuestion(int index, const Record &item)
 
     TextLabel *number = label(QRect(0, 0, k / 2 - 13, kRowHeight), 13, kNumberGrey, button, Qt::AlignRight);
     number->setText(QStringLiteral("%1.").arg(index + 1));
+    fitNumber(number);
 
     const int flag = item.integer(QStringLiteral("answerFlag"));
     const QString image = imageForFlag(flag);

@@ -33,10 +33,8 @@ QWidget *plate(const QRect &frame, const QString &style, QWidget *parent)
 
 TestAnalysisCell::TestAnalysisCell(QWidget *parent) : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, background());
-    setPalette(palette);
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("TestAnalysisCell { background: %1; }").arg(background().name()));
     layoutPrototype();
     fitToScreen();
 }

@@ -24,11 +24,10 @@ TextLabel *label(const QRect &frame, const QFont &font, const QColor &color, QWi
 
 QWidget *bar(const QColor &color, QWidget *parent)
 {
+    // A palette would lose to the row's style sheet, which its children inherit.
     auto *made = new QWidget(parent);
-    made->setAutoFillBackground(true);
-    QPalette palette = made->palette();
-    palette.setColor(QPalette::Window, color);
-    made->setPalette(palette);
+    made->setAttribute(Qt::WA_StyledBackground, true);
+    made->setStyleSheet(QStringLiteral("background: %1;").arg(color.name()));
     return made;
 }
 
