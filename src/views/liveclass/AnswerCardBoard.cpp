@@ -11,6 +11,7 @@
 #include "views/liveclass/AnswerAnalysisBoard.h"
 #include "widgets/BaseLabel.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPushButton>
 
@@ -106,6 +107,8 @@ void AnswerCardBoard::layoutScene()
         button->setStyleSheet(kButtonStyle);
         button->setCursor(Qt::PointingHandCursor);
     }
+    m_btnAllParser->installEventFilter(this);
+    m_btnAllError->installEventFilter(this);
     connect(m_btnAllParser, &QPushButton::clicked, this, &AnswerCardBoard::touchAllParser);
     connect(m_btnAllError, &QPushButton::clicked, this, &AnswerCardBoard::touchAllError);
 
@@ -188,6 +191,7 @@ void AnswerCardBoard::addQuestion(int index, const Record &item)
     button->setStyleSheet(kQuestionStyle);
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, [this, index] { touchBtn(index); });
+    button->installEventFilter(this);
 
     m_bottomView->setGeometry(0, m_bottomView->y(), screenWidth, button->geometry().bottom() + 1 + 10);
     m_myScrollView->setContentSize(QSize(screenWidth, m_bottomView->geometry().bottom() + 1));
@@ -207,6 +211,28 @@ void AnswerCardBoard::addQuestion(int index, const Record &item)
                                              : QStringLiteral("第%1题 %2").arg(index + 1).arg(mark));
     button->show();
     m_buttons.append(button);
+}
+
+bool AnswerCardBoard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *control = qobject_cast<QWidget *>(watched))
+            reveal(control);
+    }
+    return BaseBoard::eventFilter(watched, event);
+}
+
+// A long test's grid runs below the screen: a question reached by the keyboard is scrolled into view.
+void AnswerCardBoard::reveal(QWidget *control)
+{
+    const QRect area(control->mapTo(m_myScrollView->contentView(), QPoint()), control->size());
+    const int visible = m_myScrollView->viewport()->height();
+    QPoint offset = m_myScrollView->contentOffset();
+    if (area.top() < offset.y())
+        offset.setY(area.top());
+    else if (area.bottom() + 1 > offset.y() + visible)
+        offset.setY(area.bottom() + 1 - visible);
+    m_myScrollView->setContentOffset(offset);
 }
 
 void AnswerCardBoard::touchBtn(int tag)

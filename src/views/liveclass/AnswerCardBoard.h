@@ -61,12 +61,16 @@ public:
 
     void handleRequest(HttpRequest &request) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void layoutScene();
     void createViews();
     void showCard(const Record &card);
     void addQuestion(int index, const Record &item);
     void openAnalysis(bool isError, const QString &answerRecordId);
+    void reveal(QWidget *control);
 
     QString m_examRecordId;
     bool m_isOnlineEnter = false;

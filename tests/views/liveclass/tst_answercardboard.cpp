@@ -141,6 +141,24 @@ private slots:
         QCOMPARE(board->myScrollView()->contentSize(), QSize(320, kLaidOutGrid.bottom() + 1));
     }
 
+    void keyboardScrollsTheLongGrid()
+    {
+        m_bench.server.setReply(kCard, FakeReply::envelope(card(items(80))));
+        AnswerCardBoard *board = open(QStringLiteral("E1"));
+        ListView *scroll = board->myScrollView();
+        QCOMPARE(scroll->contentOffset(), QPoint(0, 0));
+        const auto inView = [scroll](QWidget *control) {
+            const QRect area(control->mapTo(scroll->contentView(), QPoint()), control->size());
+            return QRect(scroll->contentOffset(), scroll->viewport()->size()).contains(area);
+        };
+        QPushButton *last = board->questionButtons().last();
+        QVERIFY(!inView(last));
+        last->setFocus(Qt::TabFocusReason);
+        QVERIFY(inView(last));
+        board->btnAllParser()->setFocus(Qt::BacktabFocusReason);
+        QVERIFY(inView(board->btnAllParser()));
+    }
+
     void flagsMarkTheQuestions_data()
     {
         QTest::addColumn<QJsonObject>("item");
