@@ -81,12 +81,13 @@ void TestAnalysisCell::loadContent(const Record &stats)
 {
     m_name->setText(stats.text(QStringLiteral("courseName")));
     m_lbRate->setText(QStringLiteral("正确率:%1%").arg(stats.text(QStringLiteral("rightRatio"))));
-    m_lbDate->setText(stats.text(QStringLiteral("beginDate")) + QLatin1Char('-') + stats.text(QStringLiteral("endDate")));
+    m_lbDate->setText(stats.text(QStringLiteral("beginDate")) + QLatin1Char('-')
+                      + stats.text(QStringLiteral("endDate")));
     m_lbCount->setText(QStringLiteral("完成测验:%1套").arg(stats.text(QStringLiteral("examNum"))));
     m_lbRight->setText(stats.text(QStringLiteral("rightNum")) + QStringLiteral("题"));
     m_lbWrong->setText(stats.text(QStringLiteral("errorNum")) + QStringLiteral("题"));
     setAccessibleName(m_name->text());
-    setAccessibleDescription(QStringList{m_lbRate->text(), m_lbCount->text(), QStringLiteral("正确") + m_lbRight->text(),
-                                         QStringLiteral("错误") + m_lbWrong->text()}
-                                 .join(QLatin1Char(' ')));
+    const QStringList spoken{m_lbRate->text(), m_lbCount->text(), QStringLiteral("正确") + m_lbRight->text(),
+                             QStringLiteral("错误") + m_lbWrong->text()};
+    setAccessibleDescription(spoken.join(QLatin1Char(' ')));
 }

@@ -41,7 +41,8 @@ bool isCount(const QJsonValue &value)
 TestDetailAnalysisCell::TestDetailAnalysisCell(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("TestDetailAnalysisCell { background: white; border-bottom: 1px solid rgb(228, 228, 228); }"));
+    setStyleSheet(QStringLiteral(
+        "TestDetailAnalysisCell { background: white; border-bottom: 1px solid rgb(228, 228, 228); }"));
     QFont bold = FaceText::systemFont(16);
     bold.setBold(true);
     m_name = label(QRect(20, 8, 190, 24), bold, Qt::black, this);

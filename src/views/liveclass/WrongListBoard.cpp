@@ -94,5 +94,6 @@ void WrongListBoard::didSelectRow(ListView *, int row)
     if (test < 0)
         return;
     const Record wrong = m_arrayError.at(group).list(kTests).at(test);
-    SceneFactory::pushOnRoot(SceneNames::ErrorExplainBoard, {{"examRecordId", wrong.text(QStringLiteral("examRecordId"))}});
+    SceneFactory::pushOnRoot(SceneNames::ErrorExplainBoard,
+                             {{"examRecordId", wrong.text(QStringLiteral("examRecordId"))}});
 }
