@@ -35,12 +35,16 @@
 #include "views/classroom/MyCheckinBoard.h"
 #include "views/classroom/MyClassBoard.h"
 #include "views/classroom/SelfStudyRoomBoard.h"
+#include "views/liveclass/AnswerAnalysisBoard.h"
+#include "views/liveclass/AnswerCardBoard.h"
+#include "views/liveclass/ErrorExplainBoard.h"
 #include "views/liveclass/OnListenBoard.h"
 #include "views/liveclass/OnlineTestBoard.h"
 #include "views/liveclass/PaintViewController.h"
 #include "views/liveclass/SocketData.h"
 #include "views/liveclass/TeacherAskBoard.h"
 #include "views/liveclass/TestAnalysisBoard.h"
+#include "views/liveclass/TestDetailAnalysisBoard.h"
 #include "views/liveclass/WrongListBoard.h"
 #include "views/messages/ChatBoard.h"
 #include "views/messages/CommunicationBoard.h"
@@ -70,6 +74,7 @@ void inStoryboard(const QString &name)
 void registerScreens()
 {
     inCode<AccountSafeBoard>(SceneNames::AccountSafeBoard);
+    inCode<AnswerAnalysisBoard>(SceneNames::AnswerAnalysisBoard);
     inCode<AppealBoard>(SceneNames::AppealBoard);
     inCode<ChangePasswordBoard>(SceneNames::ChangePasswordBoard);
     inCode<ChangePhoneBoard>(SceneNames::ChangePhoneBoard);
@@ -82,6 +87,7 @@ void registerScreens()
     inCode<CommunicationBoard>(SceneNames::CommunicationBoard);
     inCode<CurriculumBoard>(SceneNames::CurriculumBoard);
     inCode<EnterCodeBoard>(SceneNames::EnterCodeBoard);
+    inCode<ErrorExplainBoard>(SceneNames::ErrorExplainBoard);
     inCode<FeedbackBoard>(SceneNames::FeedbackBoard);
     inCode<FindPasswordBoard>(SceneNames::FindPasswordBoard);
     inCode<GlodRuleViewController>(SceneNames::GlodRuleViewController);
@@ -108,11 +114,13 @@ void registerScreens()
     inStoryboard<MyClassBoard>(SceneNames::MyClassBoard);
     inStoryboard<WrongListBoard>(SceneNames::WrongListBoard);
     inStoryboard<TestAnalysisBoard>(SceneNames::TestAnalysisBoard);
+    inStoryboard<TestDetailAnalysisBoard>(SceneNames::TestDetailAnalysisBoard);
     inStoryboard<SelfStudyRoomBoard>(SceneNames::SelfStudyRoomBoard);
     inStoryboard<OnListenBoard>(SceneNames::OnListenBoard);
     inStoryboard<PaintViewController>(SceneNames::PaintViewController);
     inStoryboard<OnlineTestBoard>(SceneNames::OnlineTestBoard);
     inStoryboard<TeacherAskBoard>(SceneNames::TeacherAskBoard);
+    inStoryboard<AnswerCardBoard>(SceneNames::AnswerCardBoard);
     inStoryboard<AddClipNoteBoard>(SceneNames::AddClipNoteBoard);
 
     // The classroom tab reaches the socket client through the core seam, never by its header.

@@ -84,6 +84,11 @@ void MeBoard::choose(const QString &signal)
     if (!*slot && !identifier.isEmpty()) {
         *slot = embed(identifier);
         if (*slot) {
+            // An embedded screen builds its views, and asks for its list, when first chosen.
+            if (auto *screen = qobject_cast<Screen *>(slot->data())) {
+                screen->ensureViews();
+                screen->setGeometry(m_contentView->rect());
+            }
             if (auto *table = (*slot)->property("myTable").value<QWidget *>())
                 table->setGeometry(m_contentView->rect());
         }

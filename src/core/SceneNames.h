@@ -9,6 +9,7 @@ namespace SceneNames {
 
 // Built in code.
 inline const QString AccountSafeBoard = QStringLiteral("AccountSafeBoard");
+inline const QString AnswerAnalysisBoard = QStringLiteral("AnswerAnalysisBoard");
 inline const QString AppealBoard = QStringLiteral("AppealBoard");
 inline const QString ChangePasswordBoard = QStringLiteral("ChangePasswordBoard");
 inline const QString ChangePhoneBoard = QStringLiteral("ChangePhoneBoard");
@@ -22,6 +23,7 @@ inline const QString CommentListBoard = QStringLiteral("CommentListBoard");
 inline const QString CommunicationBoard = QStringLiteral("CommunicationBoard");
 inline const QString CurriculumBoard = QStringLiteral("CurriculumBoard");
 inline const QString EnterCodeBoard = QStringLiteral("EnterCodeBoard");
+inline const QString ErrorExplainBoard = QStringLiteral("ErrorExplainBoard");
 inline const QString FeedbackBoard = QStringLiteral("FeedbackBoard");
 inline const QString FindPasswordBoard = QStringLiteral("FindPasswordBoard");
 inline const QString GlodRuleViewController = QStringLiteral("GlodRuleViewController");
@@ -53,6 +55,8 @@ inline const QString OnListenBoard = QStringLiteral("OnListenBoard");
 inline const QString PaintViewController = QStringLiteral("PaintViewController");
 inline const QString OnlineTestBoard = QStringLiteral("OnlineTestBoard");
 inline const QString TeacherAskBoard = QStringLiteral("TeacherAskBoard");
+inline const QString AnswerCardBoard = QStringLiteral("AnswerCardBoard");
+inline const QString TestDetailAnalysisBoard = QStringLiteral("TestDetailAnalysisBoard");
 inline const QString AddClipNoteBoard = QStringLiteral("AddClipNoteBoard");
 
 // Not a scene: the class of the one main screen, which screens that unwind the root stack look for.

@@ -8,6 +8,15 @@
 #include <QLabel>
 #include <QTimer>
 
+namespace {
+bool s_engineHeld = false;
+}
+
+void WebView::setEngineHeld(bool held)
+{
+    s_engineHeld = held;
+}
+
 WebView::WebView(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground, true);
@@ -37,6 +46,8 @@ bool WebView::makeEngineView()
 void WebView::load(const QUrl &url)
 {
     m_requested = url;
+    if (s_engineHeld)
+        return;
     if (!makeEngineView()) {
         if (!m_failure) {
             m_failure = new QLabel(m_unavailableText, this);

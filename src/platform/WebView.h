@@ -26,6 +26,9 @@ public:
     QWidget *engineView() const { return m_view; }
     // What the view says in place of pages when the engine cannot be loaded (nothing by default).
     void setUnavailableText(const QString &text) { m_unavailableText = text; }
+    // Held, load() only keeps the address: a test that checks which page a screen asks for keeps
+    // the engine, and its start-up, out of its process.
+    static void setEngineHeld(bool held);
 
 signals:
     void loadFinished(bool ok);

@@ -24,10 +24,12 @@ private slots:
         QTest::addColumn<QString>("storyboard");
         QTest::addColumn<QString>("name");
         const QStringList inCode = {
-            SceneNames::AccountSafeBoard, SceneNames::AppealBoard, SceneNames::ChangePasswordBoard,
-            SceneNames::ChangePhoneBoard, SceneNames::ChatBoard, SceneNames::CheckinBoard, SceneNames::ChooseRulerBoard,
+            SceneNames::AccountSafeBoard, SceneNames::AnswerAnalysisBoard, SceneNames::AppealBoard,
+            SceneNames::ChangePasswordBoard, SceneNames::ChangePhoneBoard, SceneNames::ChatBoard, SceneNames::CheckinBoard,
+            SceneNames::ChooseRulerBoard,
             SceneNames::ClassDetailBoard, SceneNames::ClassRoomBoard, SceneNames::ClassRoomMapBoard,
-            SceneNames::CommentListBoard, SceneNames::CommunicationBoard, SceneNames::CurriculumBoard, SceneNames::EnterCodeBoard, SceneNames::FeedbackBoard,
+            SceneNames::CommentListBoard, SceneNames::CommunicationBoard, SceneNames::CurriculumBoard,
+            SceneNames::EnterCodeBoard, SceneNames::ErrorExplainBoard, SceneNames::FeedbackBoard,
             SceneNames::FindPasswordBoard, SceneNames::GlodRuleViewController, SceneNames::LoginBoard,
             SceneNames::MeBoard, SceneNames::MyCheckinBoard, SceneNames::NotesBoard,
             SceneNames::PersonalCenterViewController, SceneNames::PrivacySettingBoard, SceneNames::PublicBoard,
@@ -42,6 +44,7 @@ private slots:
         for (const QString &name : {SceneNames::MyClassBoard, SceneNames::WrongListBoard, SceneNames::TestAnalysisBoard,
                                     SceneNames::SelfStudyRoomBoard, SceneNames::OnListenBoard, SceneNames::PaintViewController,
                                     SceneNames::OnlineTestBoard, SceneNames::TeacherAskBoard,
+                                    SceneNames::AnswerCardBoard, SceneNames::TestDetailAnalysisBoard,
                                     SceneNames::AddClipNoteBoard})
             QTest::newRow(qPrintable(name)) << SceneFactory::kMain << name;
     }
