@@ -48,6 +48,7 @@ inline const QString VerifyBoard = QStringLiteral("VerifyBoard");
 inline const QString MyClassBoard = QStringLiteral("MyClassBoard");
 inline const QString WrongListBoard = QStringLiteral("WrongListBoard");
 inline const QString TestAnalysisBoard = QStringLiteral("TestAnalysisBoard");
+inline const QString AnswerCardBoard = QStringLiteral("AnswerCardBoard");
 inline const QString SelfStudyRoomBoard = QStringLiteral("SelfStudyRoomBoard");
 inline const QString OnListenBoard = QStringLiteral("OnListenBoard");
 inline const QString PaintViewController = QStringLiteral("PaintViewController");
