@@ -6,11 +6,19 @@
 #include "platform/WebEngineModule.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
 bool s_engineHeld = false;
+
+template <typename Entry>
+Entry resolved(const char *symbol, QString *error = nullptr)
+{
+    return reinterpret_cast<Entry>(ModuleLoader::resolve(QString::fromLatin1(WebEngineModule::kName), symbol, error));
 }
+
+} // namespace
 
 void WebView::setEngineHeld(bool held)
 {
@@ -28,10 +36,11 @@ bool WebView::makeEngineView()
     if (m_view)
         return true;
     QString error;
-    const auto create = reinterpret_cast<WebEngineModule::CreateView>(
-        ModuleLoader::resolve(QString::fromLatin1(WebEngineModule::kName), WebEngineModule::kCreateView, &error));
+    const auto create = resolved<WebEngineModule::CreateView>(WebEngineModule::kCreateView, &error);
+    // The page may outlive this view by a moment (the engine deletes it late): it asks through a guard.
+    const QPointer<WebView> self = this;
     if (create)
-        m_view = create(this);
+        m_view = create(this, [self](const QUrl &url) { return !self || self->acceptsNavigation(url); });
     if (!m_view) {
         qCWarning(lcApp) << "no web engine:" << error;
         return false;
@@ -60,6 +69,33 @@ void WebView::load(const QUrl &url)
         return;
     }
     m_view->setProperty("url", url);
+}
+
+bool WebView::acceptsNavigation(const QUrl &url) const
+{
+    return !m_navigationFilter || m_navigationFilter(url);
+}
+
+void WebView::runScript(const QString &script)
+{
+    runScript(script, nullptr, {});
+}
+
+void WebView::runScript(const QString &script, QObject *context, std::function<void(const QVariant &)> result)
+{
+    if (!m_view)
+        return;
+    if (const auto run = resolved<WebEngineModule::RunScript>(WebEngineModule::kRunScript))
+        run(m_view, script, context, result ? std::move(result) : WebEngineModule::ScriptResult());
+}
+
+void WebView::clearHttpCache()
+{
+    // The cache belongs to the engine: with no view yet, the view that the next load needs is made now.
+    if (!makeEngineView())
+        return;
+    if (const auto clear = resolved<WebEngineModule::ClearHttpCache>(WebEngineModule::kClearHttpCache))
+        clear(m_view);
 }
 
 void WebView::engineLoadFinished(bool ok)

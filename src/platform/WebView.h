@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QUrl>
+#include <QVariant>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 
@@ -30,6 +33,20 @@ public:
     // the engine, and its start-up, out of its process.
     static void setEngineHeld(bool held);
 
+    // Asked before every load the page starts (links, scripts, forms, load() itself), with the address
+    // as the page asks for it; false refuses the load and the page stays. Without a filter, or with an
+    // empty one, every load goes ahead.
+    void setNavigationFilter(std::function<bool(const QUrl &url)> filter) { m_navigationFilter = std::move(filter); }
+
+    // Runs a script, typically one of the page's own functions ("commitAnswer()"), in the page shown
+    // now. Nothing happens before the first load: there is no page to run it in.
+    void runScript(const QString &script);
+    // The same, handing the script's value to result unless context has gone by then.
+    void runScript(const QString &script, QObject *context, std::function<void(const QVariant &)> result);
+
+    // Empties the engine's HTTP cache, so the next load fetches its page afresh. Shared by every view.
+    void clearHttpCache();
+
 signals:
     void loadFinished(bool ok);
 
@@ -41,9 +58,11 @@ private slots:
 
 private:
     bool makeEngineView();
+    bool acceptsNavigation(const QUrl &url) const;
 
     QWidget *m_view = nullptr;   // a child, made by the first load
     QLabel *m_failure = nullptr;   // shown instead when the engine cannot be loaded
     QString m_unavailableText;
     QUrl m_requested;
+    std::function<bool(const QUrl &)> m_navigationFilter;
 };

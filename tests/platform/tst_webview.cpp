@@ -1,7 +1,9 @@
 #include "platform/WebView.h"
 #include "support/FakeHttpServer.h"
 
+#include <QDesktopServices>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,6 +17,24 @@ bool mapsLibrary(const QByteArray &name)
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
 }
+
+FakeReply html(const QByteArray &title, const QByteArray &body = {})
+{
+    return FakeReply::json("<html><head><title>" + title + "</title></head><body style=\"margin:0\">" + body
+                           + "</body></html>")
+        .withContentType("text/html; charset=utf-8");
+}
+
+// Stands in for the desktop's handler of a scheme: what a page would start outside the program.
+class DesktopHandler : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
 
 } // namespace
 
@@ -32,6 +52,11 @@ private slots:
         m_server.setReply(QStringLiteral("page.html"),
                           FakeReply::json("<html><head><title>rules</title></head><body>rules</body></html>")
                               .withContentType("text/html; charset=utf-8"));
+        m_server.setReply(QStringLiteral("second.html"), html("second"));
+        // A link over the whole page, so that a tap anywhere is the user's own navigation.
+        m_server.setReply(QStringLiteral("launch.html"),
+                          html("launch", "<a href=\"kelvaro-probe://start\" onclick=\"document.title='tapped'\" "
+                                         "style=\"display:block;width:100%;height:100vh\">start</a>"));
     }
 
     void firstPageLoadsTheEngineAndShows()
@@ -65,6 +90,97 @@ private slots:
         second.load(QUrl(m_server.url(QStringLiteral("page.html"))));
         QTRY_COMPARE_WITH_TIMEOUT(secondLoaded.size(), 1, 30000);
         QCOMPARE(secondLoaded.first().first().toBool(), true);
+    }
+
+    // The filter hears every load the page starts, the server pages' own scheme as the page wrote it,
+    // and a refused load leaves the page as it was.
+    void navigationFilterDecidesEachLoad()
+    {
+        WebView view;
+        view.resize(320, 568);
+        view.show();
+        QList<QUrl> asked;
+        view.setNavigationFilter([&asked](const QUrl &url) {
+            asked.append(url);
+            return url.scheme() != QLatin1String("veltis");
+        });
+        QSignalSpy loaded(&view, &WebView::loadFinished);
+        const QUrl first(m_server.url(QStringLiteral("page.html")));
+        view.load(first);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+        QCOMPARE(asked, QList<QUrl>{first});
+
+        view.runScript(QStringLiteral("window.mark = 7; location.href = 'veltis://exam?action=saveResult&x=1'"));
+        QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 2, 10000);
+        QCOMPARE(asked.last().toString(), QStringLiteral("veltis://exam?action=saveResult&x=1"));
+        QVariant mark;
+        view.runScript(QStringLiteral("window.mark"), &view, [&mark](const QVariant &value) { mark = value; });
+        QTRY_COMPARE_WITH_TIMEOUT(mark.toInt(), 7, 10000);
+        QCOMPARE(view.url(), first);
+
+        // Let through, a load goes ahead.
+        const QUrl second(m_server.url(QStringLiteral("second.html")));
+        view.runScript(QStringLiteral("location.href = '%1'").arg(second.toString()));
+        QTRY_COMPARE_WITH_TIMEOUT(view.url(), second, 30000);
+        QCOMPARE(asked.last(), second);
+        QTRY_COMPARE_WITH_TIMEOUT(view.engineView()->property("title").toString(), QStringLiteral("second"), 10000);
+    }
+
+    // A script's value reaches a caller that is still there, in order, and no one else.
+    void scriptValuesReachLivingCallersOnly()
+    {
+        WebView view;
+        view.resize(320, 568);
+        view.show();
+        QVariant early;
+        view.runScript(QStringLiteral("1"), &view, [&early](const QVariant &value) { early = value; });
+        QSignalSpy loaded(&view, &WebView::loadFinished);
+        view.load(QUrl(m_server.url(QStringLiteral("page.html"))));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+
+        auto *gone = new QObject;
+        QList<QVariant> heard;
+        view.runScript(QStringLiteral("document.title"), gone, [&heard](const QVariant &value) { heard.append(value); });
+        delete gone;
+        view.runScript(QStringLiteral("6 * 7"), &view, [&heard](const QVariant &value) { heard.append(value); });
+        QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 1, 10000);
+        QCOMPARE(heard.first().toInt(), 42);
+        // Before the first load there was no page to run it in.
+        QVERIFY(!early.isValid());
+
+        // The cache is emptied without disturbing the page.
+        view.clearHttpCache();
+        view.runScript(QStringLiteral("document.title"), &view, [&heard](const QVariant &value) { heard.append(value); });
+        QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 2, 10000);
+        QCOMPARE(heard.last().toString(), QStringLiteral("rules"));
+    }
+
+    // A tap on a link of a scheme the engine does not know starts nothing on the desktop.
+    void unknownSchemesStartNothing()
+    {
+        DesktopHandler desktop;
+        QDesktopServices::setUrlHandler(QStringLiteral("kelvaro-probe"), &desktop, "open");
+        QWidget window;
+        window.resize(320, 568);
+        auto *view = new WebView(&window);
+        view->setGeometry(window.rect());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy loaded(view, &WebView::loadFinished);
+        view->load(QUrl(m_server.url(QStringLiteral("launch.html"))));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+        QWidget *input = view->engineView()->focusProxy();
+        QVERIFY(input);
+        QTRY_VERIFY_WITH_TIMEOUT(view->engineView()->property("title").toString() == QLatin1String("launch"), 10000);
+        // The tap lands once the page has been drawn; until then it may be lost, so it is repeated until
+        // the navigation it starts has ended.
+        QTRY_VERIFY_WITH_TIMEOUT((QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100)), loaded.size() > 1),
+                                 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->engineView()->property("title").toString(), QStringLiteral("tapped"), 10000);
+        QCOMPARE(loaded.last().first().toBool(), false);
+        QCOMPARE(view->url(), QUrl(m_server.url(QStringLiteral("launch.html"))));
+        QVERIFY(desktop.opened.isEmpty());
+        QDesktopServices::unsetUrlHandler(QStringLiteral("kelvaro-probe"));
     }
 
 private:

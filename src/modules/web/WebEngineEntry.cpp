@@ -1,11 +1,18 @@
 // The web engine module: the one piece of the program that links the web engine. Loaded by the
 // program the first time a page opens (see platform/WebEngineModule.h).
 
+#include "WebPage.h"
 #include "platform/WebEngineModule.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
+#include <QPointer>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -20,6 +27,17 @@ QT_END_NAMESPACE
 namespace {
 
 Q_LOGGING_CATEGORY(lcWeb, "kelvaro.web")
+
+// The pages' own scheme carries messages to the client, never content. The engine hands a load only of
+// a scheme something serves to the page's navigation decision (an unserved one fails the load at once,
+// replacing the page with an error), so this serves it, by refusing whatever a decision lets through.
+class PageSchemeRefusal : public QWebEngineUrlSchemeHandler
+{
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
 
 void prepareEngine()
 {
@@ -42,12 +60,51 @@ void prepareEngine()
         qCWarning(lcWeb) << "running as root: web pages open without the engine's sandbox";
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
+
+    // Known to the engine, the pages' own scheme reaches the navigation filter as any load does; an
+    // unknown one would go to the desktop instead. The engine takes schemes only before its first
+    // profile, which nothing has made before this point.
+    // Path syntax keeps "veltis://exam?action=..." as the page wrote it (a host syntax would add a '/').
+    QWebEngineUrlScheme scheme(WebEngineModule::kPageScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(scheme);
+
+    // A page must not start a desktop program through an address of a scheme the engine does not know.
+    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
+    profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    profile->installUrlSchemeHandler(WebEngineModule::kPageScheme, new PageSchemeRefusal(profile));
 }
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT QWidget *kelvaro_web_create_view(QWidget *parent)
+extern "C" Q_DECL_EXPORT QWidget *kelvaro_web_create_view(QWidget *parent,
+                                                         const WebEngineModule::NavigationFilter &filter)
 {
     prepareEngine();
-    return new QWebEngineView(parent);
+    auto *view = new QWebEngineView(parent);
+    view->setPage(new WebPage(QWebEngineProfile::defaultProfile(), filter, view));
+    return view;
+}
+
+extern "C" Q_DECL_EXPORT void kelvaro_web_run_script(QWidget *view, const QString &script, QObject *context,
+                                                     const WebEngineModule::ScriptResult &result)
+{
+    auto *engineView = qobject_cast<QWebEngineView *>(view);
+    if (!engineView)
+        return;
+    if (!result) {
+        engineView->page()->runJavaScript(script);
+        return;
+    }
+    const QPointer<QObject> owner = context;
+    engineView->page()->runJavaScript(script, [owner, result](const QVariant &value) {
+        if (owner)
+            result(value);
+    });
+}
+
+extern "C" Q_DECL_EXPORT void kelvaro_web_clear_http_cache(QWidget *view)
+{
+    if (auto *engineView = qobject_cast<QWebEngineView *>(view))
+        engineView->page()->profile()->clearHttpCache();
 }

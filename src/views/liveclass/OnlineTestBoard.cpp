@@ -1,24 +1,127 @@
 #include "views/liveclass/OnlineTestBoard.h"
 
 #include "core/ClassMode.h"
+#include "core/SceneNames.h"
+#include "core/SchoolPage.h"
+#include "platform/Clock.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SceneFactory.h"
+#include "platform/ScreenStack.h"
+#include "platform/TipsCenter.h"
+#include "platform/WebView.h"
+#include "views/liveclass/PushDispatch.h"
 
-OnlineTestBoard::OnlineTestBoard(QWidget *parent) : StandInBoard(QStringLiteral("在线测验"), Held, parent)
+namespace {
+
+const QString kCommand = QStringLiteral("cmd");
+const QString kRecordId = QStringLiteral("examRecordId");
+constexpr int kBarsHeight = 64;
+
+} // namespace
+
+OnlineTestBoard::OnlineTestBoard(QWidget *parent) : BaseBoard(parent)
 {
-    onEvent(WILL_APPEAR, [](const UiSignal &) {
-        ClassMode::shared().isTestMode = true;
-        // Back in front of its answer card: the next test push counts again.
-        ClassMode::shared().isTestResultShow = false;
-    });
-    onEvent(WILL_DISAPPEAR, [](const UiSignal &) { ClassMode::shared().isTestMode = false; });
+    onEvent(CREATE_VIEWS, [this](const UiSignal &) { createViews(); });
+    onEvent(WILL_APPEAR, [this](const UiSignal &) { willAppear(); });
+    onEvent(WILL_DISAPPEAR, [this](const UiSignal &) { willDisappear(); });
 }
 
 OnlineTestBoard::~OnlineTestBoard()
 {
+    NotificationCenter::instance().removeObserver(this, PushDispatch::kExamNotification);
     ClassMode::shared().isTestMode = false;
 }
 
-void OnlineTestBoard::setDictExam(const Record &test)
+void OnlineTestBoard::createViews()
 {
-    m_dictExam = test;
-    setDetail(test.isEmpty() ? QString() : QStringLiteral("测验 %1").arg(test.text(QStringLiteral("examRecordId"))));
+    showNaviBar();
+    setTitle(QStringLiteral("测验"));
+    const QSize screen = screenSize();
+    m_myWebView = new WebView(this);
+    m_myWebView->setObjectName(QStringLiteral("myWebView"));
+    m_myWebView->setGeometry(0, 0, screen.width(), screen.height() - kBarsHeight);
+    m_myWebView->setNavigationFilter([this](const QUrl &url) { return shouldStartLoad(url); });
+    observeExam();
+    showExamDetail();
+}
+
+void OnlineTestBoard::willAppear()
+{
+    // No back button: the student leaves the test only when a push takes the screen away.
+    m_isExit = false;
+    showNaviBar();
+    observeExam();
+    showExamDetail();
+    m_isShow = false;
+    // Back in front of its answer card: the next test push counts again.
+    ClassMode::shared().isTestResultShow = false;
+    ClassMode::shared().isTestMode = true;
+}
+
+void OnlineTestBoard::willDisappear()
+{
+    NotificationCenter::instance().removeObserver(this, PushDispatch::kExamNotification);
+    ClassMode::shared().isTestMode = false;
+    m_isExit = false;
+}
+
+void OnlineTestBoard::observeExam()
+{
+    // Observed from the views' creation and again from each appearance: one observation, not two.
+    NotificationCenter::instance().removeObserver(this, PushDispatch::kExamNotification);
+    NotificationCenter::instance().addObserver(
+        this, PushDispatch::kExamNotification, [this](const Notification &notification) {
+            m_dictExam = PushDispatch::payloadOf(notification.userInfo).value_or(Record());
+            showExamDetail();
+        });
+}
+
+void OnlineTestBoard::showExamDetail()
+{
+    if (m_dictExam.integer(kCommand) != 1) {
+        commitAndShowResult();
+        return;
+    }
+    // A second start of a test while one is shown keeps the page and the answers in it.
+    if (!m_isExit) {
+        m_myWebView->clearHttpCache();
+        m_myWebView->load(SchoolPage::address(kExamPath, kRecordId, m_dictExam.text(kRecordId)));
+    }
+    m_isExit = true;
+}
+
+bool OnlineTestBoard::shouldStartLoad(const QUrl &url)
+{
+    if (!url.toString().startsWith(kCompletionAddress))
+        return true;
+    // The teacher's end (cmd 2) has already made the page submit and scheduled the answer card.
+    if (!m_isShow && m_dictExam.integer(kCommand) != 2) {
+        m_isShow = true;
+        ClassMode::shared().isTestResultShow = true;
+        commitAndShowResult();
+    }
+    // Loaded, the address would replace the page, answers and all, before they are submitted.
+    return false;
+}
+
+void OnlineTestBoard::commitAndShowResult()
+{
+    m_myWebView->runScript(kCommitScript);
+    TipsCenter::instance().presentLoadingTips(QStringLiteral("正在加载..."));
+    Clock::callLater(kResultDelayMs, this, [this] { getResultPage(); });
+}
+
+void OnlineTestBoard::getResultPage()
+{
+    TipsCenter::instance().dismissTips();
+    Screen *card = SceneFactory::make<Screen>(
+        SceneFactory::kMain, SceneNames::AnswerCardBoard,
+        {{"examRecordId", m_dictExam.text(kRecordId)}, {"isOnlineEnter", true}});
+    if (!card)
+        return;
+    // Off the stack by now (the class ended meanwhile): there is nowhere to show the card.
+    if (ScreenStack *screens = stack())
+        screens->push(card, true);
+    else
+        card->deleteLater();
 }

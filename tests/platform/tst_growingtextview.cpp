@@ -1,0 +1,69 @@
+#include "platform/GrowingTextView.h"
+
+#include <QTest>
+
+// The input that grows with its text: by whole lines, within its range, telling its owner first.
+class TestGrowingTextView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void growsByLinesWithinItsRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("empty") << "" << 1;
+        QTest::newRow("one line") << "一行" << 1;
+        QTest::newRow("three lines") << "一\n二\n三" << 3;
+        QTest::newRow("beyond the most") << "1\n2\n3\n4\n5\n6\n7\n8" << 4;
+        QTest::newRow("a long line wraps") << QString(60, QChar(u'字')) << 4;
+    }
+
+    void growsByLinesWithinItsRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        GrowingTextView input;
+        input.resize(200, 30);
+        input.setLineRange(1, 4);
+        input.setText(text);
+        QCOMPARE(input.height(), input.heightForLines(lines));
+        QVERIFY(input.heightForLines(2) > input.heightForLines(1));
+    }
+
+    // The owner hears the new height while the input still has its old one, and only on a change.
+    void tellsTheNewHeightBeforeTakingIt()
+    {
+        GrowingTextView input;
+        input.resize(200, 30);
+        input.setLineRange(1, 6);
+        QList<QPair<int, int>> heard; // (height then, height to come)
+        connect(&input, &GrowingTextView::heightWillChange, this,
+                [&](int height) { heard.append({input.height(), height}); });
+        input.setText(QStringLiteral("一"));
+        QCOMPARE(heard.size(), 0);
+        input.setText(QStringLiteral("一\n二"));
+        QCOMPARE(heard, (QList<QPair<int, int>>{{input.heightForLines(1), input.heightForLines(2)}}));
+        input.setText(QStringLiteral("一\n三"));
+        QCOMPARE(heard.size(), 1);
+        input.clear();
+        QCOMPARE(heard.last(), (QPair<int, int>{input.heightForLines(2), input.heightForLines(1)}));
+    }
+
+    // A narrower input wraps its text into more lines.
+    void aNewWidthWrapsAnew()
+    {
+        GrowingTextView input;
+        input.resize(300, 30);
+        input.setLineRange(1, 6);
+        input.show();
+        input.setText(QString(12, QChar(u'字')));
+        const int wide = input.lineCount();
+        input.resize(80, input.height());
+        QVERIFY(input.lineCount() > wide);
+        QCOMPARE(input.height(), input.heightForLines(input.lineCount()));
+    }
+};
+
+QTEST_MAIN(TestGrowingTextView)
+#include "tst_growingtextview.moc"
