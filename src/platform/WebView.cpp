@@ -91,8 +91,10 @@ void WebView::runScript(const QString &script, QObject *context, std::function<v
 
 void WebView::clearHttpCache()
 {
-    // The cache belongs to the engine: with no view yet, the view that the next load needs is made now.
-    if (!makeEngineView())
+    // A view not made yet has loaded nothing, so nothing it would show again is in the cache. Made
+    // and cleared at once, the engine dropped the first load that followed (a test page left blank
+    // on the first test of a run), so the clearing waits for a view that exists.
+    if (!m_view)
         return;
     if (const auto clear = resolved<WebEngineModule::ClearHttpCache>(WebEngineModule::kClearHttpCache))
         clear(m_view);

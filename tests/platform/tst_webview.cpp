@@ -72,6 +72,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QSignalSpy loaded(view, &WebView::loadFinished);
+        // As the test screen opens its first page: the cache emptied, then the load. With no view yet
+        // there is nothing to empty, and the engine, started for it, dropped the load that followed.
+        view->clearHttpCache();
+        QVERIFY(!view->engineView());
         view->load(QUrl(m_server.url(QStringLiteral("page.html"))));
         QVERIFY(view->engineView());
         QVERIFY(mapsLibrary("libQt6WebEngineCore"));
@@ -82,11 +86,13 @@ private slots:
         if (rootWithSandbox)
             QVERIFY(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
 
-        // A second view reuses the loaded engine.
+        // A second view reuses the loaded engine; emptying the cache just before its first load leaves
+        // that load alone once the engine runs.
         WebView second;
         QSignalSpy secondLoaded(&second, &WebView::loadFinished);
         second.resize(320, 568);
         second.show();
+        second.clearHttpCache();
         second.load(QUrl(m_server.url(QStringLiteral("page.html"))));
         QTRY_COMPARE_WITH_TIMEOUT(secondLoaded.size(), 1, 30000);
         QCOMPARE(secondLoaded.first().first().toBool(), true);
