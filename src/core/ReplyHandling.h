@@ -60,6 +60,8 @@ struct Reply
 };
 
 inline const QString kNetworkAlertText = QStringLiteral("网络不给力，请检查网络");
+// What a list or card says when the service found nothing (STATUS 2).
+inline const QString kNothingFoundText = QStringLiteral("没有更多查询结果");
 inline const QString kMalformedReplyText = QStringLiteral("服务器返回的数据有误");
 inline const QString kUnexplainedFailureText = QStringLiteral("操作失败");
 

@@ -184,7 +184,7 @@ void SelfStudyRoomBoard::handleRequest(HttpRequest &request)
     // ("请选择开始时间") stays its second.
     const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::Silent, false});
     if (reply.kind == ReplyKind::NothingFound) {
-        TipsCenter::instance().presentMessageTips(QStringLiteral("没有更多查询结果"));
+        TipsCenter::instance().presentMessageTips(kNothingFoundText);
         return;
     }
     if (reply.kind == ReplyKind::ServerFailed && reply.envelope.status() == 1) {

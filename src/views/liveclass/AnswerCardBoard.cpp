@@ -157,7 +157,7 @@ void AnswerCardBoard::handleRequest(HttpRequest &request)
     if (reply.tag != kCardTag)
         return;
     if (reply.kind == ReplyKind::NothingFound)
-        TipsCenter::instance().presentMessageTips(QStringLiteral("没有更多查询结果"));
+        TipsCenter::instance().presentMessageTips(kNothingFoundText);
     else if (reply.isSuccess())
         showCard(reply.envelope.resultRecord());
 }

@@ -25,7 +25,7 @@ void TestAnalysisBoard::handleRequest(HttpRequest &request)
     if (reply.tag != kStatsTag)
         return;
     if (reply.kind == ReplyKind::NothingFound) {
-        TipsCenter::instance().presentMessageTips(QStringLiteral("没有更多查询结果"));
+        TipsCenter::instance().presentMessageTips(kNothingFoundText);
     } else if (reply.isSuccess()) {
         m_arrayExam = reply.envelope.resultList();
         m_myScrollView->reloadData();

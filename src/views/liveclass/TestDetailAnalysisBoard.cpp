@@ -40,7 +40,7 @@ void TestDetailAnalysisBoard::handleRequest(HttpRequest &request)
     if (reply.tag != kTestsTag)
         return;
     if (reply.kind == ReplyKind::NothingFound) {
-        TipsCenter::instance().presentMessageTips(QStringLiteral("没有更多查询结果"));
+        TipsCenter::instance().presentMessageTips(kNothingFoundText);
     } else if (reply.isSuccess()) {
         m_arrayAnalysis = reply.envelope.resultList();
         m_myScrollView->reloadData();

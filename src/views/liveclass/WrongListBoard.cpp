@@ -29,7 +29,7 @@ void WrongListBoard::handleRequest(HttpRequest &request)
     if (reply.tag != kWrongTag)
         return;
     if (reply.kind == ReplyKind::NothingFound)
-        TipsCenter::instance().presentMessageTips(QStringLiteral("没有更多查询结果"));
+        TipsCenter::instance().presentMessageTips(kNothingFoundText);
     else if (reply.isSuccess())
         groupsArrived(reply.envelope.resultList());
 }
