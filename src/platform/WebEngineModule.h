@@ -38,8 +38,4 @@ using CreateView = QWidget *(*)(QWidget *parent, const NavigationFilter &filter)
 inline constexpr char kRunScript[] = "kelvaro_web_run_script";
 using RunScript = void (*)(QWidget *view, const QString &script, QObject *context, const ScriptResult &result);
 
-// Empties the HTTP cache of the view's profile.
-inline constexpr char kClearHttpCache[] = "kelvaro_web_clear_http_cache";
-using ClearHttpCache = void (*)(QWidget *view);
-
 } // namespace WebEngineModule

@@ -89,17 +89,6 @@ void WebView::runScript(const QString &script, QObject *context, std::function<v
         run(m_view, script, context, result ? std::move(result) : WebEngineModule::ScriptResult());
 }
 
-void WebView::clearHttpCache()
-{
-    // A view not made yet has loaded nothing, so nothing it would show again is in the cache. Made
-    // and cleared at once, the engine dropped the first load that followed (a test page left blank
-    // on the first test of a run), so the clearing waits for a view that exists.
-    if (!m_view)
-        return;
-    if (const auto clear = resolved<WebEngineModule::ClearHttpCache>(WebEngineModule::kClearHttpCache))
-        clear(m_view);
-}
-
 void WebView::engineLoadFinished(bool ok)
 {
     if (!ok)

@@ -44,8 +44,9 @@ public:
     // The same, handing the script's value to result unless context has gone by then.
     void runScript(const QString &script, QObject *context, std::function<void(const QVariant &)> result);
 
-    // Empties the engine's HTTP cache, so the next load fetches its page afresh. Shared by every view.
-    void clearHttpCache();
+    // Makes the next load fetch its page afresh. The engine keeps no HTTP cache at all (see the web
+    // module), so there is nothing to empty: kept so that a screen says where its page must be fresh.
+    void clearHttpCache() {}
 
 signals:
     void loadFinished(bool ok);

@@ -72,10 +72,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QSignalSpy loaded(view, &WebView::loadFinished);
-        // As the test screen opens its first page: the cache emptied, then the load. With no view yet
-        // there is nothing to empty, and the engine, started for it, dropped the load that followed.
-        view->clearHttpCache();
-        QVERIFY(!view->engineView());
         view->load(QUrl(m_server.url(QStringLiteral("page.html"))));
         QVERIFY(view->engineView());
         QVERIFY(mapsLibrary("libQt6WebEngineCore"));
@@ -85,17 +81,36 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view->engineView()->property("title").toString(), QStringLiteral("rules"), 10000);
         if (rootWithSandbox)
             QVERIFY(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
+    }
 
-        // A second view reuses the loaded engine; emptying the cache just before its first load leaves
-        // that load alone once the engine runs.
-        WebView second;
-        QSignalSpy secondLoaded(&second, &WebView::loadFinished);
-        second.resize(320, 568);
-        second.show();
-        second.clearHttpCache();
-        second.load(QUrl(m_server.url(QStringLiteral("page.html"))));
-        QTRY_COMPARE_WITH_TIMEOUT(secondLoaded.size(), 1, 30000);
-        QCOMPARE(secondLoaded.first().first().toBool(), true);
+    // A page the server lets keep for an hour is still fetched anew when it is opened again, as the
+    // test screen opens the next test: the page shown is the server's current one, and the load that
+    // follows the emptying of the cache completes.
+    void pagesAreFetchedAfreshEachTime()
+    {
+        const QString path = QStringLiteral("kept.html");
+        FakeReply first = html("first");
+        first.extraHeaders.append(qMakePair(QByteArray("Cache-Control"), QByteArray("max-age=3600")));
+        m_server.setReply(path, first);
+        WebView view;
+        view.resize(320, 568);
+        view.show();
+        QSignalSpy loaded(&view, &WebView::loadFinished);
+        view.clearHttpCache();
+        view.load(QUrl(m_server.url(path)));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+
+        FakeReply second = html("second");
+        second.extraHeaders.append(qMakePair(QByteArray("Cache-Control"), QByteArray("max-age=3600")));
+        m_server.setReply(path, second);
+        view.load(QUrl(m_server.url(QStringLiteral("page.html"))));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, 30000);
+        view.clearHttpCache();
+        view.load(QUrl(m_server.url(path)));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 3, 30000);
+        QCOMPARE(loaded.last().first().toBool(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(view.engineView()->property("title").toString(), QStringLiteral("second"), 10000);
+        QCOMPARE(m_server.requestCount(path), 2);
     }
 
     // The filter hears every load the page starts, the server pages' own scheme as the page wrote it,
@@ -153,12 +168,6 @@ private slots:
         QCOMPARE(heard.first().toInt(), 42);
         // Before the first load there was no page to run it in.
         QVERIFY(!early.isValid());
-
-        // The cache is emptied without disturbing the page.
-        view.clearHttpCache();
-        view.runScript(QStringLiteral("document.title"), &view, [&heard](const QVariant &value) { heard.append(value); });
-        QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 2, 10000);
-        QCOMPARE(heard.last().toString(), QStringLiteral("rules"));
     }
 
     // A tap on a link of a scheme the engine does not know starts nothing on the desktop.

@@ -73,6 +73,11 @@ void prepareEngine()
     QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
     profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     profile->installUrlSchemeHandler(WebEngineModule::kPageScheme, new PageSchemeRefusal(profile));
+    // The school's pages (a test, its answers) must come from the server each time they are opened.
+    // The engine's own cache clearing runs on after the call returns and, while it runs, swallowed a
+    // load started right after it (the next test's page stayed blank, with no load result at all); so
+    // the engine keeps no HTTP cache, and there is never one to empty.
+    profile->setHttpCacheType(QWebEngineProfile::NoCache);
 }
 
 } // namespace
@@ -101,10 +106,4 @@ extern "C" Q_DECL_EXPORT void kelvaro_web_run_script(QWidget *view, const QStrin
         if (owner)
             result(value);
     });
-}
-
-extern "C" Q_DECL_EXPORT void kelvaro_web_clear_http_cache(QWidget *view)
-{
-    if (auto *engineView = qobject_cast<QWebEngineView *>(view))
-        engineView->page()->profile()->clearHttpCache();
 }
