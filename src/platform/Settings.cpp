@@ -15,6 +15,11 @@ QString Settings::configFolder()
            + QStringLiteral("/kelvaro");
 }
 
+QString Settings::documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kelvaro");
+}
+
 QString Settings::value(const QString &name, const QString &fallback)
 {
     const QByteArray variable = "KELVARO_" + name.toUpper().toLatin1();

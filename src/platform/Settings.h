@@ -19,5 +19,7 @@ public:
     static QString deviceModel();  // empty: the built-in model
     static QString carrier();      // "<network code>:<name>"; empty: the built-in one; "none": no SIM
 
+    // The documents folder: the message stores and the voice note's recording live there.
+    static QString documentsFolder();
     static QString configFolder(); // $XDG_CONFIG_HOME/kelvaro
 };

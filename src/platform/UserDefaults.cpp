@@ -76,19 +76,26 @@ bool UserDefaults::contains(const QString &key) const
 
 void UserDefaults::setFlag(const QString &key, bool value)
 {
-    m_values.insert(key, value);
-    save();
+    store(key, value);
 }
 
 void UserDefaults::setText(const QString &key, const QString &value)
 {
-    m_values.insert(key, value);
-    save();
+    store(key, value);
 }
 
 void UserDefaults::setRecord(const QString &key, const Record &value)
 {
-    m_values.insert(key, value.toJson());
+    store(key, value.toJson());
+}
+
+void UserDefaults::store(const QString &key, const QJsonValue &value)
+{
+    // The whole file is written on each change; a poll sets the same flag for every message it files.
+    const auto found = m_values.constFind(key);
+    if (found != m_values.constEnd() && *found == value)
+        return;
+    m_values.insert(key, value);
     save();
 }
 

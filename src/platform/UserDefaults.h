@@ -29,6 +29,7 @@ public:
 private:
     UserDefaults();
     void save();
+    void store(const QString &key, const QJsonValue &value);
 
     QJsonObject m_values;
 };

@@ -1,18 +1,45 @@
 #pragma once
 
+#include "data/messages/LocalStore.h"
 #include "data/messages/MessageRecords.h"
 
 #include <QList>
 
-// The local conversation store. Until the message stores exist it holds no conversations.
-class MessageDB
+#include <optional>
+
+// The local conversation store: "message.sqlite" in the documents folder, one row per conversation
+// partner of each user who signed in on this device. Each user sees and changes only their own rows.
+//
+// Kinds (msgType): 1 chat, 2 friend request, -2 request ignored here, 3 and 4 listed as chats, -3 and
+// 9 kept but never listed. 5 and 6 never reach the store (they are tab badges).
+class MessageDB : public LocalStore
 {
 public:
+    static inline const QString kFileName = QStringLiteral("message.sqlite");
+    static inline const QString kAcceptedText = QStringLiteral("我们成为好友了，开始对话吧!");
+    static const QStringList &columns();
+
+    // The store of the documents folder, opened on first use.
     static MessageDB *sharedInstance();
+    // A store on a file of the caller's choosing (tests, benchmarks).
+    explicit MessageDB(const QString &path);
 
-    // The signed-in user's conversations, newest first.
-    QList<ConversationRow> queryFriendMessage() const;
+    // Opens or creates the file and its table.
+    void load();
 
-private:
-    MessageDB() = default;
+    // The first row of the partner whose kind is the given row's kind, -2, 3, 2 or -3.
+    std::optional<ConversationRow> hasMessage(const ConversationRow &row);
+    void insert(const ConversationRow &row);
+    // Rewrites every row of the partner, whatever its kind, when the given kind is 1, 2, 3, 4 or 9.
+    void update(const ConversationRow &row);
+    void deleteFriendMessage(const ConversationRow &row);
+    // The rows of kinds 1, 2, 3, 4 and -2, the newest conversation first.
+    QList<ConversationRow> queryFriendMessage();
+    // Unread 0 in the partner's rows of kinds 1, 3, 4 and 2.
+    void updateFriendCountClear(const QString &partnerId);
+    void acceptFriendRequest(const QString &partnerId);
+    void ignoreFriendRequest(const QString &partnerId);
+
+    // Now, as the messages write their times: "yyyyMMdd HH:mm:ss" in local time.
+    static QString getCurrentTime();
 };

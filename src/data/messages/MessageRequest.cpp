@@ -3,7 +3,16 @@
 #include "core/ReplyHandling.h"
 #include "core/SchoolRequest.h"
 #include "core/Session.h"
+#include "data/messages/ChatDB.h"
+#include "data/messages/MessageDB.h"
 #include "platform/Clock.h"
+#include "platform/Logging.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "views/messages/MessageStatusBar.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 MessageRequest *MessageRequest::sharedInstance()
 {
@@ -34,6 +43,12 @@ int MessageRequest::interval() const
     return m_timer ? m_timer->interval() : 0;
 }
 
+void MessageRequest::setChatBoard(QObject *board, std::function<void()> reload)
+{
+    m_chatBoard = board;
+    m_reloadChat = board ? std::move(reload) : std::function<void()>();
+}
+
 void MessageRequest::startTimer(int intervalMs)
 {
     if (!m_timer) {
@@ -49,16 +64,120 @@ void MessageRequest::tick()
 {
     if (m_inFlight)
         return;
-    HttpRequest &request = SchoolRequest::authPost(this, kPath, 9527);
+    HttpRequest &request = SchoolRequest::authPost(this, kPath, kTag);
     m_inFlight = &request;
     request.send();
 }
 
 void MessageRequest::handleRequest(HttpRequest &request)
 {
-    const Reply reply = readReply(request, {TransportFailure::Silent, ServerFailure::Silent, false});
-    if (reply.kind == ReplyKind::InProgress)
+    if (request.state() != HttpRequest::State::Succeeded) {
+        // A failure, whatever its kind, is silent: the next tick polls again.
+        const Reply reply = readReply(request, {TransportFailure::Silent, ServerFailure::Silent, false});
+        if (reply.kind != ReplyKind::InProgress)
+            m_inFlight.clear();
         return;
+    }
     m_inFlight.clear();
-    // The messages themselves are stored and announced by the message stores.
+    fileReply(request.body());
+}
+
+void MessageRequest::fileReply(const QByteArray &body)
+{
+    Logging::logReply(kPath, body);
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject()) {
+        qCWarning(lcNet) << "message poll: the reply is not a JSON object; skipped";
+        return;
+    }
+    const ReplyEnvelope envelope = ReplyEnvelope::fromReply(Record(document.object()));
+    if (!envelope.isSuccess())
+        return;
+
+    Clock::callLater(kHideDelayMs, this, [this] { hideMessage(); });
+    const QJsonValue result = envelope.result();
+    if (!result.isArray())
+        qCWarning(lcNet) << "message poll: the reply's result is not a list; taken as no messages";
+    QList<InboxMessage> messages;
+    const QJsonArray elements = result.toArray();
+    messages.reserve(elements.size());
+    for (const QJsonValue &element : elements) {
+        if (element.isObject())
+            messages.append(InboxMessage(Record(element.toObject())));
+        else
+            qCWarning(lcNet) << "message poll: an element of the reply is not a message; skipped";
+    }
+    saveChat(messages);
+    saveMessage(messages);
+    if (m_chatBoard && m_reloadChat) {
+        // The reload may unregister the chat (or register another): call a copy.
+        const std::function<void()> reload = m_reloadChat;
+        reload();
+    }
+}
+
+void MessageRequest::saveChat(const QList<InboxMessage> &messages)
+{
+    ChatDB &store = *ChatDB::sharedInstance();
+    const LocalStore::Batch batch(store);
+    for (const InboxMessage &message : messages)
+        store.insert(message);
+}
+
+void MessageRequest::saveMessage(const QList<InboxMessage> &messages)
+{
+    UserDefaults &defaults = UserDefaults::instance();
+    MessageDB &store = *MessageDB::sharedInstance();
+    {
+        const LocalStore::Batch batch(store);
+        for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+            const InboxMessage &message = *it;
+            switch (message.msgType()) {
+            case 5:
+                defaults.setText(SessionKeys::publicBadgeNum, message.content());
+                defaults.setFlag(SessionKeys::publicBadge, true);
+                continue;
+            case 6:
+                defaults.setText(SessionKeys::messageBadgeNum, message.content());
+                defaults.setFlag(SessionKeys::messageBadge, true);
+                continue;
+            default:
+                break;
+            }
+            defaults.setFlag(SessionKeys::friendBadge, true);
+            if (MessageStatusBar *banner = MessageStatusBar::sharedInstance())
+                banner->showStatusMessage(kNewMessageText);
+
+            ConversationRow row;
+            row.set(QStringLiteral("id"), message.id());
+            row.set(QStringLiteral("sendId"), message.sendUserId());
+            row.set(QStringLiteral("sendName"), message.sendUserName());
+            row.set(QStringLiteral("sendPic"), message.sendUserPic());
+            row.set(QStringLiteral("unReadCount"), QStringLiteral("0"));
+            row.set(QStringLiteral("newMessage"), message.content());
+            row.set(QStringLiteral("sendDate"), message.sendDate());
+            row.set(QStringLiteral("msgType"), message.msgType());
+            row.set(QStringLiteral("contentType"), message.text(QStringLiteral("contentType")));
+            row.set(QStringLiteral("friendId"), message.sendUserId());
+            row.set(QStringLiteral("friendName"), message.sendUserName());
+            const bool chatOpen = !m_chatBoard.isNull();
+            if (const std::optional<ConversationRow> found = store.hasMessage(row)) {
+                if (!chatOpen)
+                    row.set(QStringLiteral("unReadCount"), QString::number(found->unReadCount() + 1));
+                store.update(row);
+            } else {
+                if (!chatOpen)
+                    row.set(QStringLiteral("unReadCount"), QStringLiteral("1"));
+                store.insert(row);
+            }
+        }
+    }
+    NotificationCenter::instance().post(kBadgeNotification);
+}
+
+void MessageRequest::hideMessage()
+{
+    // Never shown, there is nothing to hide.
+    if (MessageStatusBar *banner = MessageStatusBar::existing())
+        banner->hide();
 }

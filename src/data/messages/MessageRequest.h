@@ -1,22 +1,30 @@
 #pragma once
 
+#include "data/messages/MessageRecords.h"
 #include "platform/HttpRequest.h"
 
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class Timer;
 
 // The message poll: one per process, made on first use and never released. While a user is signed
 // in it asks the school for new messages every 20 seconds, every 5 while a chat is open, with at most
-// one poll in flight.
+// one poll in flight. Each reply is filed in the two local stores, the badge kinds become the tab
+// badges' flags, and a banner announces the rest.
 class MessageRequest : public QObject, public RequestResponder
 {
     Q_OBJECT
 public:
     static constexpr int kNormalIntervalMs = 20000;
     static constexpr int kChatIntervalMs = 5000;
+    static constexpr int kHideDelayMs = 2000;
+    static constexpr int kTag = 9527;
     static inline const QString kPath = QStringLiteral("app/common/get_all_msg.action");
+    static inline const QString kBadgeNotification = QStringLiteral("badge");
+    static inline const QString kNewMessageText = QStringLiteral("您有新消息");
 
     static MessageRequest *sharedInstance();
 
@@ -28,13 +36,29 @@ public:
     int interval() const;
     bool isPollInFlight() const { return !m_inFlight.isNull(); }
 
+    // The open chat: whoever registers here is asked to reload its lines after each filed reply, and
+    // while one is registered every conversation the poll touches stays read. Held weakly: a chat
+    // that goes away is no longer registered. nullptr clears it.
+    void setChatBoard(QObject *board, std::function<void()> reload = {});
+    QObject *chatBoard() const { return m_chatBoard; }
+
     void handleRequest(HttpRequest &request) override;
+
+    // Files the messages as lines, first to last, every kind.
+    void saveChat(const QList<InboxMessage> &messages);
+    // Files the conversations, last to first so each partner ends with the earliest line of the list,
+    // and sets the badge flags; then posts the badge notification.
+    void saveMessage(const QList<InboxMessage> &messages);
+    void hideMessage();
 
 private:
     MessageRequest();
     void startTimer(int intervalMs);
     void tick();
+    void fileReply(const QByteArray &body);
 
     Timer *m_timer = nullptr;
     QPointer<HttpRequest> m_inFlight;
+    QPointer<QObject> m_chatBoard;
+    std::function<void()> m_reloadChat;
 };

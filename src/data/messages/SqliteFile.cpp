@@ -1,0 +1,190 @@
+#include "data/messages/SqliteFile.h"
+
+#include "platform/Logging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString kOpenFailed = QStringLiteral("数据库打开失败");
+const QString kStatementFailed = QStringLiteral("数据库操作数据失败!");
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Resets a statement taken from the cache whatever way its use ends.
+class StatementUse
+{
+public:
+    explicit StatementUse(sqlite3_stmt *statement) : m_statement(statement) {}
+    ~StatementUse()
+    {
+        if (m_statement) {
+            sqlite3_reset(m_statement);
+            sqlite3_clear_bindings(m_statement);
+        }
+    }
+    StatementUse(const StatementUse &) = delete;
+    StatementUse &operator=(const StatementUse &) = delete;
+
+private:
+    sqlite3_stmt *m_statement;
+};
+
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    if (!bytes)
+        return QString();
+    return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
+}
+
+} // namespace
+
+SqliteFile::~SqliteFile()
+{
+    for (sqlite3_stmt *statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    if (m_db)
+        sqlite3_close(m_db);
+}
+
+void SqliteFile::open(const QString &path, const char *createStatement)
+{
+    const QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    // Private messages: the file is made readable by its owner alone before SQLite writes anything to
+    // it, and SQLite gives its journal the same permissions.
+    if (!info.exists()) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.close();
+    }
+    if (QFileInfo(path).isFile())
+        QFile::setPermissions(path, kOwnerOnly);
+
+    sqlite3 *db = nullptr;
+    const int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (result != SQLITE_OK) {
+        qCWarning(lcDb).noquote() << kOpenFailed << sqlite3_errstr(result) << path;
+        sqlite3_close(db);
+        return;
+    }
+    m_db = db;
+    execute(createStatement);
+}
+
+sqlite3_stmt *SqliteFile::prepared(const char *statement)
+{
+    if (!m_db)
+        return nullptr;
+    if (sqlite3_stmt *cached = m_statements.value(statement))
+        return cached;
+    sqlite3_stmt *made = nullptr;
+    if (sqlite3_prepare_v3(m_db, statement, -1, SQLITE_PREPARE_PERSISTENT, &made, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(made);
+        return nullptr;
+    }
+    m_statements.insert(statement, made);
+    return made;
+}
+
+bool SqliteFile::bind(sqlite3_stmt *statement, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        int result = SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            result = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+            break;
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            result = sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (result != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+void SqliteFile::logFailure() const
+{
+    qCWarning(lcDb).noquote() << kStatementFailed << (m_db ? sqlite3_errmsg(m_db) : kOpenFailed.toUtf8().constData());
+}
+
+bool SqliteFile::execute(const char *statement, const QVariantList &values)
+{
+    sqlite3_stmt *made = prepared(statement);
+    if (!made) {
+        logFailure();
+        return false;
+    }
+    StatementUse use(made);
+    if (!bind(made, values)) {
+        logFailure();
+        return false;
+    }
+    int result = sqlite3_step(made);
+    while (result == SQLITE_ROW)
+        result = sqlite3_step(made);
+    if (result != SQLITE_DONE) {
+        logFailure();
+        return false;
+    }
+    return true;
+}
+
+bool SqliteFile::executeText(const QString &statement)
+{
+    if (!m_db) {
+        logFailure();
+        return false;
+    }
+    char *error = nullptr;
+    if (sqlite3_exec(m_db, statement.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        qCWarning(lcDb).noquote() << kStatementFailed << error;
+        sqlite3_free(error);
+        return false;
+    }
+    return true;
+}
+
+QList<Record> SqliteFile::query(const char *statement, const QVariantList &values, const QStringList &columns)
+{
+    QList<Record> rows;
+    sqlite3_stmt *made = prepared(statement);
+    if (!made)
+        return rows;
+    StatementUse use(made);
+    if (!bind(made, values))
+        return rows;
+    const int count = std::min<int>(sqlite3_column_count(made), int(columns.size()));
+    while (sqlite3_step(made) == SQLITE_ROW) {
+        QJsonObject row;
+        for (int column = 0; column < count; ++column)
+            row.insert(columns.at(column), columnText(made, column));
+        rows.append(Record(row));
+    }
+    return rows;
+}
+
+SqliteFile::Transaction::Transaction(SqliteFile &file) : m_file(file), m_began(false)
+{
+    // Nested uses join the outer transaction.
+    if (m_file.m_transactionDepth++ == 0)
+        m_began = m_file.execute("BEGIN");
+}
+
+SqliteFile::Transaction::~Transaction()
+{
+    if (--m_file.m_transactionDepth == 0 && m_began)
+        m_file.execute("COMMIT");
+}
