@@ -113,6 +113,14 @@ void TestUserDefaults::writesFileAfterEveryChange()
     defaults.remove("latitude");
     QCOMPARE(storedObject(),
              QJsonObject({{"hasLogin", false}, {"school", QJsonObject{{"schoolName", "示例大学"}}}}));
+
+    // A value set to what it already holds writes nothing (a poll sets one flag for every message).
+    QVERIFY(QFile::remove(storePath()));
+    defaults.setFlag("hasLogin", false);
+    defaults.setRecord("school", school);
+    QVERIFY(!QFile::exists(storePath()));
+    defaults.setText("hasLogin", "0");
+    QCOMPARE(storedObject().value("hasLogin"), QJsonValue("0"));
 }
 
 void TestUserDefaults::fileIsOwnerOnly()

@@ -1,0 +1,230 @@
+#include "core/Session.h"
+#include "data/messages/ChatDB.h"
+#include "data/messages/MessageDB.h"
+#include "data/messages/MessageRequest.h"
+#include "data/messages/StoreBench.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "support/FakeHttpServer.h"
+#include "support/PhoneWindow.h"
+#include "support/TestHome.h"
+#include "support/TestSession.h"
+#include "views/messages/MessageStatusBar.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kPoll = QStringLiteral("school/") + MessageRequest::kPath;
+
+QJsonObject message(const QString &from, const QString &content, int kind = 1)
+{
+    return {{"id", "m-" + content}, {"sendDate", "20261213 09:00:00"}, {"msgType", kind}, {"contentType", 1},
+            {"content", content}, {"sendUserId", from}, {"sendUserName", "user " + from},
+            {"sendUserPic", "http://pics/" + from + ".png"}, {"receiveId", "1024"}};
+}
+
+QStringList chatLines(const QString &partner)
+{
+    QStringList lines;
+    for (const ChatLine &line : ChatDB::sharedInstance()->queryFriendMessage(partner))
+        lines.append(line.content());
+    return lines;
+}
+
+// partner → "unread|latest content" of the listed conversations.
+QMap<QString, QString> conversations()
+{
+    QMap<QString, QString> found;
+    for (const ConversationRow &row : MessageDB::sharedInstance()->queryFriendMessage())
+        found.insert(row.friendId(), row.text("unReadCount") + u'|' + row.newMessage());
+    return found;
+}
+
+} // namespace
+
+// The message poll's replies: filed as lines and conversations, the badge kinds turned into flags, the
+// banner shown and hidden on the clock, and every bad reply dropped without stopping the poll.
+class TestMessageRequest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        QVERIFY(m_server.start());
+        QVERIFY(m_window.isActive());
+        m_server.setReply(kPoll, FakeReply::envelope(QJsonArray()));
+        TestSession::signIn(m_server.url(QStringLiteral("school/")));
+        NotificationCenter::instance().addObserver(this, MessageRequest::kBadgeNotification,
+                                                   [this](const Notification &) { ++m_badges; });
+        // Made here, it polls at once: let that first reply pass.
+        MessageRequest::sharedInstance();
+        QTRY_VERIFY(!MessageRequest::sharedInstance()->isPollInFlight());
+    }
+
+    void init()
+    {
+        MessageRequest::sharedInstance()->setChatBoard(nullptr);
+        MessageDB::sharedInstance()->execSql(QStringLiteral("DELETE FROM message"));
+        ChatDB::sharedInstance()->execSql(QStringLiteral("DELETE FROM chat"));
+        for (const QString &key : {SessionKeys::friendBadge, SessionKeys::publicBadge, SessionKeys::messageBadge})
+            UserDefaults::instance().setFlag(key, false);
+        if (MessageStatusBar *banner = MessageStatusBar::existing())
+            banner->hide();
+        // Every reply so far has scheduled a hide: let them all pass.
+        Clock::advance(MessageRequest::kHideDelayMs + MessageStatusBar::kFadeMs);
+        m_badges = 0;
+        m_server.clearRequests();
+    }
+
+    // Three lines from one partner: each filed as a line, the conversation counting all three and
+    // showing the first of the list; the banner grows, says so, and fades 2.0 s after the reply.
+    void linesFromOnePartnerAreCountedAndAnnounced()
+    {
+        poll(envelope({message("77", "first"), message("77", "second"), message("77", "third")}));
+        QCOMPARE(chatLines("77"), QStringList({"first", "second", "third"}));
+        QCOMPARE(conversations(), (QMap<QString, QString>{{"77", "3|first"}}));
+        QCOMPARE(MessageDB::sharedInstance()->queryFriendMessage().first().id(), QStringLiteral("m-third"));
+        QVERIFY(UserDefaults::instance().flag(SessionKeys::friendBadge));
+        QCOMPARE(m_badges, 1);
+
+        MessageStatusBar *banner = MessageStatusBar::existing();
+        QVERIFY(banner && banner->isVisible());
+        QCOMPARE(banner->geometry(), QRect(0, 0, 0, MessageStatusBar::kHeight));
+        QVERIFY(banner->messageLabel()->text().isEmpty());
+        Clock::advance(MessageStatusBar::kGrowMs);
+        QCOMPARE(banner->geometry(), QRect(0, 0, m_window.width(), MessageStatusBar::kHeight));
+        QCOMPARE(banner->messageLabel()->text(), MessageRequest::kNewMessageText);
+        Clock::advance(MessageRequest::kHideDelayMs - MessageStatusBar::kGrowMs - 1);
+        QCOMPARE(banner->opacity(), 1.0);
+        Clock::advance(MessageStatusBar::kFadeMs / 2 + 1);
+        QVERIFY(banner->opacity() < 1.0 && banner->isVisible());
+        Clock::advance(MessageStatusBar::kFadeMs / 2);
+        QVERIFY(!banner->isVisible());
+        QVERIFY(banner->messageLabel()->text().isEmpty());
+
+        // Delivered again, a line is filed and counted again.
+        poll(envelope({message("77", "first")}));
+        QCOMPARE(chatLines("77"), QStringList({"first", "second", "third", "first"}));
+        QCOMPARE(conversations(), (QMap<QString, QString>{{"77", "4|first"}}));
+    }
+
+    // While a chat is open, whatever the poll touches stays read, and the chat reloads once the reply
+    // is filed. A chat that has gone is no longer registered.
+    void anOpenChatKeepsConversationsRead()
+    {
+        auto *chat = new QObject;
+        QStringList seenOnReload;
+        MessageRequest::sharedInstance()->setChatBoard(chat, [&seenOnReload] { seenOnReload = chatLines("78"); });
+        poll(envelope({message("78", "from another partner")}));
+        QCOMPARE(conversations(), (QMap<QString, QString>{{"78", "0|from another partner"}}));
+        QCOMPARE(seenOnReload, QStringList{"from another partner"});
+
+        delete chat;
+        QVERIFY(!MessageRequest::sharedInstance()->chatBoard());
+        poll(envelope({message("78", "after the chat closed")}));
+        QCOMPARE(conversations(), (QMap<QString, QString>{{"78", "1|after the chat closed"}}));
+        QCOMPARE(seenOnReload, QStringList{"from another partner"});
+    }
+
+    // The badge kinds set their tab's flag and number only: no banner, no conversation, but a line.
+    void badgeKindsSetOnlyTheirFlags()
+    {
+        poll(envelope({message("1", "3", 5), message("2", "2", 6)}));
+        const UserDefaults &defaults = UserDefaults::instance();
+        QVERIFY(defaults.flag(SessionKeys::publicBadge));
+        QCOMPARE(defaults.text(SessionKeys::publicBadgeNum), QStringLiteral("3"));
+        QVERIFY(defaults.flag(SessionKeys::messageBadge));
+        QCOMPARE(defaults.text(SessionKeys::messageBadgeNum), QStringLiteral("2"));
+        QVERIFY(!defaults.flag(SessionKeys::friendBadge));
+        QVERIFY(conversations().isEmpty());
+        QCOMPARE(storeCount(), 2);
+        QVERIFY(!MessageStatusBar::existing() || !MessageStatusBar::existing()->isVisible());
+        QCOMPARE(m_badges, 1);
+    }
+
+    // One bad element or one failing line costs only itself.
+    void aBadElementOrLineIsDroppedAlone()
+    {
+        ChatDB::sharedInstance()->execSql(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON chat WHEN NEW.content = 'bad' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not a message")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not a message")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^数据库操作数据失败!")));
+        poll(envelope({5, message("77", "one"), QStringLiteral("text"), message("77", "bad"), message("79", "two")}));
+        ChatDB::sharedInstance()->execSql(QStringLiteral("DROP TRIGGER refuse"));
+        QCOMPARE(chatLines("77"), QStringList{"one"});
+        QCOMPARE(chatLines("79"), QStringList{"two"});
+        QCOMPARE(conversations(), (QMap<QString, QString>{{"77", "2|one"}, {"79", "1|two"}}));
+    }
+
+    // A reply that is not a success files nothing and tells no one; the next tick polls again.
+    void badRepliesFileNothing_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<int>("badges");
+        QTest::addColumn<bool>("logged");
+        const QJsonArray lines{message("77", "never filed")};
+        QTest::newRow("status 1") << FakeReply::envelope(lines, 1) << 0 << false;
+        QTest::newRow("not JSON") << FakeReply::json(QByteArray("<html>busy</html>")) << 0 << true;
+        QTest::newRow("a JSON list") << FakeReply::json(QByteArray("[1, 2]")) << 0 << true;
+        QTest::newRow("HTTP 500") << FakeReply::httpStatus(500) << 0 << false;
+        QTest::newRow("connection dropped") << FakeReply::dropped() << 0 << false;
+        // A success without a list: nothing to file, but the tabs are still told.
+        QTest::newRow("result an object") << FakeReply::envelope(QJsonObject{{"id", "m-1"}}) << 1 << true;
+    }
+
+    void badRepliesFileNothing()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(int, badges);
+        QFETCH(bool, logged);
+        if (logged)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^message poll")));
+        poll(reply);
+        QCOMPARE(storeCount(), 0);
+        QVERIFY(conversations().isEmpty());
+        QCOMPARE(m_badges, badges);
+        QVERIFY(!UserDefaults::instance().flag(SessionKeys::friendBadge));
+
+        m_server.setReply(kPoll, envelope({message("77", "next tick")}));
+        const int asked = m_server.requestCount(kPoll);
+        Clock::advance(MessageRequest::kNormalIntervalMs);
+        QTRY_COMPARE(m_server.requestCount(kPoll), asked + 1);
+        QTRY_VERIFY(!MessageRequest::sharedInstance()->isPollInFlight());
+        QCOMPARE(chatLines("77"), QStringList{"next tick"});
+    }
+
+private:
+    static FakeReply envelope(const QJsonArray &result) { return FakeReply::envelope(result); }
+
+    // Every line filed, of any kind.
+    static int storeCount()
+    {
+        const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                             + QStringLiteral("/kelvaro/chat.sqlite");
+        return StoreBench::column(path, "SELECT count(*) FROM chat").value(0).toInt();
+    }
+
+    // Answers the next poll with reply and polls now, as the shell's restart of the poll does.
+    void poll(const FakeReply &reply)
+    {
+        m_server.setReply(kPoll, reply);
+        const int asked = m_server.requestCount(kPoll);
+        MessageRequest::sharedInstance()->setModel(false);
+        // Qt's network layer sends once more a request whose connection was dropped unanswered.
+        QTRY_VERIFY(m_server.requestCount(kPoll) > asked);
+        QTRY_VERIFY(!MessageRequest::sharedInstance()->isPollInFlight());
+    }
+
+    TestHome m_home;
+    FakeHttpServer m_server;
+    PhoneWindow m_window;
+    int m_badges = 0;
+};
+
+
+QTEST_MAIN(TestMessageRequest)
+#include "tst_messagerequest.moc"
