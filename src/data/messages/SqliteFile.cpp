@@ -167,10 +167,20 @@ QList<Record> SqliteFile::query(const char *statement, const QVariantList &value
     if (!bind(made, values))
         return rows;
     const int count = std::min<int>(sqlite3_column_count(made), int(columns.size()));
+    // Each row starts as a copy of one that has every key: setting a value in place costs half of
+    // inserting its key anew, and a conversation list reads twelve thousand of them.
+    QJsonObject blank;
+    for (int column = 0; column < count; ++column)
+        blank.insert(columns.at(column), QString());
+    // Where each column's value sits among the object's keys, which it keeps sorted.
+    QList<qsizetype> places(count);
+    for (int column = 0; column < count; ++column)
+        places[column] = blank.constFind(columns.at(column)) - blank.constBegin();
     while (sqlite3_step(made) == SQLITE_ROW) {
-        QJsonObject row;
+        QJsonObject row = blank;
+        const QJsonObject::iterator first = row.begin();
         for (int column = 0; column < count; ++column)
-            row.insert(columns.at(column), columnText(made, column));
+            (first + places.at(column)).value() = columnText(made, column);
         rows.append(Record(row));
     }
     return rows;
