@@ -87,16 +87,6 @@ QString DemoCourse::teacherPicUrl() const
     return url(avatarPath(1));
 }
 
-QString DemoCourse::avatarPath(int number)
-{
-    return QStringLiteral("files/demo/people/avatar-%1.png").arg(number);
-}
-
-QString DemoCourse::notePicturePath(int number)
-{
-    return QStringLiteral("files/demo/notes/picture-%1.png").arg(number);
-}
-
 QString DemoCourse::url(const QString &schoolPath) const
 {
     return m_server.base() + QStringLiteral("/school/") + schoolPath;

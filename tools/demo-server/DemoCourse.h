@@ -38,8 +38,8 @@ public:
     QString teacherPicUrl() const;
     // The demo's generated pictures (DemoCoursePictures.cpp); a thumbnail is the address followed
     // by "_z100x100".
-    static QString avatarPath(int number);
-    static QString notePicturePath(int number);
+    static QString avatarPath(int number) { return QStringLiteral("files/demo/people/avatar-%1.png").arg(number); }
+    static QString notePicturePath(int number) { return QStringLiteral("files/demo/notes/picture-%1.png").arg(number); }
     static constexpr int kAvatarCount = 16;
     static constexpr int kNotePictureCount = 14;
     QString url(const QString &schoolPath) const;

@@ -1,6 +1,7 @@
 #include "DemoSchool.h"
 
 #include "DemoCourse.h"
+#include "DemoMessages.h"
 #include "DemoServer.h"
 
 #include <QJsonArray>
@@ -24,6 +25,11 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerAttendanceHandlers(*this);
     registerRoomHandlers(*this);
     registerExamHandlers(*this);
+    // The poll remembers what it has handed out to whom, for the whole run.
+    const auto messages = std::make_shared<DemoMessages>(
+            [&server](const QString &path) { return server.base() + QStringLiteral("/school/") + path; });
+    add(QStringLiteral("app/common/get_all_msg.action"),
+        [messages](const RecordedRequest &request) { return messages->poll(request); });
 }
 
 void DemoSchool::add(const QString &path, FakeHttpServer::Handler handler)

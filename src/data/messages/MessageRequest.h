@@ -43,6 +43,9 @@ public:
     QObject *chatBoard() const { return m_chatBoard; }
 
     void handleRequest(HttpRequest &request) override;
+    // What a successful poll does with its reply's bytes. Public so that the filing can be timed and
+    // tested on bytes of the caller's own, with no network in between.
+    void fileReply(const QByteArray &body);
 
     // Files the messages as lines, first to last, every kind.
     void saveChat(const QList<InboxMessage> &messages);
@@ -55,7 +58,6 @@ private:
     MessageRequest();
     void startTimer(int intervalMs);
     void tick();
-    void fileReply(const QByteArray &body);
 
     Timer *m_timer = nullptr;
     QPointer<HttpRequest> m_inFlight;

@@ -157,6 +157,24 @@ bool SqliteFile::executeText(const QString &statement)
     return true;
 }
 
+const SqliteFile::RowShape &SqliteFile::rowShape(const char *statement, const QStringList &columns, int count)
+{
+    RowShape &shape = m_rowShapes[statement];
+    if (shape.columns == columns && shape.places.size() == count)
+        return shape;
+    // Each row starts as a copy of one that has every key: setting a value in place costs half of
+    // inserting its key anew, and a conversation list reads twelve thousand of them.
+    shape.columns = columns;
+    shape.blank = QJsonObject();
+    for (int column = 0; column < count; ++column)
+        shape.blank.insert(columns.at(column), QString());
+    // Where each column's value sits among the object's keys, which it keeps sorted.
+    shape.places.resize(count);
+    for (int column = 0; column < count; ++column)
+        shape.places[column] = shape.blank.constFind(columns.at(column)) - shape.blank.constBegin();
+    return shape;
+}
+
 QList<Record> SqliteFile::query(const char *statement, const QVariantList &values, const QStringList &columns)
 {
     QList<Record> rows;
@@ -167,10 +185,12 @@ QList<Record> SqliteFile::query(const char *statement, const QVariantList &value
     if (!bind(made, values))
         return rows;
     const int count = std::min<int>(sqlite3_column_count(made), int(columns.size()));
+    const RowShape &shape = rowShape(statement, columns, count);
     while (sqlite3_step(made) == SQLITE_ROW) {
-        QJsonObject row;
+        QJsonObject row = shape.blank;
+        const QJsonObject::iterator first = row.begin();
         for (int column = 0; column < count; ++column)
-            row.insert(columns.at(column), columnText(made, column));
+            (first + shape.places.at(column)).value() = columnText(made, column);
         rows.append(Record(row));
     }
     return rows;

@@ -3,6 +3,7 @@
 #include "platform/Record.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -52,12 +53,23 @@ public:
     };
 
 private:
+    // What every row of a query is read into: an object with all its keys, and where each column's
+    // value goes in it. Kept per statement, for as long as the statement is asked for the same columns.
+    struct RowShape
+    {
+        QStringList columns;
+        QJsonObject blank;
+        QList<qsizetype> places;
+    };
+
     sqlite3_stmt *prepared(const char *statement);
+    const RowShape &rowShape(const char *statement, const QStringList &columns, int count);
     bool bind(sqlite3_stmt *statement, const QVariantList &values);
     void logFailure() const;
 
     sqlite3 *m_db = nullptr;
     // Prepared once and reset after each use: the statement texts are the stores' own constants.
     QHash<const char *, sqlite3_stmt *> m_statements;
+    QHash<const char *, RowShape> m_rowShapes;
     int m_transactionDepth = 0;
 };
