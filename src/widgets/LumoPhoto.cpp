@@ -40,6 +40,8 @@ RemoteImageView *LumoPhoto::srcImageView() const
 void LumoPhoto::setSrcImageView(RemoteImageView *view)
 {
     d->srcImageView = view;
+    d->srcWithin = nullptr;
+    d->srcRect = QRect();
     d->placeholder = view ? view->currentPicture() : QPixmap();
     d->capture = QPixmap();
     if (!view || !view->clipsToBounds() || view->size().isEmpty())
@@ -54,6 +56,25 @@ void LumoPhoto::setSrcImageView(RemoteImageView *view)
     view->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.end();
     d->capture = capture;
+}
+
+void LumoPhoto::setSrcRect(QWidget *within, const QRect &rect, const QPixmap &picture)
+{
+    d->srcImageView = nullptr;
+    d->srcWithin = within;
+    d->srcRect = rect;
+    d->placeholder = picture;
+    d->capture = QPixmap();
+}
+
+QWidget *LumoPhoto::srcRectWidget() const
+{
+    return d->srcWithin;
+}
+
+QRect LumoPhoto::srcRect() const
+{
+    return d->srcRect;
 }
 
 QPixmap LumoPhoto::placeholder() const

@@ -2,12 +2,14 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
 #include <memory>
 
 class RemoteImageView;
+class QWidget;
 
 // One picture of the photo browser. Copies share one picture, as the browser's list and its pages
 // must: the full picture that one page loads is there when the user pages back to it.
@@ -29,6 +31,11 @@ public:
     // bounds, a snapshot of it as capture.
     RemoteImageView *srcImageView() const;
     void setSrcImageView(RemoteImageView *view);
+    // A thumbnail that a list paints instead of showing in a view of its own: where it is, in the
+    // coordinates of `within`, and the picture it shows, which becomes the placeholder.
+    void setSrcRect(QWidget *within, const QRect &rect, const QPixmap &picture);
+    QWidget *srcRectWidget() const;
+    QRect srcRect() const;
     QPixmap placeholder() const;
     QPixmap capture() const;
 
@@ -46,6 +53,8 @@ private:
         QUrl url;
         QPixmap image;
         QPointer<RemoteImageView> srcImageView;
+        QPointer<QWidget> srcWithin;
+        QRect srcRect;
         QPixmap placeholder;
         QPixmap capture;
         bool firstShow = false;

@@ -308,6 +308,9 @@ void LumoPhotoView::stopAnimation()
 QRectF LumoPhotoView::thumbnailFrame() const
 {
     const RemoteImageView *thumbnail = m_photo.srcImageView();
+    const QWidget *within = m_photo.srcRectWidget();
+    if (!thumbnail && within && within->window())
+        return QRectF(mapFromGlobal(within->mapToGlobal(m_photo.srcRect().topLeft())), m_photo.srcRect().size());
     if (!thumbnail || !thumbnail->window())
         return QRectF(mapFromGlobal(window()->mapToGlobal(QPoint(0, 0))), QSizeF(0, 0));
     return QRectF(mapFromGlobal(thumbnail->mapToGlobal(QPoint(0, 0))), thumbnail->size());

@@ -46,9 +46,24 @@ void MojiView::clear()
 void MojiView::setContent(const QString &text, double maxWidth)
 {
     m_content = text;
-    m_placements.clear();
-    const FaceTable &faces = FaceTable::shared();
+    Layout laidOut = layout(text, maxWidth);
+    m_placements = std::move(laidOut.placements);
+    setGeometry(QRect(QPoint(0, 0), laidOut.size));
+    FaceText::setAccessibleText(this, text);
+    update();
+}
+
+MojiView::Layout MojiView::layout(const QString &text, double maxWidth)
+{
     FaceText::Widths widths(FaceText::systemFont(kFontSize));
+    return layout(text, maxWidth, widths);
+}
+
+MojiView::Layout MojiView::layout(const QString &text, double maxWidth, FaceText::Widths &widths)
+{
+    Layout result;
+    QList<Placement> &placements = result.placements;
+    const FaceTable &faces = FaceTable::shared();
     const double lineHeight = widths.height();
     double x = 0;
     double y = 0;
@@ -67,13 +82,12 @@ void MojiView::setContent(const QString &text, double maxWidth)
     const auto advance = [&](double w) {
         x += w;
         if (viewWidth < maxWidth)
-            viewWidth = x;
+            viewWidth = qMax(viewWidth, x);
     };
     for (const QString &piece : splitContent(text)) {
         if (FaceText::isBracketed(piece)) {
             breakBefore(kFaceSize);
-            const QString image = faces.image(piece);
-            m_placements.append({QRectF(x, y, kFaceSize, kFaceSize), QString(), image});
+            placements.append({QRectF(x, y, kFaceSize, kFaceSize), QString(), faces.image(piece)});
             advance(kFaceSize);
             continue;
         }
@@ -81,16 +95,21 @@ void MojiView::setContent(const QString &text, double maxWidth)
         for (qsizetype pos = 0; pos < plain.size();) {
             const qsizetype length = FaceText::characterLength(plain, pos);
             const QStringView character = plain.mid(pos, length);
+            pos += length;
+            // The input enters line breaks: they end the line and draw nothing.
+            if (character == u"\n") {
+                y += kLinePitch;
+                x = 0;
+                continue;
+            }
             const double w = widths.width(character);
             breakBefore(w);
-            m_placements.append({QRectF(x, y, w, lineHeight), character.toString(), QString()});
+            placements.append({QRectF(x, y, w, lineHeight), character.toString(), QString()});
             advance(w);
-            pos += length;
         }
     }
-    setGeometry(0, 0, qCeil(viewWidth), qCeil(y + kLinePitch));
-    FaceText::setAccessibleText(this, text);
-    update();
+    result.size = QSize(qCeil(viewWidth), qCeil(y + kLinePitch));
+    return result;
 }
 
 void MojiView::paintEvent(QPaintEvent *)
@@ -98,13 +117,21 @@ void MojiView::paintEvent(QPaintEvent *)
     if (m_placements.isEmpty())
         return;
     QPainter painter(this);
+    paint(painter, m_placements, QPointF(0, 0));
+}
+
+void MojiView::paint(QPainter &painter, const QList<Placement> &placements, const QPointF &origin)
+{
+    painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setFont(FaceText::systemFont(kFontSize));
     painter.setPen(Qt::black);
-    for (const Placement &item : m_placements) {
+    for (const Placement &item : placements) {
+        const QRectF rect = item.rect.translated(origin);
         if (!item.text.isEmpty())
-            painter.drawText(item.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, item.text);
+            painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, item.text);
         else if (!item.image.isEmpty())
-            painter.drawPixmap(item.rect.topLeft(), ImageStore::pixmap(item.image, QSize(kFaceSize, kFaceSize)));
+            painter.drawPixmap(rect.topLeft(), ImageStore::pixmap(item.image, QSize(kFaceSize, kFaceSize)));
     }
+    painter.restore();
 }

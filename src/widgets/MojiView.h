@@ -1,11 +1,16 @@
 #pragma once
 
+#include "core/FaceText.h"
+
 #include <QRectF>
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
 
+class QPainter;
+
 // A chat line's text: characters in black with faces as pictures in line, broken at a maximum
-// width, 18 points a line. The view sizes itself to the text; the chat bubble is built around it.
+// width and at each line break of the text, 18 points a line. The view sizes itself to the text; the chat bubble is built around it.
 class MojiView : public QWidget
 {
     Q_OBJECT
@@ -23,7 +28,21 @@ public:
         QString image;   // the face picture; empty for a character and for an unknown token
     };
 
+    // A text laid out without a view: what a list that paints its rows keeps per row.
+    struct Layout
+    {
+        QList<Placement> placements;
+        QSize size;   // as the view would take it
+    };
+
     explicit MojiView(QWidget *parent = nullptr);
+
+    // The layout setContent() makes, measured with the caller's widths so that a list laying out many
+    // texts measures each character once.
+    static Layout layout(const QString &text, double maxWidth, FaceText::Widths &widths);
+    static Layout layout(const QString &text, double maxWidth);
+    // Draws a layout with its top-left corner at origin.
+    static void paint(QPainter &painter, const QList<Placement> &placements, const QPointF &origin);
 
     // Lays out the text, replacing what the view showed, and sets the view's geometry to
     // (0, 0, the width the text needs, 18 a line). A text that breaks is maxWidth wide, and no

@@ -66,6 +66,19 @@ private slots:
         QCOMPARE(view.placements().at(1).rect, QRectF(18, 0, 18, 18));
     }
 
+    // A typed line break ends the line and draws nothing; the view is as wide as its widest line.
+    void aLineBreakInTheTextEndsTheLine()
+    {
+        MojiView view;
+        view.setContent(QStringLiteral("ab\nc"), 150);
+        QCOMPARE(view.placements().size(), 3);
+        QCOMPARE(view.placements().at(2).rect.topLeft(), QPointF(0, 18));
+        QCOMPARE(view.size(), QSize(qCeil(view.placements().at(1).rect.right()), 36));
+        const MojiView::Layout alone = MojiView::layout(QStringLiteral("ab\nc"), 150);
+        QCOMPARE(alone.size, view.size());
+        QCOMPARE(alone.placements.size(), 3);
+    }
+
     void aLineBreaksBeforeWhatWouldRunPastTheWidth()
     {
         // Characters of one width w and a maximum of 15 w: 15 fill the first line exactly.

@@ -1,0 +1,115 @@
+#include "views/messages/ChatLineModel.h"
+
+#include "core/SchoolRequest.h"
+#include "platform/ImageLoader.h"
+
+#include <QDateTime>
+
+ChatLineModel::ChatLineModel(QObject *parent)
+    : QAbstractListModel(parent), m_widths(FaceText::systemFont(MojiView::kFontSize))
+{
+}
+
+bool ChatLineModel::isTimeGap(const QString &earlier, const QString &later)
+{
+    const QDateTime from = QDateTime::fromString(earlier, kDateFormat);
+    const QDateTime to = QDateTime::fromString(later, kDateFormat);
+    if (!from.isValid() || !to.isValid())
+        return false;
+    // Whole seconds: a difference of 299.9 s is 299.
+    return qAbs(from.secsTo(to)) >= kTimeGapSeconds;
+}
+
+int ChatLineModel::baseHeight(int contentType, const MojiView::Layout &text)
+{
+    switch (contentType) {
+    case 1: {
+        const int height = text.size.height() + kTextPadding;
+        return height > kTextMinHeight ? height : kTextMinHeight;
+    }
+    case 2:
+        return kPictureHeight;
+    case 3:
+        return kNoticeHeight;
+    default:
+        return 0;
+    }
+}
+
+ChatRow ChatLineModel::makeRow(const ChatLine &line, const ChatRow *previous)
+{
+    ChatRow row;
+    row.line = line;
+    row.contentType = line.integer(QStringLiteral("contentType"));
+    // Ids compare as numbers, as the service writes them either way: "0123" and "123" are one user.
+    row.mine = line.integer(QStringLiteral("sendUserId")) == m_myId;
+    if (row.contentType == 1)
+        row.text = MojiView::layout(line.content(), kTextMaxWidth, m_widths);
+    row.showTime = !previous || isTimeGap(previous->line.sendDate(), line.sendDate());
+    row.height = baseHeight(row.contentType, row.text) + (row.showTime ? kTimeRowHeight : 0);
+    return row;
+}
+
+void ChatLineModel::setLines(const QList<ChatLine> &lines)
+{
+    beginResetModel();
+    m_myId = RecordText::leadingInteger(SchoolRequest::userId()).value_or(0);
+    m_rows.clear();
+    m_rows.reserve(lines.size());
+    for (const ChatLine &line : lines)
+        m_rows.append(makeRow(line, m_rows.isEmpty() ? nullptr : &m_rows.constLast()));
+    endResetModel();
+}
+
+void ChatLineModel::appendLine(const ChatLine &line)
+{
+    m_myId = RecordText::leadingInteger(SchoolRequest::userId()).value_or(0);
+    const int at = int(m_rows.size());
+    beginInsertRows({}, at, at);
+    m_rows.append(makeRow(line, m_rows.isEmpty() ? nullptr : &m_rows.constLast()));
+    endInsertRows();
+}
+
+int ChatLineModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ChatLineModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const ChatRow &row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        // A screen reader says the text, or what kind of line it is.
+        if (row.contentType == 2)
+            return QStringLiteral("图片");
+        return row.line.content();
+    case Qt::SizeHintRole:
+        return QSize(0, row.height);
+    default:
+        return {};
+    }
+}
+
+QPixmap ChatLineModel::picture(const QString &url) const
+{
+    if (url.isEmpty())
+        return {};
+    const auto found = m_pictures.constFind(url);
+    if (found != m_pictures.constEnd())
+        return *found;
+    if (m_asked.contains(url))
+        return {};
+    m_asked.insert(url);
+    auto *self = const_cast<ChatLineModel *>(this);
+    ImageLoader::load(self, ImageLoader::urlFromText(url), [self, url](const QPixmap &pixmap) {
+        if (pixmap.isNull())
+            return;
+        self->m_pictures.insert(url, pixmap);
+        emit self->pictureArrived();
+    });
+    return m_pictures.value(url);
+}
