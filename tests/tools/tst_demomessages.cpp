@@ -1,6 +1,9 @@
 #include "DemoMessages.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
+#include <QUrlQuery>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -18,6 +21,9 @@ private slots:
     void firstPollHandsOutTheOpeningOnce();
     void minuteLinesFollowTheClock_data();
     void minuteLinesFollowTheClock();
+    void aClassmateAnswersWhatTheStudentWrote();
+    void sentPicturesAreServedBack_data();
+    void sentPicturesAreServedBack();
 
 private:
     QDateTime m_now;
@@ -97,6 +103,78 @@ void TestDemoMessages::minuteLinesFollowTheClock()
         QCOMPARE(line.value(QLatin1String("sendDate")).toString(), m_now.toString(QStringLiteral("yyyyMMdd HH:mm:ss")));
     }
     QCOMPARE(poll(QStringLiteral("10001")).value(QLatin1String("result")).toArray().size(), 0);
+}
+
+// A line the student sends comes back as its message; the classmate's answer comes through the poll a
+// few seconds later, and the poll never hands the student's own line back.
+void TestDemoMessages::aClassmateAnswersWhatTheStudentWrote()
+{
+    poll(QStringLiteral("10001"));
+    RecordedRequest request;
+    request.form = {{QStringLiteral("id"), QStringLiteral("10001")}, {QStringLiteral("bisId"), QStringLiteral("10013")},
+                    {QStringLiteral("bisType"), QStringLiteral("1")}, {QStringLiteral("talkType"), QStringLiteral("1")},
+                    {QStringLiteral("talkContent"), QStringLiteral("好啊[微笑]")}};
+    const QJsonObject sent = QJsonDocument::fromJson(m_messages->send(request).body).object();
+    QCOMPARE(sent.value(QLatin1String("STATUS")), QJsonValue(QStringLiteral("0")));
+    const QJsonObject line = sent.value(QLatin1String("result")).toObject();
+    QCOMPARE(line.value(QLatin1String("content")).toString(), QStringLiteral("好啊[微笑]"));
+    QCOMPARE(line.value(QLatin1String("sendUserId")).toString(), QStringLiteral("10001"));
+    QCOMPARE(line.value(QLatin1String("receiveId")).toString(), QStringLiteral("10013"));
+
+    m_now = m_now.addSecs(DemoMessages::kAnswerDelaySecs - 1);
+    QCOMPARE(poll(QStringLiteral("10001")).value(QLatin1String("result")).toArray().size(), 0);
+    m_now = m_now.addSecs(1);
+    const QJsonArray answers = poll(QStringLiteral("10001")).value(QLatin1String("result")).toArray();
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers.at(0).toObject().value(QLatin1String("sendUserId")).toString(), QStringLiteral("10013"));
+    QCOMPARE(answers.at(0).toObject().value(QLatin1String("receiveId")).toString(), QStringLiteral("10001"));
+
+    // An empty line is refused.
+    request.form.last().second = QStringLiteral("  ");
+    QCOMPARE_NE(QJsonDocument::fromJson(m_messages->send(request).body).object().value(QLatin1String("STATUS")),
+                QJsonValue(QStringLiteral("0")));
+}
+
+void TestDemoMessages::sentPicturesAreServedBack_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QTest::newRow("a picture") << png << true;
+    QTest::newRow("not a picture") << QByteArray("not an image") << false;
+}
+
+void TestDemoMessages::sentPicturesAreServedBack()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    RecordedRequest request;
+    request.form = {{QStringLiteral("id"), QStringLiteral("10001")}, {QStringLiteral("bisId"), QStringLiteral("20001")},
+                    {QStringLiteral("bisType"), QStringLiteral("1")}, {QStringLiteral("talkType"), QStringLiteral("2")}};
+    UploadedFile file;
+    file.fieldName = QStringLiteral("file");
+    file.bytes = bytes;
+    request.files.append(file);
+    const QJsonObject sent = QJsonDocument::fromJson(m_messages->send(request).body).object();
+    QCOMPARE(sent.value(QLatin1String("STATUS")) == QJsonValue(QStringLiteral("0")), accepted);
+    if (!accepted)
+        return;
+    const QUrl url(sent.value(QLatin1String("result")).toObject().value(QLatin1String("content")).toString());
+    for (const QString &suffix : {QString(), QStringLiteral("_z100x100")}) {
+        RecordedRequest fetch;
+        fetch.query = QUrlQuery(url.query() + suffix);
+        const FakeReply served = m_messages->sentPicture(fetch);
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.body, bytes);
+    }
+    RecordedRequest missing;
+    missing.query = QUrlQuery(QStringLiteral("id=99"));
+    QCOMPARE(m_messages->sentPicture(missing).status, 404);
 }
 
 QTEST_GUILESS_MAIN(TestDemoMessages)

@@ -2,6 +2,7 @@
 
 #include "DemoCourse.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QTime>
 
@@ -33,6 +34,18 @@ constexpr const char16_t *kLines[] = {
     u"第三题的指针我还是没弄懂[流汗]",
     u"晚上食堂见[大笑]",
 };
+
+// What a classmate answers, in turn; every third answer is a picture of the blackboard instead.
+constexpr const char16_t *kAnswers[] = {
+    u"好的，没问题[微笑]",
+    u"哈哈，我也这么想[大笑]",
+    u"等我下课再说[调皮]",
+    u"收到[加油]",
+};
+
+constexpr int kMaxSentPictureBytes = 8 * 1024 * 1024;
+constexpr int kMaxKeptPictures = 50;
+const QString kThumbnailSuffix = QStringLiteral("_z100x100");
 
 void logLine(const QString &line)
 {
@@ -73,9 +86,9 @@ FakeReply DemoMessages::poll(const RecordedRequest &request)
 
     QJsonArray result;
     const QDateTime now = m_now();
-    auto inbox = m_inboxes.find(student);
-    if (inbox == m_inboxes.end()) {
-        inbox = m_inboxes.insert(student, Inbox{now, 0});
+    Inbox &inbox = m_inboxes[student];
+    if (!inbox.firstPoll.isValid()) {
+        inbox.firstPoll = now;
         result.append(message(student, 0, 1, 1, QStringLiteral("下课一起去图书馆吗[微笑]")));
         result.append(message(student, 0, 1, 2, m_schoolUrl(DemoCourse::notePicturePath(3))));
         result.append(message(student, 1, 1, 1, QStringLiteral("明天的实验报告记得带上[调皮]")));
@@ -84,13 +97,81 @@ FakeReply DemoMessages::poll(const RecordedRequest &request)
         result.append(message(student, -1, 5, 1, QStringLiteral("3")));
         result.append(message(student, -1, 6, 1, QStringLiteral("2")));
     } else {
-        const qint64 due = inbox->firstPoll.secsTo(now) / kLineIntervalSecs;
-        for (; inbox->linesDelivered < due; ++inbox->linesDelivered) {
-            const int n = inbox->linesDelivered;
+        const qint64 due = inbox.firstPoll.secsTo(now) / kLineIntervalSecs;
+        for (; inbox.linesDelivered < due; ++inbox.linesDelivered) {
+            const int n = inbox.linesDelivered;
             result.append(message(student, n % 2, 1, 1, QString::fromUtf16(kLines[n % std::size(kLines)])));
         }
     }
+    // A classmate's answers to what the student wrote, as they fall due.
+    while (!inbox.answers.isEmpty() && inbox.answers.first().first <= now)
+        result.append(inbox.answers.takeFirst().second);
     if (!result.isEmpty())
         logLine(QStringLiteral("message poll of student %1: %2 new").arg(student).arg(result.size()));
     return FakeReply::envelope(result);
+}
+
+FakeReply DemoMessages::send(const RecordedRequest &request)
+{
+    const QString student = request.field(QStringLiteral("id"));
+    const QString partner = request.field(QStringLiteral("bisId"));
+    if (student.isEmpty())
+        return FakeReply::failure(1, QStringLiteral("请先登录"));
+    if (partner.isEmpty())
+        return FakeReply::failure(1, QStringLiteral("缺少聊天对象"));
+    const bool picture = request.field(QStringLiteral("talkType")) == QLatin1String("2");
+    QString content;
+    if (picture) {
+        const auto file = std::find_if(request.files.cbegin(), request.files.cend(),
+                                       [](const UploadedFile &part) { return part.fieldName == QLatin1String("file"); });
+        if (file == request.files.cend() || file->bytes.size() > kMaxSentPictureBytes
+            || QImage::fromData(file->bytes).isNull())
+            return FakeReply::failure(1, QStringLiteral("图片无法识别"));
+        m_sentPictures.append(file->bytes);
+        if (m_sentPictures.size() > kMaxKeptPictures)
+            m_sentPictures[m_sentPictures.size() - 1 - kMaxKeptPictures].clear();
+        content = m_schoolUrl(QStringLiteral("files/talk/picture?id=%1").arg(m_sentPictures.size() - 1));
+    } else {
+        content = request.field(QStringLiteral("talkContent"));
+        if (content.trimmed().isEmpty())
+            return FakeReply::failure(1, QStringLiteral("消息不能为空"));
+    }
+
+    const QDateTime now = m_now();
+    QJsonObject sent{
+        {"id", QStringLiteral("msg-%1").arg(++m_lastId)},
+        {"sendDate", now.toString(QStringLiteral("yyyyMMdd HH:mm:ss"))},
+        {"msgType", 1},
+        {"contentType", picture ? 2 : 1},
+        {"content", content},
+        {"sendUserId", student},
+        {"sendUserName", QString()},
+        {"sendUserPic", QString()},
+        {"receiveId", partner},
+    };
+    // Only the classmates answer; a teacher reads the line later.
+    for (int n = 0; n < int(std::size(kClassmates)); ++n) {
+        if (partner != QString::fromUtf16(kClassmates[n].id))
+            continue;
+        const int turn = m_answersGiven++;
+        const QJsonObject answer = turn % 3 == 2
+                ? message(student, n, 1, 2, m_schoolUrl(DemoCourse::notePicturePath(3)))
+                : message(student, n, 1, 1, QString::fromUtf16(kAnswers[turn % std::size(kAnswers)]));
+        m_inboxes[student].answers.append({now.addSecs(kAnswerDelaySecs), answer});
+        break;
+    }
+    logLine(QStringLiteral("student %1 wrote to %2").arg(student, partner));
+    return FakeReply::envelope(sent);
+}
+
+FakeReply DemoMessages::sentPicture(const RecordedRequest &request) const
+{
+    QString id = request.query.queryItemValue(QStringLiteral("id"));
+    if (id.endsWith(kThumbnailSuffix))
+        id.chop(kThumbnailSuffix.size());
+    bool ok = false;
+    const int number = id.toInt(&ok);
+    if (!ok || number < 0 || number >= m_sentPictures.size() || m_sentPictures.at(number).isEmpty())
+        return FakeReply::httpStatus(404);
+    return FakeReply::media(m_sentPictures.at(number), "image/png");
 }

@@ -25,12 +25,21 @@ public:
                           std::function<QDateTime()> now = &QDateTime::currentDateTime);
 
     FakeReply poll(const RecordedRequest &request);
+    // app/talk/send_msg.action: keeps the line (a picture is served back from sentPicture), answers its
+    // message, and has a classmate the student wrote to answer through the poll a few seconds later.
+    // The poll never hands the student's own lines back.
+    FakeReply send(const RecordedRequest &request);
+    // files/talk/picture?id=<n>, and its thumbnail address (the same followed by "_z100x100").
+    FakeReply sentPicture(const RecordedRequest &request) const;
+
+    static constexpr int kAnswerDelaySecs = 4;
 
 private:
     struct Inbox
     {
         QDateTime firstPoll;
         int linesDelivered = 0; // the minute lines, not the first poll's
+        QList<QPair<QDateTime, QJsonObject>> answers; // due time, message; in the order they were written
     };
 
     // sender: a classmate by number, or -1 for the school's own sender of badge counts.
@@ -40,4 +49,6 @@ private:
     std::function<QDateTime()> m_now;
     QHash<QString, Inbox> m_inboxes; // by student id
     int m_lastId = 0;                // message ids are unique over the run, as the school's are
+    int m_answersGiven = 0;
+    QList<QByteArray> m_sentPictures; // by number
 };

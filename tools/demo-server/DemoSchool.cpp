@@ -30,6 +30,10 @@ DemoSchool::DemoSchool(DemoServer &server)
             [&server](const QString &path) { return server.base() + QStringLiteral("/school/") + path; });
     add(QStringLiteral("app/common/get_all_msg.action"),
         [messages](const RecordedRequest &request) { return messages->poll(request); });
+    add(QStringLiteral("app/talk/send_msg.action"),
+        [messages](const RecordedRequest &request) { return messages->send(request); });
+    add(QStringLiteral("files/talk/picture"),
+        [messages](const RecordedRequest &request) { return messages->sentPicture(request); });
 }
 
 void DemoSchool::add(const QString &path, FakeHttpServer::Handler handler)
