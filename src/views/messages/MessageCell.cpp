@@ -24,6 +24,23 @@ constexpr int kContentBelow = 25;
 constexpr int kTimeWidth = 90;
 constexpr int kPictureContent = 2;
 
+// The unread count on its round picture.
+class BadgeLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            painter.drawPixmap(rect(), ImageStore::pixmap(QStringLiteral("friend_badge"), size()));
+        }
+        QLabel::paintEvent(event);
+    }
+};
+
 } // namespace
 
 MessageCell::MessageCell(QWidget *parent) : QWidget(parent)
@@ -47,16 +64,14 @@ void MessageCell::initSelf()
     m_time = BaseLabel::initLabel(QString(), FaceText::systemFont(13), kTimeGrey, Qt::AlignRight, this);
     m_time->setGeometry(width - kMargin - kTimeWidth, kMargin, kTimeWidth, kLineHeight);
 
-    // A label patterned with the badge picture, over the avatar's upper right corner.
-    m_badge = new QLabel(this);
+    // Over the avatar's upper right corner.
+    m_badge = new BadgeLabel(this);
     m_badge->setGeometry(kMargin + kAvatarSize - kBadgeSize / 2, kMargin - kBadgeSize / 4, kBadgeSize, kBadgeSize);
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setFont(FaceText::systemFont(10));
     QPalette palette = m_badge->palette();
-    palette.setBrush(QPalette::Window, QBrush(ImageStore::pixmap(QStringLiteral("friend_badge"), m_badge->size())));
     palette.setColor(QPalette::WindowText, Qt::white);
     m_badge->setPalette(palette);
-    m_badge->setAutoFillBackground(true);
     m_badge->hide();
 
     // The row as a whole takes the presses: the list reads them to select or scroll.

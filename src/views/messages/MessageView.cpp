@@ -43,8 +43,8 @@ void MessageView::loadContent()
     m_myTableView = new ListView(this);
     m_myTableView->setGeometry(rect());
     m_myTableView->setAccessibleName(QStringLiteral("我的消息"));
+    // Clear, so the view's grey shows below the last row.
     m_myTableView->viewport()->setAutoFillBackground(false);
-    m_myTableView->setStyleSheet(QStringLiteral("background: transparent;"));
     m_myTableView->installEventFilter(this);
     m_myTableView->viewport()->installEventFilter(this);
     m_myTableView->setDataSource(this);
