@@ -1,10 +1,46 @@
 #pragma once
 
-#include "widgets/StandInBoard.h"
+#include "widgets/BaseBoard.h"
 
-class CommunicationBoard : public StandInBoard
+class MessageView;
+class SegmentBar;
+
+// "交流", the messages tab: a segment bar over three pages that lie in the same place, the
+// conversation list, the classmate friends and the teacher friends. Each page is built the first
+// time its segment is chosen and kept; the conversations are reread whenever the tab shows and when
+// the tab bar announces new messages.
+class CommunicationBoard : public BaseBoard
 {
     Q_OBJECT
 public:
-    explicit CommunicationBoard(QWidget *parent = nullptr) : StandInBoard(QStringLiteral("交流"), TabRoot, parent) {}
+    static inline const QString kClass = QStringLiteral("CommunicationBoard");
+    static inline const QString MESSAGE = QStringLiteral("MESSAGE");
+    static inline const QString MY_STUDENT = QStringLiteral("MY_STUDENT");
+    static inline const QString MY_TEACHER = QStringLiteral("MY_TEACHER");
+    static inline const QString HIDE = QStringLiteral("HIDE");
+    static inline const QString kNewMessageNotification = QStringLiteral("newMessage");
+
+    static constexpr int kPageTop = 50;
+    static constexpr int kBarsHeight = 64;
+
+    explicit CommunicationBoard(QWidget *parent = nullptr);
+
+    SegmentBar *segment() const { return m_segment; }
+    MessageView *viewMessage() const { return m_viewMessage; }
+    // Until the friend lists are built, each holds its place with its title.
+    QWidget *viewStudent() const { return m_viewStudent; }
+    QWidget *viewTeacher() const { return m_viewTeacher; }
+    QRect pageFrame() const;
+
+private:
+    void createViews();
+    void showMessages();
+    QWidget *showFriendsPage(QWidget *&page, const QString &title);
+    void hideKeyboards();
+
+    SegmentBar *m_segment = nullptr;
+    // Children of the screen, kept for its life once built.
+    MessageView *m_viewMessage = nullptr;
+    QWidget *m_viewStudent = nullptr;
+    QWidget *m_viewTeacher = nullptr;
 };

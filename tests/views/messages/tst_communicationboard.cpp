@@ -1,0 +1,107 @@
+#include "platform/NotificationCenter.h"
+#include "platform/SegmentBar.h"
+#include "support/TestHome.h"
+#include "views/messages/CommunicationBoard.h"
+#include "views/messages/MessageView.h"
+#include "views/messages/MessagesBench.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+// The messages tab: its segments and the pages they bring up, kept once built, and the conversations
+// reread when the tab shows and when the tab bar announces new messages.
+class TestCommunicationBoard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_home.isValid() && m_bench.isReady()); }
+
+    void init() { MessagesBench::clear(); }
+
+    void cleanup() { m_bench.root->popToFirst(false); }
+
+    void opensOnTheConversations()
+    {
+        MessagesBench::file(MessagesBench::conversation("77", 1, QStringLiteral("早")));
+        CommunicationBoard *board = open();
+        QCOMPARE(board->title(), QStringLiteral("交流"));
+        SegmentBar *segment = board->segment();
+        QCOMPARE(segment->count(), 3);
+        QCOMPARE((QStringList{segment->titleAt(0), segment->titleAt(1), segment->titleAt(2)}),
+                 (QStringList{"我的消息", "我的好友", "我的老师"}));
+        QCOMPARE(segment->selectedIndex(), 0);
+        QCOMPARE(segment->geometry(), QRect(30, 10, 260, 30));
+        QVERIFY(board->viewMessage() && board->viewMessage()->isVisibleTo(board));
+        QCOMPARE(board->viewMessage()->geometry(), QRect(0, 50, 320, 404));
+        QCOMPARE(board->viewMessage()->arrayMessage().size(), 1);
+        QVERIFY(!board->viewStudent() && !board->viewTeacher());
+    }
+
+    // Each page is built once, at its first choice, and brought to the front at every later one.
+    void segmentsBringTheirPagesUp()
+    {
+        CommunicationBoard *board = open();
+        MessageView *messages = board->viewMessage();
+        board->segment()->segmentButton(1)->click();
+        QWidget *students = board->viewStudent();
+        QVERIFY(students);
+        QCOMPARE(students->geometry(), board->pageFrame());
+        QVERIFY(inFront(board, students));
+        board->segment()->segmentButton(2)->click();
+        QVERIFY(board->viewTeacher());
+        board->segment()->segmentButton(1)->click();
+        QCOMPARE(board->viewStudent(), students);
+
+        MessagesBench::file(MessagesBench::conversation("77", 1, QStringLiteral("早")));
+        board->segment()->segmentButton(0)->click();
+        QCOMPARE(board->viewMessage(), messages);
+        QCOMPARE(messages->arrayMessage().size(), 1);
+        QVERIFY(inFront(board, messages));
+    }
+
+    // The tab bar's announcement brings the conversations back to the front, reread.
+    void newMessagesBringTheConversationsBack()
+    {
+        CommunicationBoard *board = open();
+        board->segment()->segmentButton(2)->click();
+        MessagesBench::file(MessagesBench::conversation("77", 1, QStringLiteral("早")));
+        NotificationCenter::instance().post(CommunicationBoard::kNewMessageNotification);
+        QCOMPARE(board->segment()->selectedIndex(), 0);
+        QCOMPARE(board->viewMessage()->arrayMessage().size(), 1);
+        QVERIFY(inFront(board, board->viewMessage()));
+    }
+
+    void rereadWhenShownAgain()
+    {
+        CommunicationBoard *board = open();
+        auto *cover = new Screen;
+        m_bench.root->push(cover, false);
+        MessagesBench::file(MessagesBench::conversation("77", 1, QStringLiteral("早")));
+        QCOMPARE(board->viewMessage()->arrayMessage().size(), 0);
+        m_bench.root->pop(false);
+        QTRY_COMPARE(board->viewMessage()->arrayMessage().size(), 1);
+    }
+
+private:
+    CommunicationBoard *open()
+    {
+        auto *board = new CommunicationBoard;
+        m_bench.root->push(board, false);
+        board->ensureViews();
+        return board;
+    }
+
+    // The pages lie in one place: the one in front takes what is shown there.
+    static bool inFront(CommunicationBoard *board, QWidget *page)
+    {
+        QWidget *top = board->childAt(board->pageFrame().center());
+        return top == page || page->isAncestorOf(top);
+    }
+
+    TestHome m_home;
+    MessagesBench m_bench;
+};
+
+QTEST_MAIN(TestCommunicationBoard)
+#include "tst_communicationboard.moc"
