@@ -53,7 +53,7 @@ public:
 };
 
 // A window holding the keyboard, as the application's does; a bare X server has no window manager
-// to hand it out.
+// to hand it out. Unlike the phone window of other tests it keeps the real clock, so slides run.
 class ActiveWindow : public QWidget
 {
 public:
