@@ -100,15 +100,15 @@ void FocusTrap::release()
         focus->clearFocus();
 }
 
-QList<QWidget *> FocusTrap::controls() const
+QList<QWidget *> FocusTrap::tabStops(const QWidget *scope)
 {
     // The window's focus chain holds the tab order, setTabOrder() included; the scope's controls are
     // taken in that order.
     QList<QWidget *> found;
-    for (QWidget *widget = m_scope->nextInFocusChain(); widget && widget != m_scope;
+    for (QWidget *widget = scope->nextInFocusChain(); widget && widget != scope;
          widget = widget->nextInFocusChain()) {
         if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy() && widget->isEnabled()
-            && m_scope->isAncestorOf(widget) && widget->isVisibleTo(m_scope))
+            && scope->isAncestorOf(widget) && widget->isVisibleTo(scope))
             found.append(widget);
     }
     return found;

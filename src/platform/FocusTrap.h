@@ -39,12 +39,16 @@ public:
 
     // The engaged trap on top in `window`, or nullptr.
     static FocusTrap *topmost(const QWidget *window);
+    QWidget *scope() const { return m_scope; }
+
+    // The enabled controls that Tab reaches inside `scope` (shown within it), in tab order.
+    static QList<QWidget *> tabStops(const QWidget *scope);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QList<QWidget *> controls() const;
+    QList<QWidget *> controls() const { return tabStops(m_scope); }
     QWidget *firstControl() const;
     bool keyForCoveredWidget(QWidget *receiver, QEvent *event);
 

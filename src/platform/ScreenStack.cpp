@@ -1,12 +1,16 @@
 #include "platform/ScreenStack.h"
 
 #include "platform/Clock.h"
+#include "platform/FocusTrap.h"
 #include "platform/NavBar.h"
 #include "platform/Screen.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+
+#include <algorithm>
 
 namespace {
 constexpr int kSlideMs = 300;
@@ -21,6 +25,24 @@ bool animate(bool animated)
 {
     // On the test clock, animations would run on real time; they finish at once instead.
     return animated && !Clock::isManual();
+}
+
+bool isWithin(const QWidget *widget, const QWidget *ancestor)
+{
+    return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+
+// The screen the user sees inside `screen`: the front screen of a stack built into it (the shown tab
+// of a router), and so on down.
+Screen *innermostShown(Screen *screen)
+{
+    const auto stacks = screen->findChildren<ScreenStack *>();
+    for (ScreenStack *stack : stacks) {
+        Screen *top = stack->top();
+        if (top && top->isVisible())
+            return innermostShown(top);
+    }
+    return screen;
 }
 } // namespace
 
@@ -188,8 +210,10 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
 void ScreenStack::finishTransition(Screen *from, Screen *to, QList<Screen *> leaving)
 {
     if (from) {
-        if (from != to)
+        if (from != to) {
+            releaseFocus(from);
             from->hide();
+        }
         from->move(contentRect().topLeft());
         from->sendAppearance(Screen::DID_DISAPPEAR);
     }
@@ -201,6 +225,7 @@ void ScreenStack::finishTransition(Screen *from, Screen *to, QList<Screen *> lea
         // A screen pushed again while the slide ran is no longer leaving.
         if (!screen || m_screens.contains(screen))
             continue;
+        m_coveredFocus.remove(screen);
         if (screen->isKept()) {
             // Out of the stack's children, so that a stack that closes later does not take it along.
             screen->hide();
@@ -209,6 +234,45 @@ void ScreenStack::finishTransition(Screen *from, Screen *to, QList<Screen *> lea
             screen->dispose();
         }
     }
+    settleFocus(leaving);
+}
+
+void ScreenStack::releaseFocus(Screen *screen)
+{
+    m_coveredFocus.insert(screen, screen->focusWidget());
+    QWidget *focus = QApplication::focusWidget();
+    if (isWithin(focus, screen))
+        focus->clearFocus();
+}
+
+void ScreenStack::settleFocus(const QList<Screen *> &leaving)
+{
+    Screen *shown = top();
+    if (!shown || !shown->isVisible())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus) {
+        // Only a focus left behind moves: in a covered screen of this stack, or in one that left it.
+        const bool behind = std::any_of(m_screens.cbegin(), m_screens.cend(), [&](const QPointer<Screen> &screen) {
+            return screen != shown && isWithin(focus, screen);
+        }) || std::any_of(leaving.cbegin(), leaving.cend(), [&](Screen *screen) { return isWithin(focus, screen); });
+        if (!behind)
+            return;
+    } else if (QApplication::activeWindow() != window()) {
+        return;
+    }
+    // A blocking layer over the stack holds the keyboard; one that holds the stack itself does not.
+    if (FocusTrap *trap = FocusTrap::topmost(window()); trap && !isWithin(this, trap->scope()))
+        return;
+
+    QPointer<QWidget> last = m_coveredFocus.take(shown);
+    if (last && isWithin(last, shown) && last->isVisible() && last->isEnabled()) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    Screen *inner = innermostShown(shown);
+    const QList<QWidget *> stops = FocusTrap::tabStops(inner);
+    (stops.isEmpty() ? static_cast<QWidget *>(inner) : stops.first())->setFocus(Qt::OtherFocusReason);
 }
 
 void ScreenStack::setNavBarHidden(bool hidden, bool)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -12,6 +13,11 @@ class Screen;
 // leaving screen's will-disappear, the arriving screen's will-appear, then (after the slide, when
 // animated) did-disappear and did-appear. A popped screen is disposed, unless something keeps it
 // (Screen::keepFor): that one is only taken off, views and all, to be pushed again later.
+//
+// The keyboard follows the screen in front: when a change ends and the focus was left in a screen no
+// longer shown (or nowhere, in the active window), the shown screen takes it, giving it to the
+// control that had it when the screen was covered, else to its first control in tab order. A focus
+// held elsewhere (the shown screen, a blocking layer, another window) stays where it is.
 class ScreenStack : public QWidget
 {
     Q_OBJECT
@@ -55,9 +61,15 @@ private:
     void place(Screen *screen);
     void transition(Screen *from, Screen *to, bool forward, bool animated, QList<Screen *> leaving);
     void finishTransition(Screen *from, Screen *to, QList<Screen *> leaving);
+    // Called before a screen hides: a hidden widget holding the focus would hand it on along the
+    // window's tab order, to wherever that leads.
+    void releaseFocus(Screen *screen);
+    void settleFocus(const QList<Screen *> &leaving);
 
     QString m_name;
     QList<QPointer<Screen>> m_screens;
+    // The control each covered screen had the focus on, given back when it is in front again.
+    QHash<const Screen *, QPointer<QWidget>> m_coveredFocus;
     NavBar *m_navBar;
     bool m_navBarHidden = false;
     bool m_shown = true;

@@ -1,10 +1,14 @@
 #include "platform/Clock.h"
 #include "platform/ModalLayer.h"
 #include "platform/NavBar.h"
+#include "platform/OverlayLayer.h"
 #include "platform/Screen.h"
 #include "platform/ScreenRouter.h"
 #include "platform/ScreenStack.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -47,6 +51,44 @@ public:
         onSignal(NavBar::kClass, NavBar::LEFT_TOUCHED, [this](const UiSignal &) { heard.append("own-left"); });
     }
 };
+
+// A window holding the keyboard, as the application's does; a bare X server has no window manager
+// to hand it out. Unlike the phone window of other tests it keeps the real clock, so slides run.
+class ActiveWindow : public QWidget
+{
+public:
+    ActiveWindow()
+    {
+        resize(Screen::screenSize());
+        show();
+        activateWindow();
+        m_active = QTest::qWaitForWindowActive(this);
+    }
+    bool isActive() const { return m_active; }
+
+private:
+    bool m_active = false;
+};
+
+// A screen named `name` with controls named "<name>.<control>": "ok" is a button, others are fields.
+Screen *screenWith(const QString &name, const QStringList &controls, QWidget *owner = nullptr)
+{
+    auto *screen = new Screen(owner);
+    screen->setObjectName(name);
+    for (const QString &control : controls) {
+        QWidget *widget = control == u"ok" ? static_cast<QWidget *>(new QPushButton(QStringLiteral("确定"), screen))
+                                           : new QLineEdit(screen);
+        widget->setObjectName(name + u'.' + control);
+        widget->move(0, 40 * int(screen->children().size()));
+    }
+    return screen;
+}
+
+QString focusName()
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("<none>");
+}
 
 } // namespace
 
@@ -285,6 +327,123 @@ private slots:
 
         stack.setNavBarHidden(true, false);
         QCOMPARE(a->geometry(), QRect(0, 0, 320, 568));
+    }
+
+    // The keyboard goes with the screen in front, back to where it was on a screen that returns, and
+    // stays wherever else it is held.
+    void focusFollowsTheShownScreen_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("animated");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("push") << "push b" << false << "b.ok";
+        QTest::newRow("push, sliding") << "push b" << true << "b.ok";
+        QTest::newRow("push with nothing focused") << "clear, push b" << false << "b.ok";
+        QTest::newRow("push of a screen without controls") << "push e" << false << "e";
+        QTest::newRow("pop: the control it had") << "push b, pop" << false << "a.id";
+        QTest::newRow("pop, sliding") << "push b, pop" << true << "a.id";
+        QTest::newRow("pop when that control went") << "push b, hide a.id, pop" << false << "a.name";
+        QTest::newRow("pop to first") << "push b, push c, popToFirst" << true << "a.id";
+        QTest::newRow("pop to a middle screen") << "push b, focus b.note, push c, popTo b" << false << "b.note";
+        QTest::newRow("the arriving screen's own choice") << "appear b.note, push b" << true << "b.note";
+        QTest::newRow("a blocking layer keeps it") << "layer, push b" << false << "layer";
+        QTest::newRow("a blocking layer over a pop") << "push b, layer, pop" << false << "layer";
+    }
+
+    void focusFollowsTheShownScreen()
+    {
+        QFETCH(QString, steps);
+        QFETCH(bool, animated);
+        QFETCH(QString, focus);
+        ActiveWindow window;
+        QVERIFY(window.isActive());
+        const QList<Screen *> screens{screenWith("a", {"name", "id"}), screenWith("b", {"ok", "note"}, &window),
+                                      screenWith("c", {"field"}, &window), screenWith("e", {}, &window)};
+        auto find = [&](const QString &name) -> QWidget * {
+            for (Screen *screen : screens) {
+                if (screen->objectName() == name)
+                    return screen;
+                if (auto *widget = screen->findChild<QWidget *>(name))
+                    return widget;
+            }
+            return nullptr;
+        };
+        auto *stack = new ScreenStack("test.focus", screens.first(), &window);
+        stack->show();
+        find("a.id")->setFocus();
+        QCOMPARE(focusName(), QStringLiteral("a.id"));
+
+        for (const QString &step : steps.split(QStringLiteral(", "))) {
+            const QString verb = step.section(u' ', 0, 0);
+            QWidget *target = find(step.section(u' ', 1));
+            if (verb == u"push")
+                stack->push(static_cast<Screen *>(target), animated);
+            else if (verb == u"pop")
+                stack->pop(animated);
+            else if (verb == u"popToFirst")
+                stack->popToFirst(animated);
+            else if (verb == u"popTo")
+                stack->popTo(static_cast<Screen *>(target), animated);
+            else if (verb == u"clear")
+                QApplication::focusWidget()->clearFocus();
+            else if (verb == u"focus")
+                target->setFocus();
+            else if (verb == u"hide")
+                target->hide();
+            else if (verb == u"appear")
+                qobject_cast<Screen *>(target->parentWidget())->onEvent(Screen::DID_APPEAR, [target](const UiSignal &) {
+                    target->setFocus();
+                });
+            else if (verb == u"layer") {
+                auto *layer = new OverlayLayer(&window, true);
+                layer->setObjectName("layer");
+                layer->present();
+            }
+            if (verb.startsWith(u"p"))
+                QTRY_VERIFY(stack->top()->isAppeared());
+        }
+        QCOMPARE(focusName(), focus);
+    }
+
+    // The tab roots of a screen are stacks of their own: the keyboard goes to the tab that shows.
+    void focusGoesToTheShownTabRoot()
+    {
+        ActiveWindow window;
+        QVERIFY(window.isActive());
+        auto *stack = new ScreenStack("test.focus.tabs", screenWith("a", {"name"}), &window);
+        stack->show();
+        Screen *host = screenWith("host", {"ok"});
+        auto *router = new ScreenRouter(host);
+        router->setGeometry(0, 40, 320, 400);
+        router->map("TAB_0", [] { return screenWith("t0", {"field"}); });
+        router->map("TAB_1", [] { return screenWith("t1", {"field"}); });
+        router->open("TAB_0", false);
+        router->open("TAB_1", false);
+
+        stack->push(host, false);
+        QCOMPARE(focusName(), QStringLiteral("t1.field"));
+        stack->push(screenWith("b", {"ok"}), false);
+        QCOMPARE(focusName(), QStringLiteral("b.ok"));
+        router->stack("TAB_1")->top()->findChild<QLineEdit *>()->setEnabled(false);
+        stack->pop(false);
+        QCOMPARE(focusName(), QStringLiteral("t1"));
+    }
+
+    // A stack presented in a modal moves the keyboard within the modal, which holds it.
+    void stackInsideAModalMovesTheFocusWithinIt()
+    {
+        ActiveWindow window;
+        QVERIFY(window.isActive());
+        Screen *presenter = screenWith("a", {"name"});
+        auto *root = new ScreenStack("test.focus.root", presenter, &window);
+        root->show();
+        auto *modal = new ScreenStack("test.focus.modal", screenWith("m1", {"field"}));
+        presenter->presentModal(modal, false);
+        QCOMPARE(focusName(), QStringLiteral("m1.field"));
+        modal->push(screenWith("m2", {"ok"}), false);
+        QCOMPARE(focusName(), QStringLiteral("m2.ok"));
+        modal->pop(false);
+        QCOMPARE(focusName(), QStringLiteral("m1.field"));
     }
 
     void wordedRightButtonGivesWayToAPicture()
