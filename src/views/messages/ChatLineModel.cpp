@@ -10,14 +10,25 @@ ChatLineModel::ChatLineModel(QObject *parent)
 {
 }
 
+std::optional<qint64> ChatLineModel::secondsOf(const QString &date)
+{
+    const QDateTime at = QDateTime::fromString(date, kDateFormat);
+    if (!at.isValid())
+        return std::nullopt;
+    return at.toSecsSinceEpoch();
+}
+
 bool ChatLineModel::isTimeGap(const QString &earlier, const QString &later)
 {
-    const QDateTime from = QDateTime::fromString(earlier, kDateFormat);
-    const QDateTime to = QDateTime::fromString(later, kDateFormat);
-    if (!from.isValid() || !to.isValid())
+    return isTimeGap(secondsOf(earlier), secondsOf(later));
+}
+
+bool ChatLineModel::isTimeGap(std::optional<qint64> earlier, std::optional<qint64> later)
+{
+    if (!earlier || !later)
         return false;
     // Whole seconds: a difference of 299.9 s is 299.
-    return qAbs(from.secsTo(to)) >= kTimeGapSeconds;
+    return qAbs(*later - *earlier) >= kTimeGapSeconds;
 }
 
 int ChatLineModel::baseHeight(int contentType, const MojiView::Layout &text)
@@ -45,7 +56,10 @@ ChatRow ChatLineModel::makeRow(const ChatLine &line, const ChatRow *previous)
     row.mine = line.integer(QStringLiteral("sendUserId")) == m_myId;
     if (row.contentType == 1)
         row.text = MojiView::layout(line.content(), kTextMaxWidth, m_widths);
-    row.showTime = !previous || isTimeGap(previous->line.sendDate(), line.sendDate());
+    // Each time is read once, kept for the next row: reading a local time asks the system's time zone,
+    // and with no zone named in the environment that means looking at its file every time.
+    row.sentAt = secondsOf(line.sendDate());
+    row.showTime = !previous || isTimeGap(previous->sentAt, row.sentAt);
     row.height = baseHeight(row.contentType, row.text) + (row.showTime ? kTimeRowHeight : 0);
     return row;
 }

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QSet>
 
+#include <optional>
+
 // One line as the chat shows it: the stored line, its row height, whether a time row goes above it,
 // and, for a text, its laid-out text, made once when the line is added.
 struct ChatRow
@@ -17,6 +19,8 @@ struct ChatRow
     int height = 0;
     bool showTime = false;
     bool mine = false;
+    // The line's time in seconds since the epoch, read once; none for a time that does not read.
+    std::optional<qint64> sentAt;
     MojiView::Layout text;
 };
 
@@ -41,6 +45,9 @@ public:
     // Whether two line times ("yyyyMMdd HH:mm:ss") are 300 s or more apart, either way. A time that
     // does not read gives no gap.
     static bool isTimeGap(const QString &earlier, const QString &later);
+    static bool isTimeGap(std::optional<qint64> earlier, std::optional<qint64> later);
+    // A line time in seconds since the epoch, read as local time.
+    static std::optional<qint64> secondsOf(const QString &date);
     // The row height without a time row: by content type, 0 for a type the chat does not draw.
     static int baseHeight(int contentType, const MojiView::Layout &text);
 
