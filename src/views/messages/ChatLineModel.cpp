@@ -12,10 +12,27 @@ ChatLineModel::ChatLineModel(QObject *parent)
 
 std::optional<qint64> ChatLineModel::secondsOf(const QString &date)
 {
-    const QDateTime at = QDateTime::fromString(date, kDateFormat);
-    if (!at.isValid())
+    // Read as a wall-clock count, not through the local time zone: a zone lookup per line (the C
+    // library checks its zone file each time) cost more than laying out the whole conversation. Only
+    // the gaps between lines are used, and they differ from zone-aware ones only across a
+    // daylight-saving change.
+    if (date.size() != 17 || date.at(8) != u' ' || date.at(11) != u':' || date.at(14) != u':')
         return std::nullopt;
-    return at.toSecsSinceEpoch();
+    bool ok = true;
+    const auto number = [&date, &ok](int from, int length) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t digit = date.at(i).unicode();
+            ok = ok && digit >= u'0' && digit <= u'9';
+            value = value * 10 + (digit - u'0');
+        }
+        return value;
+    };
+    const QDate day(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time(number(9, 2), number(12, 2), number(15, 2));
+    if (!ok || !day.isValid() || !time.isValid())
+        return std::nullopt;
+    return day.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
 }
 
 bool ChatLineModel::isTimeGap(const QString &earlier, const QString &later)
