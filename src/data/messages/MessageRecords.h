@@ -2,6 +2,25 @@
 
 #include "core/RecordKind.h"
 
+// One message as the school service returns it, from the poll and as the reply to a sent message.
+class InboxMessage : public Record
+{
+public:
+    KELVARO_RECORD_KIND(InboxMessage)
+    KELVARO_TEXT_FIELD(id)
+    KELVARO_TEXT_FIELD(sendDate)
+    KELVARO_INT_FIELD(msgType)
+    KELVARO_INT_FIELD(contentType)
+    KELVARO_TEXT_FIELD(content)
+    KELVARO_TEXT_FIELD(sendUserId)
+    KELVARO_TEXT_FIELD(sendUserName)
+    KELVARO_TEXT_FIELD(sendUserPic)
+    KELVARO_TEXT_FIELD(receiveId)
+    KELVARO_TEXT_FIELD(groupId)
+    KELVARO_TEXT_FIELD(groupName)
+    KELVARO_TEXT_FIELD(groupPic)
+};
+
 // One conversation of the local conversation store. Written with the keys below and `contentType`;
 // read back with all twelve columns as text, the content type under `msgContentType`.
 class ConversationRow : public Record
@@ -20,25 +39,10 @@ public:
     KELVARO_TEXT_FIELD(msgContentType)
     KELVARO_TEXT_FIELD(friendName)
     KELVARO_INT_FIELD(msgType)
-};
 
-// One message as the school service returns it, from the poll and as the reply to a sent message.
-class InboxMessage : public Record
-{
-public:
-    KELVARO_RECORD_KIND(InboxMessage)
-    KELVARO_TEXT_FIELD(id)
-    KELVARO_TEXT_FIELD(sendDate)
-    KELVARO_INT_FIELD(msgType)
-    KELVARO_INT_FIELD(contentType)
-    KELVARO_TEXT_FIELD(content)
-    KELVARO_TEXT_FIELD(sendUserId)
-    KELVARO_TEXT_FIELD(sendUserName)
-    KELVARO_TEXT_FIELD(sendUserPic)
-    KELVARO_TEXT_FIELD(receiveId)
-    KELVARO_TEXT_FIELD(groupId)
-    KELVARO_TEXT_FIELD(groupName)
-    KELVARO_TEXT_FIELD(groupPic)
+    // The row a message makes of the conversation with partnerId, unread "0".
+    static ConversationRow fromMessage(const InboxMessage &message, const QString &partnerId,
+                                       const QString &partnerName);
 };
 
 // One line of a conversation as the chat-line store reads it back: thirteen columns, all text.

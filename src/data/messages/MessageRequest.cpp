@@ -148,18 +148,8 @@ void MessageRequest::saveMessage(const QList<InboxMessage> &messages)
             if (MessageStatusBar *banner = MessageStatusBar::sharedInstance())
                 banner->showStatusMessage(kNewMessageText);
 
-            ConversationRow row;
-            row.set(QStringLiteral("id"), message.id());
-            row.set(QStringLiteral("sendId"), message.sendUserId());
-            row.set(QStringLiteral("sendName"), message.sendUserName());
-            row.set(QStringLiteral("sendPic"), message.sendUserPic());
-            row.set(QStringLiteral("unReadCount"), QStringLiteral("0"));
-            row.set(QStringLiteral("newMessage"), message.content());
-            row.set(QStringLiteral("sendDate"), message.sendDate());
-            row.set(QStringLiteral("msgType"), message.msgType());
-            row.set(QStringLiteral("contentType"), message.text(QStringLiteral("contentType")));
-            row.set(QStringLiteral("friendId"), message.sendUserId());
-            row.set(QStringLiteral("friendName"), message.sendUserName());
+            ConversationRow row =
+                ConversationRow::fromMessage(message, message.sendUserId(), message.sendUserName());
             const bool chatOpen = !m_chatBoard.isNull();
             if (const std::optional<ConversationRow> found = store.hasMessage(row)) {
                 if (!chatOpen)

@@ -69,18 +69,7 @@ void MessageSender::file(InboxMessage &message, const QString &partnerId, const 
     message.set(QStringLiteral("friendName"), partnerName);
     ChatDB::sharedInstance()->insert(message);
 
-    ConversationRow row;
-    row.set(QStringLiteral("id"), message.id());
-    row.set(QStringLiteral("sendId"), message.sendUserId());
-    row.set(QStringLiteral("sendName"), message.sendUserName());
-    row.set(QStringLiteral("sendPic"), message.sendUserPic());
-    row.set(QStringLiteral("unReadCount"), QStringLiteral("0"));
-    row.set(QStringLiteral("newMessage"), message.content());
-    row.set(QStringLiteral("sendDate"), message.sendDate());
-    row.set(QStringLiteral("msgType"), message.msgType());
-    row.set(QStringLiteral("contentType"), message.text(QStringLiteral("contentType")));
-    row.set(QStringLiteral("friendId"), partnerId);
-    row.set(QStringLiteral("friendName"), partnerName);
+    const ConversationRow row = ConversationRow::fromMessage(message, partnerId, partnerName);
     MessageDB &store = *MessageDB::sharedInstance();
     if (store.hasMessage(row))
         store.update(row);
