@@ -1,0 +1,5 @@
+// The fuzz targets are built without the program's library: its media category, quiet below warnings
+// so that a run is not spent writing logs.
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcMedia, "kelvaro.media", QtWarningMsg)
