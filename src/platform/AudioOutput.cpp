@@ -10,6 +10,7 @@
 #include <QMediaDevices>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -152,23 +153,33 @@ AudioOutput::~AudioOutput()
 void AudioOutput::setCallback(const void *owner, Callback callback)
 {
     std::lock_guard lock(m_mutex);
-    m_owner = owner;
-    m_callback = std::move(callback);
+    std::erase_if(m_sources, [owner](const Source &source) { return source.owner == owner; });
+    m_sources.push_back({owner, std::move(callback)});
 }
 
 void AudioOutput::clearCallback(const void *owner)
 {
     std::lock_guard lock(m_mutex);
-    if (m_owner != owner)
-        return;
-    m_owner = nullptr;
-    m_callback = nullptr;
+    std::erase_if(m_sources, [owner](const Source &source) { return source.owner == owner; });
+}
+
+bool AudioOutput::hasCallback(const void *owner) const
+{
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_sources.begin(), m_sources.end(),
+                       [owner](const Source &source) { return source.owner == owner; });
 }
 
 const void *AudioOutput::callbackOwner() const
 {
     std::lock_guard lock(m_mutex);
-    return m_owner;
+    return m_sources.empty() ? nullptr : m_sources.back().owner;
+}
+
+int AudioOutput::callbackCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(m_sources.size());
 }
 
 void AudioOutput::play()
@@ -187,7 +198,8 @@ void AudioOutput::pause(const void *owner)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (m_owner && m_owner != owner)
+        if (std::any_of(m_sources.begin(), m_sources.end(),
+                        [owner](const Source &source) { return source.owner != owner; }))
             return;
     }
     m_playing = false;
@@ -204,11 +216,26 @@ bool AudioOutput::hasPulledWhatIsDue() const
 
 void AudioOutput::render(float *data, int frames, int channels)
 {
+    const size_t samples = size_t(frames) * size_t(channels);
     std::lock_guard lock(m_mutex);
-    if (m_playing && m_callback)
-        m_callback(data, frames, channels);
-    else
-        std::memset(data, 0, sizeof(float) * size_t(frames) * size_t(channels));
+    if (!m_playing || m_sources.empty()) {
+        std::memset(data, 0, sizeof(float) * samples);
+        return;
+    }
+    // One source, the usual case, fills the device's buffer itself.
+    m_sources.front().callback(data, frames, channels);
+    if (m_sources.size() == 1)
+        return;
+    if (m_mixBuffer.size() < samples)
+        m_mixBuffer.resize(samples);
+    for (size_t i = 1; i < m_sources.size(); ++i) {
+        m_sources[i].callback(m_mixBuffer.data(), frames, channels);
+        for (size_t s = 0; s < samples; ++s)
+            data[s] += m_mixBuffer[s];
+    }
+    // Two loud sources may sum past full scale: clipped here rather than by whatever the device does.
+    for (size_t s = 0; s < samples; ++s)
+        data[s] = std::clamp(data[s], -1.0f, 1.0f);
 }
 
 void AudioOutput::ensureThread()

@@ -7,18 +7,21 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // The one audio output of the process. It pulls interleaved 32-bit float samples through a single
 // callback on a thread of its own. Without a device, or when the device fails, a null sink keeps time
 // on Clock::steadyNs(): it calls the callback as a device would and throws the samples away. That is
 // real time, or the test's time when a test drives the clock, so sound keeps pace with the pictures.
 //
-// The callback is installed, called and cleared under one mutex, so once clearCallback() returns the
-// callback will not run again, and only the owner that installed it can clear it.
+// Several owners play at once (two voice notes, or a voice note beside a lesson): each installs a
+// callback of its own and the output mixes them. Callbacks are installed, called and cleared under one
+// mutex, so once clearCallback() returns that owner's callback will not run again, and only the owner
+// that installed a callback can clear it.
 class AudioOutput
 {
 public:
-    // Fills frames sample frames of channels interleaved floats.
+    // Fills frames sample frames of channels interleaved floats, every one of them (silence too).
     using Callback = std::function<void(float *data, int frames, int channels)>;
 
     static AudioOutput &instance();
@@ -28,12 +31,17 @@ public:
     int sampleRate() const { return m_sampleRate; }
     int channels() const { return m_channels; }
 
+    // Installs owner's callback beside the others, or replaces the one owner had.
     void setCallback(const void *owner, Callback callback);
-    // Does nothing unless owner installed the current callback.
+    // Removes owner's callback, if it has one; the others play on.
     void clearCallback(const void *owner);
+    bool hasCallback(const void *owner) const;
+    // The owner of the callback installed last of those still installed.
     const void *callbackOwner() const;
+    int callbackCount() const;
 
     void play();
+    // Stops the output unless another owner's callback is still installed.
     void pause(const void *owner);
     bool isPlaying() const { return m_playing.load(); }
     bool usesNullSink() const { return m_nullSink.load(); }
@@ -55,9 +63,14 @@ private:
 
     int m_sampleRate = 48000;
     int m_channels = 2;
+    struct Source
+    {
+        const void *owner;
+        Callback callback;
+    };
     mutable std::mutex m_mutex;
-    const void *m_owner = nullptr;
-    Callback m_callback;
+    std::vector<Source> m_sources;   // in the order installed
+    std::vector<float> m_mixBuffer;  // the pull side's, under m_mutex
     std::atomic<bool> m_playing{false};
     // Counts the starts from a pause, so the null sink starts afresh even after a pause too short for
     // its thread to see.

@@ -11,13 +11,13 @@
 HttpClient::HttpClient(QObject *context) : QObject(context) {}
 
 HttpClient *HttpClient::make(QObject *context, bool post, const QString &url, const Params &params,
-                             JsonReply onJson, RawSuccess onRaw, Failure onFailure)
+                             JsonReply onJson, RawSuccess onRaw, Failure onFailure, qint64 maxBytes)
 {
     auto *client = new HttpClient(context);
     client->m_onJson = std::move(onJson);
     client->m_onRaw = std::move(onRaw);
     client->m_onFailure = std::move(onFailure);
-    client->start(post, url, params);
+    client->start(post, url, params, maxBytes);
     return client;
 }
 
@@ -33,9 +33,10 @@ HttpClient *HttpClient::post(QObject *context, const QString &url, const Params 
     return make(context, true, url, params, std::move(onReply), {}, std::move(onFailure));
 }
 
-HttpClient *HttpClient::getRaw(QObject *context, const QString &url, RawSuccess onSuccess, Failure onFailure)
+HttpClient *HttpClient::getRaw(QObject *context, const QString &url, RawSuccess onSuccess, Failure onFailure,
+                               qint64 maxBytes)
 {
-    return make(context, false, url, {}, {}, std::move(onSuccess), std::move(onFailure));
+    return make(context, false, url, {}, {}, std::move(onSuccess), std::move(onFailure), maxBytes);
 }
 
 bool HttpClient::isJsonContentType(const QByteArray &contentType)
@@ -45,7 +46,7 @@ bool HttpClient::isJsonContentType(const QByteArray &contentType)
            || type == "text/javascript" || type == "text/html";
 }
 
-void HttpClient::start(bool post, const QString &url, const Params &params)
+void HttpClient::start(bool post, const QString &url, const Params &params, qint64 maxBytes)
 {
     QUrl target(url);
     const QByteArray form = HttpRequest::encodeForm(params);
@@ -69,7 +70,7 @@ void HttpClient::start(bool post, const QString &url, const Params &params)
     }
     // The reply belongs to this client: if the context goes first, the reply is aborted unheard.
     reply->setParent(this);
-    ReplyBody::attach(reply, ReplyBody::kJsonMaxBytes);
+    ReplyBody::attach(reply, maxBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Record.h"
+#include "platform/ReplyBody.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,17 +34,18 @@ public:
                            JsonReply onReply, Failure onFailure = {});
     static HttpClient *post(QObject *context, const QString &url, const Params &params,
                             JsonReply onReply, Failure onFailure = {});
-    // The body's bytes as they came, whatever their type.
+    // The body's bytes as they came, whatever their type; a body over maxBytes fails the call.
     static HttpClient *getRaw(QObject *context, const QString &url, RawSuccess onSuccess,
-                              Failure onFailure = {});
+                              Failure onFailure = {}, qint64 maxBytes = ReplyBody::kJsonMaxBytes);
 
     static bool isJsonContentType(const QByteArray &contentType);
 
 private:
     explicit HttpClient(QObject *context);
     static HttpClient *make(QObject *context, bool post, const QString &url, const Params &params,
-                            JsonReply onJson, RawSuccess onRaw, Failure onFailure);
-    void start(bool post, const QString &url, const Params &params);
+                            JsonReply onJson, RawSuccess onRaw, Failure onFailure,
+                            qint64 maxBytes = ReplyBody::kJsonMaxBytes);
+    void start(bool post, const QString &url, const Params &params, qint64 maxBytes);
     void finish(QNetworkReply *reply);
 
     JsonReply m_onJson;

@@ -19,6 +19,7 @@ private slots:
 
     void nullSinkPullsOnTheClocksTime();
     void withoutACallbackItPlaysSilence();
+    void sourcesPlayTogether();
 };
 
 void TestAudioOutput::initTestCase()
@@ -82,6 +83,54 @@ void TestAudioOutput::withoutACallbackItPlaysSilence()
     std::vector<float> samples(64 * 2, 1.0f);
     output.render(samples.data(), 64, 2);
     QVERIFY(std::all_of(samples.begin(), samples.end(), [](float sample) { return sample == 0.0f; }));
+}
+
+void TestAudioOutput::sourcesPlayTogether()
+{
+    AudioOutput &output = AudioOutput::instance();
+    const qint64 rate = output.sampleRate();
+    int other = 0;   // a second owner
+    std::atomic<qint64> first{0};
+    std::atomic<qint64> second{0};
+    output.setCallback(this, [&first](float *data, int frames, int channels) {
+        std::fill(data, data + frames * channels, 0.25f);
+        first += frames;
+    });
+    output.setCallback(&other, [&second](float *data, int frames, int channels) {
+        std::fill(data, data + frames * channels, 0.5f);
+        second += frames;
+    });
+    QCOMPARE(output.callbackCount(), 2);
+    output.play();
+    QTRY_VERIFY(output.hasPulledWhatIsDue());
+    Clock::advance(500);
+    QTRY_VERIFY(output.hasPulledWhatIsDue());
+    QCOMPARE(first.load(), 1024 + rate / 2);
+    QCOMPARE(second.load(), 1024 + rate / 2);
+    std::vector<float> samples(16 * 2, 0.0f);
+    output.render(samples.data(), 16, 2);
+    QVERIFY(std::all_of(samples.begin(), samples.end(), [](float sample) { return sample == 0.75f; }));
+
+    // A pause by one owner does not silence the other; removing one leaves the other playing.
+    output.pause(&other);
+    QVERIFY(output.isPlaying());
+    output.clearCallback(&other);
+    QVERIFY(output.hasCallback(this));
+    QVERIFY(!output.hasCallback(&other));
+    const qint64 secondBefore = second.load();
+    Clock::advance(250);
+    QTRY_VERIFY(output.hasPulledWhatIsDue());
+    QCOMPARE(first.load(), 1024 + rate / 2 + rate / 4 + 16);
+    QCOMPARE(second.load(), secondBefore);
+    output.render(samples.data(), 16, 2);
+    QVERIFY(std::all_of(samples.begin(), samples.end(), [](float sample) { return sample == 0.25f; }));
+
+    // Loud sources together are clipped at full scale.
+    output.setCallback(&other, [](float *data, int frames, int channels) { std::fill(data, data + frames * channels, 0.9f); });
+    output.setCallback(this, [](float *data, int frames, int channels) { std::fill(data, data + frames * channels, 0.9f); });
+    output.render(samples.data(), 16, 2);
+    QVERIFY(std::all_of(samples.begin(), samples.end(), [](float sample) { return sample == 1.0f; }));
+    output.clearCallback(&other);
 }
 
 QTEST_GUILESS_MAIN(TestAudioOutput)

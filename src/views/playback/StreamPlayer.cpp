@@ -259,7 +259,7 @@ void StreamPlayer::enableAudio(bool on)
             m_frames.fillAudio(data, frames, channels, m_moviePosition, m_buffered.load());
         });
         output.play();
-    } else if (output.callbackOwner() == this) {
+    } else if (output.hasCallback(this)) {
         output.pause(this);
         output.clearCallback(this);
     }
