@@ -74,6 +74,11 @@ QString Settings::nmeaFile()
     return value(QStringLiteral("NMEA_FILE")).trimmed();
 }
 
+QString Settings::micFile()
+{
+    return value(QStringLiteral("MIC_FILE")).trimmed();
+}
+
 QString Settings::wifiBssid()
 {
     return value(QStringLiteral("WIFI_BSSID")).trimmed();

@@ -15,6 +15,7 @@ public:
     static QString bindingUrl();   // empty: the binding request is skipped
     static QString smsSignKey();   // empty or malformed: SMS requests are refused
     static QString nmeaFile();
+    static QString micFile();      // empty: the default input device
     static QString wifiBssid();    // empty: ask NetworkManager; "none": no Wi-Fi
     static QString deviceModel();  // empty: the built-in model
     static QString carrier();      // "<network code>:<name>"; empty: the built-in one; "none": no SIM
