@@ -1,5 +1,6 @@
 #include "DemoCourse.h"
 #include "DemoSchool.h"
+#include "DemoServer.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -110,7 +111,7 @@ public:
             {{QStringLiteral("10007"), QStringLiteral("借我看看[偷笑]")}});
         add(today, QStringLiteral("10002"), QStringLiteral("语音笔记"), 8, {}, 6, now.addSecs(-20 * 60), {});
         add(today, QStringLiteral("10021"), QStringLiteral("顺序表按下标访问是O(1)，插入删除平均要移动一半的元素；链表正好相反。"),
-            0, {}, 0, now.addSecs(-10 * 60),
+            8, {}, 0, now.addSecs(-10 * 60),
             {{QStringLiteral("10034"), QStringLiteral("总结得好[好的]")},
              {QStringLiteral("10013"), QStringLiteral("补充：链表的每个结点还要多存一个指针[思考]")},
              {QStringLiteral("10021"), QStringLiteral("[握手]")}});
@@ -210,7 +211,10 @@ public:
                 {"courseName", DemoCourse::kCourseName},
                 {"courseSchedId", m_course->lectureId(note.orderNum)},
                 {"content", note.content},
-                {"voiceRecordUrl", note.voiceSeconds > 0 ? m_course->url(QStringLiteral("files/demo/voice-1.amr")) : QString()},
+                // Alternate notes carry the recording as a phone or as an Android phone uploads it.
+                {"voiceRecordUrl", note.voiceSeconds > 0 ? m_course->url(note.id % 2 ? QStringLiteral("files/demo/voice-1.amr")
+                                                                                      : QStringLiteral("files/demo/voice-1.3gp"))
+                                                         : QString()},
                 {"voiceRecordTime", note.voiceSeconds > 0 ? QString::number(note.voiceSeconds) : QString()},
                 {"createDate", note.created.toString(kDateFormat)},
                 {"pics", pics},
@@ -261,13 +265,6 @@ FakeReply page(const QList<T> &items, const RecordedRequest &request, ToJson toJ
     if (list.isEmpty())
         return DemoSchool::nothingFound();
     return FakeReply::envelope(list);
-}
-
-// A silent AMR-NB recording: the demo has no encoder, and "no data" frames are valid speech frames
-// for every decoder, 50 to the second.
-QByteArray silentAmr(int seconds)
-{
-    return QByteArray("#!AMR\n") + QByteArray(seconds * 50, '\x7C');
 }
 
 FakeReply missingNote()
@@ -339,11 +336,19 @@ void registerCourseNoteHandlers(DemoSchool &school, std::shared_ptr<const DemoCo
         return FakeReply::envelope(QJsonObject{});
     });
 
-    const QByteArray voice = silentAmr(8);
-    school.add(QStringLiteral("files/demo/voice-1.amr"), [voice](const RecordedRequest &) {
-        FakeReply reply;
-        reply.contentType = "audio/amr";
-        reply.body = voice;
-        return reply;
-    });
+    // Chinese speech, made by tools/voice-generator with our own encoder; read at each request.
+    DemoServer &server = school.server();
+    for (const char *suffix : {"amr", "3gp"}) {
+        const QString path = QStringLiteral("files/demo/voice-1.") + QLatin1String(suffix);
+        const QByteArray type = QByteArray("audio/") + (qstrcmp(suffix, "amr") == 0 ? "amr" : "3gpp");
+        school.add(path, [&server, path, type](const RecordedRequest &) {
+            const std::optional<QByteArray> voice = server.dataFile(QStringLiteral("school/") + path);
+            if (!voice)
+                return FakeReply::httpStatus(404);
+            FakeReply reply;
+            reply.contentType = type;
+            reply.body = *voice;
+            return reply;
+        });
+    }
 }

@@ -3,6 +3,7 @@
 #include "support/TestHome.h"
 #include "support/TestVoice.h"
 
+#include <QFile>
 #include <QTest>
 #include <QtEndian>
 
@@ -53,6 +54,7 @@ private slots:
     void edgeCases();
     void wavSizesStayWithin32Bits();
     void loudStereoIsAveragedWithoutWrapping();
+    void theDemoSpeechDecodesInBothForms();
 
 private:
     TestHome m_home;
@@ -240,6 +242,20 @@ void TestVoiceConversion::loudStereoIsAveragedWithoutWrapping()
     QCOMPARE(readPcmFrame(samples, reinterpret_cast<const uchar *>(source.constData()), 2, 16), 640);
     QCOMPARE(samples[0], short(30000));
     QCOMPARE(samples[1], short(0));
+}
+
+// The committed demo recordings: 7.5 s of speech, the 3GP holding the very frames of the AMR file.
+void TestVoiceConversion::theDemoSpeechDecodesInBothForms()
+{
+    QFile amrFile(QStringLiteral(KELVARO_DEMO_VOICE ".amr"));
+    QFile threeGpFile(QStringLiteral(KELVARO_DEMO_VOICE ".3gp"));
+    QVERIFY(amrFile.open(QIODevice::ReadOnly) && threeGpFile.open(QIODevice::ReadOnly));
+    const std::optional<QByteArray> fromAmr = VoiceConversion::decodeAmrToWav(amrFile.readAll());
+    const std::optional<QByteArray> fromThreeGp = VoiceConversion::decodeAmrToWav(threeGpFile.readAll());
+    QVERIFY(fromAmr && fromThreeGp);
+    QCOMPARE(*fromThreeGp, *fromAmr);
+    const qsizetype frames = (fromAmr->size() - 48) / 320;
+    QVERIFY2(frames >= 370 && frames <= 380, qPrintable(QString::number(frames)));
 }
 
 QTEST_GUILESS_MAIN(TestVoiceConversion)
