@@ -9,7 +9,7 @@
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "views/messages/MessageStatusBar.h"
+#include "widgets/MessageStatusBar.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

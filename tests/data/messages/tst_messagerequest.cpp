@@ -9,7 +9,7 @@
 #include "support/PhoneWindow.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
-#include "views/messages/MessageStatusBar.h"
+#include "widgets/MessageStatusBar.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "views/messages/MessageStatusBar.h"
+#include "widgets/MessageStatusBar.h"
 
 #include "platform/ClockAnimation.h"
 #include "platform/OverlayLayer.h"
