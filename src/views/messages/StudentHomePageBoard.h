@@ -13,6 +13,12 @@ public:
     explicit StudentHomePageBoard(QWidget *parent = nullptr)
         : StandInBoard(QStringLiteral("我的笔记"), Pushed, parent)
     {
+        // Someone else's page (a friend request from the messages) is titled with their name.
+        onEvent(WILL_APPEAR, [this](const UiSignal &) {
+            const QString name = m_dictMessage.text(QStringLiteral("friendName"));
+            if (!name.isEmpty())
+                setTitle(name);
+        });
     }
     void setDictUser(const Record &user) { m_dictUser = user; }
     Record dictUser() const { return m_dictUser; }
