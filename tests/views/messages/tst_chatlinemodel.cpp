@@ -8,9 +8,9 @@
 namespace {
 
 // "time|contentType|content" → a line from the partner.
-ChatLine line(const QString &spec, const QString &from = QStringLiteral("77"))
+ChatLine line(const QString &fields, const QString &from = QStringLiteral("77"))
 {
-    const QStringList parts = spec.split(u'|');
+    const QStringList parts = fields.split(u'|');
     ChatLine made;
     made.set("id", "l-" + parts.at(0));
     made.set("sendDate", "20261213 " + parts.at(0));
@@ -69,8 +69,8 @@ private slots:
         QFETCH(QList<int>, heights);
         QFETCH(QList<bool>, timeRows);
         QList<ChatLine> records;
-        for (const QString &spec : lines)
-            records.append(line(spec));
+        for (const QString &fields : lines)
+            records.append(line(fields));
 
         ChatLineModel loaded;
         loaded.setLines(records);
