@@ -77,14 +77,24 @@ public:
     Record info() const { return record(QStringLiteral("INFO")); }
 };
 
-// A comment under a course note; the note rows keep its measured height in commentHeight.
+// A comment under a course note or a public-account post. Notes' comments name their author in the
+// commentUser... fields, posts' comments in userId, userNickName and userPicUrl; the rows keep the
+// measured text height in commentHeight and the row height in height ("%f" text).
 class CommentRecord : public Record
 {
 public:
     KELVARO_RECORD_KIND(CommentRecord)
-    KELVARO_TEXT_FIELD(commentUserName)
+    KELVARO_TEXT_FIELD(id)
     KELVARO_TEXT_FIELD(content)
+    KELVARO_TEXT_FIELD(createDate)
+    KELVARO_TEXT_FIELD(commentUserId)
+    KELVARO_TEXT_FIELD(commentUserName)
+    KELVARO_TEXT_FIELD(commentUserPicUrl)
+    KELVARO_TEXT_FIELD(userId)
+    KELVARO_TEXT_FIELD(userNickName)
+    KELVARO_TEXT_FIELD(userPicUrl)
     KELVARO_TEXT_FIELD(commentHeight)
+    KELVARO_TEXT_FIELD(height)
 };
 
 // A course note; the note rows keep its measured height in height.
@@ -93,6 +103,7 @@ class CourseNoteRecord : public Record
 public:
     KELVARO_RECORD_KIND(CourseNoteRecord)
     KELVARO_TEXT_FIELD(id)
+    KELVARO_TEXT_FIELD(noteId)
     KELVARO_TEXT_FIELD(userId)
     KELVARO_TEXT_FIELD(userNickName)
     KELVARO_TEXT_FIELD(userPicUrl)
@@ -108,4 +119,19 @@ public:
     KELVARO_TEXT_FIELD(height)
     RecordList pics() const { return list(QStringLiteral("pics")); }
     RecordList comments() const { return list(QStringLiteral("comments")); }
+
+    // The identifier its comments go under: noteId when present and not zero, else id.
+    QString commentNoteId() const
+    {
+        return integer(QStringLiteral("noteId")) != 0 ? noteId() : id();
+    }
 };
+
+namespace RecordCounts {
+// Counts the screens write back into shared records (commentNum, praiseNum) go as "%d" text, read
+// from either a number or a text.
+inline void add(Record record, const QString &key, int delta)
+{
+    record.set(key, QString::number(record.integer(key) + delta));
+}
+} // namespace RecordCounts

@@ -1,5 +1,6 @@
 #include "views/account/AccountForms.h"
 
+#include "core/BlankText.h"
 #include "platform/ImageStore.h"
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
@@ -33,14 +34,7 @@ QLabel *edgePicture(QLineEdit *input, const QString &image, int width)
 
 QString trimBlanks(const QString &text)
 {
-    auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
+    return BlankText::trimSpacesAndTabs(text);
 }
 
 QString newPasswordRefusal(const QString &password, const QString &confirm)
