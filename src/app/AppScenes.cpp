@@ -54,6 +54,8 @@
 #include "views/social/AddClipNoteBoard.h"
 #include "views/social/NotesBoard.h"
 #include "views/social/PublicBoard.h"
+#include "views/social/PublicCreateSuccessBoard.h"
+#include "views/social/PublishBoard.h"
 #include "views/social/CommentListBoard.h"
 #include "views/social/PublishMediaBoard.h"
 
@@ -98,6 +100,8 @@ void registerScreens()
     inCode<PersonalCenterViewController>(SceneNames::PersonalCenterViewController);
     inCode<PrivacySettingBoard>(SceneNames::PrivacySettingBoard);
     inCode<PublicBoard>(SceneNames::PublicBoard);
+    inCode<PublicCreateSuccessBoard>(SceneNames::PublicCreateSuccessBoard);
+    inCode<PublishBoard>(SceneNames::PublishBoard);
     inCode<PublishMediaBoard>(SceneNames::PublishMediaBoard);
     inCode<CommentListBoard>(SceneNames::CommentListBoard);
     inCode<QVPlaybackCourseViewController>(SceneNames::QVPlaybackCourseViewController);

@@ -16,6 +16,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerEntryHandlers(*this);
     registerAccountHandlers(*this);
     registerPlaybackHandlers(*this);
+    registerPublicPublishHandlers(*this);
     const auto course = std::make_shared<DemoCourse>(server);
     registerTimetableHandlers(*this, course);
     registerCourseHandlers(*this, course);

@@ -37,6 +37,7 @@ void registerUploadHandlers(DemoSchool &school);   // DemoUploads.cpp: pictures 
 void registerEntryHandlers(DemoSchool &school);    // DemoEntry.cpp: identity check, login, registration
 void registerAccountHandlers(DemoSchool &school);  // DemoAccount.cpp: settings, profile, credits
 void registerPlaybackHandlers(DemoSchool &school); // DemoPlayback.cpp: recorded-lesson addresses
+void registerPublicPublishHandlers(DemoSchool &school); // DemoPublicPublish.cpp: posting, applying for an account
 // DemoTimetable.cpp: timetable, socket, check-in; today's first lecture is one of the course's.
 void registerTimetableHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course);
 // DemoCourse.cpp: the course's lectures, rating, recorded lessons, handouts and the credits report.
