@@ -48,6 +48,7 @@
 #include "views/liveclass/WrongListBoard.h"
 #include "views/messages/ChatBoard.h"
 #include "views/messages/CommunicationBoard.h"
+#include "views/messages/SearchUserBoard.h"
 #include "views/messages/StudentHomePageBoard.h"
 #include "views/messages/StudentListBoard.h"
 #include "views/playback/QVPlaybackCourseViewController.h"
@@ -108,6 +109,7 @@ void registerScreens()
     inCode<RankingViewController>(SceneNames::RankingViewController);
     inCode<ResetPasswordBoard>(SceneNames::ResetPasswordBoard);
     inCode<ResetPasswordSuccessBoard>(SceneNames::ResetPasswordSuccessBoard);
+    inCode<SearchUserBoard>(SceneNames::SearchUserBoard);
     inCode<SettingBoard>(SceneNames::SettingBoard);
     inCode<SignupBoard>(SceneNames::SignupBoard);
     inCode<StudentHomePageBoard>(SceneNames::StudentHomePageBoard);

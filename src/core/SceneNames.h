@@ -41,6 +41,7 @@ inline const QString QVPlaybackCourseViewController = QStringLiteral("QVPlayback
 inline const QString RankingViewController = QStringLiteral("RankingViewController");
 inline const QString ResetPasswordBoard = QStringLiteral("ResetPasswordBoard");
 inline const QString ResetPasswordSuccessBoard = QStringLiteral("ResetPasswordSuccessBoard");
+inline const QString SearchUserBoard = QStringLiteral("SearchUserBoard");
 inline const QString SettingBoard = QStringLiteral("SettingBoard");
 inline const QString SignupBoard = QStringLiteral("SignupBoard");
 inline const QString StudentListBoard = QStringLiteral("StudentListBoard");

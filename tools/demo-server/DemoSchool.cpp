@@ -23,6 +23,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerCourseNoteHandlers(*this, course);
     registerMyCourseHandlers(*this, course);
     registerCoursePictureHandlers(*this);
+    registerContactHandlers(*this, course);
     registerAttendanceHandlers(*this);
     registerRoomHandlers(*this);
     registerExamHandlers(*this);

@@ -46,6 +46,8 @@ void registerCourseNoteHandlers(DemoSchool &school, std::shared_ptr<const DemoCo
 // DemoMyCourses.cpp: my courses, the teachers' course pages, a course's lectures, the friend request.
 void registerMyCourseHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course);
 void registerCoursePictureHandlers(DemoSchool &school); // DemoCoursePictures.cpp: avatars, note pictures
+// DemoContacts.cpp: friend lists and deletion, user search, the classmates grid.
+void registerContactHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course);
 void registerAttendanceHandlers(DemoSchool &school); // DemoAttendance.cpp: roll call, check-in history
 QString missedCheckins(const QString &courseId);      // DemoAttendance.cpp: the history's missed count
 void registerRoomHandlers(DemoSchool &school);     // DemoRooms.cpp: teaching periods and free rooms

@@ -10,7 +10,7 @@
 #include "platform/StretchablePixmap.h"
 #include "views/account/SchoolRowDelegate.h"
 #include "views/account/SchoolSectionModel.h"
-#include "views/account/SectionIndexStrip.h"
+#include "widgets/SectionIndexStrip.h"
 #include "views/account/ZVRSchoolSearchResultViewController.h"
 #include "widgets/BarButtonItem.h"
 

@@ -4,9 +4,8 @@
 #include "platform/ScreenStack.h"
 #include "platform/SegmentBar.h"
 #include "views/messages/MessageView.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
+#include "views/messages/StudentListView.h"
+#include "views/messages/TeacherListView.h"
 
 namespace {
 
@@ -37,10 +36,10 @@ CommunicationBoard::CommunicationBoard(QWidget *parent) : BaseBoard(parent)
             showMessages();
         } else if (name == MY_STUDENT) {
             hideKeyboards();
-            showFriendsPage(m_viewStudent, kStudents);
+            showFriendsPage(m_viewStudent);
         } else if (name == MY_TEACHER) {
             hideKeyboards();
-            showFriendsPage(m_viewTeacher, kTeachers);
+            showFriendsPage(m_viewTeacher);
         } else if (name == HIDE) {
             hideKeyboards();
         }
@@ -87,32 +86,25 @@ void CommunicationBoard::showMessages()
     m_viewMessage->raise();
 }
 
-QWidget *CommunicationBoard::showFriendsPage(QWidget *&page, const QString &title)
+// Built at the first choice of its segment, asked for its list again at every later one.
+template <typename Page>
+void CommunicationBoard::showFriendsPage(Page *&page)
 {
     if (!page) {
-        page = new QWidget(this);
-        page->setObjectName(title);
+        page = new Page(this);
         page->setGeometry(pageFrame());
-        page->setAutoFillBackground(true);
-        QPalette palette = page->palette();
-        palette.setColor(QPalette::Window, backgroundGrey());
-        page->setPalette(palette);
-        auto *layout = new QVBoxLayout(page);
-        auto *label = new QLabel(QStringLiteral("%1\n即将开放").arg(title), page);
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150); font-size: 16px;"));
-        layout->addWidget(label);
+        page->loadContent();
+    } else {
+        page->refresh();
     }
     page->show();
     page->raise();
-    return page;
 }
 
 void CommunicationBoard::hideKeyboards()
 {
-    // The friend pages' search fields will give up the keyboard here; the stand-ins have none.
-    for (QWidget *page : {m_viewStudent, m_viewTeacher}) {
-        if (page && page->focusWidget())
-            page->focusWidget()->clearFocus();
-    }
+    if (m_viewStudent)
+        m_viewStudent->hideKeyboard();
+    if (m_viewTeacher)
+        m_viewTeacher->hideKeyboard();
 }

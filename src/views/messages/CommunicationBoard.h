@@ -4,6 +4,8 @@
 
 class MessageView;
 class SegmentBar;
+class StudentListView;
+class TeacherListView;
 
 // "交流", the messages tab: a segment bar over three pages that lie in the same place, the
 // conversation list, the classmate friends and the teacher friends. Each page is built the first
@@ -27,20 +29,20 @@ public:
 
     SegmentBar *segment() const { return m_segment; }
     MessageView *viewMessage() const { return m_viewMessage; }
-    // Until the friend lists are built, each holds its place with its title.
-    QWidget *viewStudent() const { return m_viewStudent; }
-    QWidget *viewTeacher() const { return m_viewTeacher; }
+    StudentListView *viewStudent() const { return m_viewStudent; }
+    TeacherListView *viewTeacher() const { return m_viewTeacher; }
     QRect pageFrame() const;
 
 private:
     void createViews();
     void showMessages();
-    QWidget *showFriendsPage(QWidget *&page, const QString &title);
+    template <typename Page>
+    void showFriendsPage(Page *&page);
     void hideKeyboards();
 
     SegmentBar *m_segment = nullptr;
     // Children of the screen, kept for its life once built.
     MessageView *m_viewMessage = nullptr;
-    QWidget *m_viewStudent = nullptr;
-    QWidget *m_viewTeacher = nullptr;
+    StudentListView *m_viewStudent = nullptr;
+    TeacherListView *m_viewTeacher = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "platform/ScreenStack.h"
 #include "support/PhoneWindow.h"
 #include "views/account/SchoolSectionModel.h"
-#include "views/account/SectionIndexStrip.h"
+#include "widgets/SectionIndexStrip.h"
 #include "views/account/ZVRSchoolChooseViewController.h"
 #include "views/account/ZVRSchoolSearchResultViewController.h"
 

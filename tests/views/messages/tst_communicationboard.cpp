@@ -4,6 +4,8 @@
 #include "views/messages/CommunicationBoard.h"
 #include "views/messages/MessageView.h"
 #include "views/messages/MessagesBench.h"
+#include "views/messages/StudentListView.h"
+#include "views/messages/TeacherListView.h"
 
 #include <QAbstractButton>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "views/account/SectionIndexStrip.h"
+#include "widgets/SectionIndexStrip.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
