@@ -1,4 +1,4 @@
-#include "views/classroom/NoteCommentBar.h"
+#include "widgets/NoteCommentBar.h"
 
 #include "core/FaceText.h"
 #include "platform/ClockAnimation.h"

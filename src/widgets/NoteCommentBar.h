@@ -8,10 +8,11 @@ class FaceSelectOwner;
 class FaceSelectView;
 class SignalTextView;
 
-// The lecture screen's comment bar: the face button, the input and the send button, with the face
-// picker that stands in for the keyboard. The screen makes it on first use and reacts to its signals
-// (the screen's FACE and SEND_COMMENT; Enter in the input sends too). The bar sits above the keyboard
-// or the face picker; while it shows, a tap elsewhere on the screen sends the screen's HIDE.
+// The comment bar of the lecture screen and the comment screen: the face button, the input and the
+// send button, with the face picker that stands in for the keyboard. The screen makes it on first use
+// and reacts to its signals (the screen's FACE and SEND_COMMENT; Enter in the input sends too unless
+// the screen gives it back its line break). The bar sits above the keyboard or the face picker; while
+// it shows, a tap elsewhere on the screen sends the screen's HIDE, which a screen may leave untaken.
 class NoteCommentBar : public QWidget
 {
     Q_OBJECT
