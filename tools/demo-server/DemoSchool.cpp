@@ -24,6 +24,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerCoursePictureHandlers(*this);
     registerAttendanceHandlers(*this);
     registerRoomHandlers(*this);
+    registerNoticeHandlers(*this);
     registerExamHandlers(*this);
     // The poll remembers what it has handed out to whom, for the whole run.
     const auto messages = std::make_shared<DemoMessages>(
