@@ -45,6 +45,16 @@ QStringList askedOffsets(const FakeHttpServer &server)
     return offsets;
 }
 
+// A text that takes just the given number of lines at the card's text width: one character onto the last.
+QString wrapping(int lines, const QFont &font)
+{
+    if (lines == 0)
+        return {};
+    // One short of what fits, whichever way the layout rounds the advances.
+    const int perLine = int(NotesCell::kTextWidth / QFontMetricsF(font).horizontalAdvance(QChar(u'通'))) - 1;
+    return QString(perLine * (lines - 1) + 1, QChar(u'通'));
+}
+
 int lines(int textHeight, const QFont &font)
 {
     return qRound(double(textHeight) / QFontMetrics(font).lineSpacing());
@@ -77,23 +87,20 @@ private slots:
 
     void cardIsAsTallAsItsTexts_data()
     {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("description");
         QTest::addColumn<int>("titleLines");
         QTest::addColumn<int>("descriptionLines");
-        const QString line = QStringLiteral("关于二〇二六年寒假学生离校安排的通知公告内容说明文字");
-        QTest::newRow("one line each") << "放假通知" << "寒假放假安排" << 1 << 1;
-        QTest::newRow("long title") << line + line << "寒假放假安排" << 4 << 1;
-        QTest::newRow("long summary") << "放假通知" << line + line + line << 1 << 5;
-        QTest::newRow("no summary") << "放假通知" << "" << 1 << 0;
+        QTest::newRow("one line each") << 1 << 1;
+        QTest::newRow("long title") << 3 << 1;
+        QTest::newRow("long summary") << 1 << 4;
+        QTest::newRow("no summary") << 1 << 0;
     }
 
     void cardIsAsTallAsItsTexts()
     {
-        QFETCH(QString, title);
-        QFETCH(QString, description);
         QFETCH(int, titleLines);
         QFETCH(int, descriptionLines);
+        const QString title = wrapping(titleLines, NotesCell::titleFont());
+        const QString description = wrapping(descriptionLines, NotesCell::contentFont());
         m_bench.server.setReply(kList, FakeReply::envelope(QJsonArray{notice("N1", title, description)}));
         NotesBoard *board = open();
         QCOMPARE(board->table()->rowCount(), 1);
