@@ -54,6 +54,7 @@
 #include "views/playback/QVPlaybackCourseViewController.h"
 #include "views/social/AddClipNoteBoard.h"
 #include "views/social/NotesBoard.h"
+#include "views/social/NotesDetailBoard.h"
 #include "views/social/PublicBoard.h"
 #include "views/social/PublicCreateSuccessBoard.h"
 #include "views/social/PublishBoard.h"
@@ -98,6 +99,7 @@ void registerScreens()
     inCode<MeBoard>(SceneNames::MeBoard);
     inCode<MyCheckinBoard>(SceneNames::MyCheckinBoard);
     inCode<NotesBoard>(SceneNames::NotesBoard);
+    inCode<NotesDetailBoard>(SceneNames::NotesDetailBoard);
     inCode<PersonalCenterViewController>(SceneNames::PersonalCenterViewController);
     inCode<PrivacySettingBoard>(SceneNames::PrivacySettingBoard);
     inCode<PublicBoard>(SceneNames::PublicBoard);

@@ -31,6 +31,7 @@ inline const QString LoginBoard = QStringLiteral("LoginBoard");
 inline const QString MeBoard = QStringLiteral("MeBoard");
 inline const QString MyCheckinBoard = QStringLiteral("MyCheckinBoard");
 inline const QString NotesBoard = QStringLiteral("NotesBoard");
+inline const QString NotesDetailBoard = QStringLiteral("NotesDetailBoard");
 inline const QString PersonalCenterViewController = QStringLiteral("PersonalCenterViewController");
 inline const QString PrivacySettingBoard = QStringLiteral("PrivacySettingBoard");
 inline const QString PublicBoard = QStringLiteral("PublicBoard");

@@ -31,7 +31,7 @@ private slots:
             SceneNames::CommentListBoard, SceneNames::CommunicationBoard, SceneNames::CurriculumBoard,
             SceneNames::EnterCodeBoard, SceneNames::ErrorExplainBoard, SceneNames::FeedbackBoard,
             SceneNames::FindPasswordBoard, SceneNames::GlodRuleViewController, SceneNames::LoginBoard,
-            SceneNames::MeBoard, SceneNames::MyCheckinBoard, SceneNames::NotesBoard,
+            SceneNames::MeBoard, SceneNames::MyCheckinBoard, SceneNames::NotesBoard, SceneNames::NotesDetailBoard,
             SceneNames::PersonalCenterViewController, SceneNames::PrivacySettingBoard, SceneNames::PublicBoard,
             SceneNames::PublicCreateSuccessBoard, SceneNames::PublishBoard,
             SceneNames::PublishMediaBoard,

@@ -26,6 +26,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerContactHandlers(*this, course);
     registerAttendanceHandlers(*this);
     registerRoomHandlers(*this);
+    registerNoticeHandlers(*this);
     registerExamHandlers(*this);
     // The poll remembers what it has handed out to whom, for the whole run.
     const auto messages = std::make_shared<DemoMessages>(

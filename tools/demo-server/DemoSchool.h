@@ -51,6 +51,7 @@ void registerContactHandlers(DemoSchool &school, std::shared_ptr<const DemoCours
 void registerAttendanceHandlers(DemoSchool &school); // DemoAttendance.cpp: roll call, check-in history
 QString missedCheckins(const QString &courseId);      // DemoAttendance.cpp: the history's missed count
 void registerRoomHandlers(DemoSchool &school);     // DemoRooms.cpp: teaching periods and free rooms
+void registerNoticeHandlers(DemoSchool &school);   // DemoNotices.cpp: the school's notices and their pages
 // DemoExams.cpp: the class test's page and answers, answer cards, explanations, statistics, wrong answers.
 void registerExamHandlers(DemoSchool &school);
 // DemoQuestions.cpp: the class questions' pages and answers; questionType tells the type the
