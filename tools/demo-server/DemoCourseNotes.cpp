@@ -308,11 +308,6 @@ bool isAmr(const QByteArray &bytes)
 
 FakeReply addNote(NoteStore &store, SentVoices &voices, const QString &base, const RecordedRequest &request)
 {
-    if (request.field(QStringLiteral("courseId")) != DemoCourse::kCourseId)
-        return FakeReply::failure(1, QStringLiteral("没有这门课程"));
-    const int orderNum = store.course().orderNumOf(request.field(QStringLiteral("courseSchedId")));
-    if (orderNum == 0)
-        return FakeReply::failure(1, QStringLiteral("没有这次课"));
     const auto file = std::find_if(request.files.cbegin(), request.files.cend(),
                                    [](const UploadedFile &part) { return part.fieldName == QLatin1String("file"); });
     const bool withVoice = file != request.files.cend();
@@ -323,6 +318,12 @@ FakeReply addNote(NoteStore &store, SentVoices &voices, const QString &base, con
     if (content.trimmed().isEmpty() && !withVoice && picIds.isEmpty())
         return FakeReply::failure(1, QStringLiteral("笔记内容不能为空"));
 
+    // The demo keeps notes for its one course; a note on another course's lecture is taken and let go.
+    const int orderNum = request.field(QStringLiteral("courseId")) == DemoCourse::kCourseId
+                             ? store.course().orderNumOf(request.field(QStringLiteral("courseSchedId")))
+                             : 0;
+    if (orderNum == 0)
+        return FakeReply::envelope(QJsonObject{});
     Note &note = store.write(orderNum, requester(request), content,
                              withVoice ? std::max(1, request.field(QStringLiteral("voiceTime")).toInt()) : 0);
     for (const QString &id : picIds.first(std::min<qsizetype>(picIds.size(), 9))) {

@@ -57,8 +57,13 @@ NotePictureStrip::NotePictureStrip(const QString &declaringClass, const QString 
 
 void NotePictureStrip::setImages(const QList<QImage> &images)
 {
-    qDeleteAll(m_tiles);
-    qDeleteAll(m_buttons);
+    // The button that asked for the rebuild is still in its click: it goes once that is over.
+    QList<QWidget *> leaving(m_tiles.cbegin(), m_tiles.cend());
+    leaving.append(QList<QWidget *>(m_buttons.cbegin(), m_buttons.cend()));
+    for (QWidget *old : leaving) {
+        old->hide();
+        old->deleteLater();
+    }
     m_tiles.clear();
     m_buttons.clear();
     QWidget *content = widget();

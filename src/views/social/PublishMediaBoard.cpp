@@ -113,7 +113,9 @@ void PublishMediaBoard::createViews()
     m_scroll = new QScrollArea(this);
     m_scroll->setGeometry(0, 0, screen.width(), visible);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // A phone's scroll indicators take no room from the content.
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
     auto *content = new QWidget;
     // Room to lift the field above where a keyboard would be.
