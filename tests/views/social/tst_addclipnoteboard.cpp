@@ -145,13 +145,12 @@ private slots:
 
     void withoutASnapshotTheNoteGoesAlone()
     {
-        AddClipNoteBoard *board = open(QImage());
+        const QPointer<AddClipNoteBoard> board = open(QImage());
         board->myTextField()->setText(QStringLiteral("没有截图"));
         board->touchDoneBtn();
         // One publication at a time.
         board->touchDoneBtn();
-        QTRY_COMPARE(m_bench.server.requestCount(kNote), 1);
-        PublishBench::waitForReplies(board);
+        QTRY_COMPARE(PublishBench::tip(), AddClipNoteBoard::kPublishedTip);
         QCOMPARE(m_bench.server.requestCount(kNote), 1);
         QCOMPARE(m_bench.server.requestCount(kUpload), 0);
         QVERIFY(!m_bench.server.requests(kNote).first().fieldNames().contains("picIds"));
