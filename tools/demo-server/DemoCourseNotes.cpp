@@ -240,7 +240,7 @@ private:
     void add(int orderNum, const QString &userId, const QString &content, int voiceSeconds, const QList<int> &pictures,
              int praise, const QDateTime &created, const QList<Said> &said)
     {
-        Note note{m_nextNoteId++, orderNum, userId, content, voiceSeconds, pictures, praise, created, {}};
+        Note note{m_nextNoteId++, orderNum, userId, content, voiceSeconds, pictures, praise, created, {}, {}, {}};
         for (qsizetype i = 0; i < said.size(); ++i)
             note.comments.append(comment(said[i].first, said[i].second, created.addSecs(60 * (i + 1))));
         m_notes.append(note);
