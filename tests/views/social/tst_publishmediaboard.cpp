@@ -163,7 +163,7 @@ private slots:
         // 1.5 s of 8 kHz samples: 75 frames of 32 bytes after the magic.
         QVERIFY(voice.bytes.startsWith(TestVoice::amrMagic()));
         QCOMPARE(voice.bytes.size(), 6 + 75 * 32);
-        // The file goes where the Part places it among the fields.
+        // The service reads the file after the text and before its length.
         const QByteArray body = note.body;
         QVERIFY(body.indexOf("name=\"content\"") < body.indexOf("name=\"file\""));
         QVERIFY(body.indexOf("name=\"file\"") < body.indexOf("name=\"voiceTime\""));
