@@ -15,6 +15,8 @@ public:
 
     // Keeps the running class's socket information, replacing the earlier one; nothing else.
     virtual void setDictSocket(const Record &socketInfo) = 0;
+    // The running class's socket information; the snapshot note files its note under its lecture.
+    virtual Record dictSocket() const = 0;
     // Starts the client; from then on it keeps the classroom socket open by itself.
     virtual void connect() = 0;
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 
 #include <algorithm>
 
@@ -79,6 +80,8 @@ struct Note
     int praise = 0;
     QDateTime created;
     QList<Comment> comments;
+    QStringList uploadedPictures;   // addresses of pictures uploaded for a note written during the run
+    QString voiceUrl;               // a recording sent with such a note
 };
 
 // Seed comment: author and text; the times follow the note's.
@@ -199,6 +202,8 @@ public:
         QJsonArray pics;
         for (const int picture : note.pictures)
             pics.append(QJsonObject{{"url", m_course->url(DemoCourse::notePicturePath(picture))}});
+        for (const QString &url : note.uploadedPictures)
+            pics.append(QJsonObject{{"url", url}});
         QJsonArray comments;
         for (const Comment &comment : note.comments.first(std::min<qsizetype>(note.comments.size(), kCommentsInNote)))
             comments.append(commentRecord(comment));
@@ -212,7 +217,8 @@ public:
                 {"courseSchedId", m_course->lectureId(note.orderNum)},
                 {"content", note.content},
                 // Alternate notes carry the recording as a phone or as an Android phone uploads it.
-                {"voiceRecordUrl", note.voiceSeconds > 0 ? m_course->url(note.id % 2 ? QStringLiteral("files/demo/voice-1.amr")
+                {"voiceRecordUrl", !note.voiceUrl.isEmpty() ? note.voiceUrl
+                                   : note.voiceSeconds > 0 ? m_course->url(note.id % 2 ? QStringLiteral("files/demo/voice-1.amr")
                                                                                       : QStringLiteral("files/demo/voice-1.3gp"))
                                                          : QString()},
                 {"voiceRecordTime", note.voiceSeconds > 0 ? QString::number(note.voiceSeconds) : QString()},
@@ -223,11 +229,18 @@ public:
                 {"comments", comments}};
     }
 
+    // A note written during the run; it is the newest of its lecture.
+    Note &write(int orderNum, const QString &userId, const QString &content, int voiceSeconds)
+    {
+        add(orderNum, userId, content, voiceSeconds, {}, 0, QDateTime::currentDateTime(), {});
+        return m_notes.last();
+    }
+
 private:
     void add(int orderNum, const QString &userId, const QString &content, int voiceSeconds, const QList<int> &pictures,
              int praise, const QDateTime &created, const QList<Said> &said)
     {
-        Note note{m_nextNoteId++, orderNum, userId, content, voiceSeconds, pictures, praise, created, {}};
+        Note note{m_nextNoteId++, orderNum, userId, content, voiceSeconds, pictures, praise, created, {}, {}, {}};
         for (qsizetype i = 0; i < said.size(); ++i)
             note.comments.append(comment(said[i].first, said[i].second, created.addSecs(60 * (i + 1))));
         m_notes.append(note);
@@ -272,11 +285,87 @@ FakeReply missingNote()
     return FakeReply::failure(1, QStringLiteral("这条笔记已经不存在了"));
 }
 
+// New notes ----------------------------------------------------------------------------------------
+// "app/course/add_course_note.action": a note of text, a voice recording (the multipart file "file"
+// with its length in voiceTime) and pictures already uploaded (picIds, the upload ids joined by ",").
+// Recordings are kept in memory and served back under "school/files/uploads/voice?id=<n>".
+
+constexpr int kMaxKeptVoices = 100;
+constexpr qsizetype kMaxVoiceBytes = 2 * 1024 * 1024;
+const QString kVoicePath = QStringLiteral("files/uploads/voice");
+
+struct SentVoices
+{
+    int nextId = 1;
+    QMap<int, QByteArray> recordings;   // oldest first
+};
+
+// A recording is taken only in the storage format the phones send: anything else is refused.
+bool isAmr(const QByteArray &bytes)
+{
+    return bytes.startsWith("#!AMR\n") && bytes.size() > 6 && bytes.size() <= kMaxVoiceBytes;
+}
+
+FakeReply addNote(NoteStore &store, SentVoices &voices, const QString &base, const RecordedRequest &request)
+{
+    const auto file = std::find_if(request.files.cbegin(), request.files.cend(),
+                                   [](const UploadedFile &part) { return part.fieldName == QLatin1String("file"); });
+    const bool withVoice = file != request.files.cend();
+    if (withVoice && !isAmr(file->bytes))
+        return FakeReply::failure(1, QStringLiteral("录音无法识别"));
+    const QString content = request.field(QStringLiteral("content"));
+    const QStringList picIds = request.field(QStringLiteral("picIds")).split(u',', Qt::SkipEmptyParts);
+    if (content.trimmed().isEmpty() && !withVoice && picIds.isEmpty())
+        return FakeReply::failure(1, QStringLiteral("笔记内容不能为空"));
+
+    // The demo keeps notes for its one course; a note on another course's lecture is taken and let go.
+    const int orderNum = request.field(QStringLiteral("courseId")) == DemoCourse::kCourseId
+                             ? store.course().orderNumOf(request.field(QStringLiteral("courseSchedId")))
+                             : 0;
+    if (orderNum == 0)
+        return FakeReply::envelope(QJsonObject{});
+    Note &note = store.write(orderNum, requester(request), content,
+                             withVoice ? std::max(1, request.field(QStringLiteral("voiceTime")).toInt()) : 0);
+    for (const QString &id : picIds.first(std::min<qsizetype>(picIds.size(), 9))) {
+        bool numeric = false;
+        const int number = id.trimmed().toInt(&numeric);
+        if (numeric && number > 0)
+            note.uploadedPictures.append(base + QStringLiteral("/school/files/uploads/picture?id=%1").arg(number));
+    }
+    if (withVoice) {
+        const int id = voices.nextId++;
+        voices.recordings.insert(id, file->bytes);
+        while (voices.recordings.size() > kMaxKeptVoices)
+            voices.recordings.erase(voices.recordings.begin());
+        note.voiceUrl = base + QStringLiteral("/school/") + kVoicePath + QStringLiteral("?id=%1").arg(id);
+    }
+    return FakeReply::envelope(store.noteRecord(note));
+}
+
+void registerNewNoteHandlers(DemoSchool &school, std::shared_ptr<NoteStore> store)
+{
+    auto voices = std::make_shared<SentVoices>();
+    DemoServer &server = school.server();
+    school.add(QStringLiteral("app/course/add_course_note.action"), [store, voices, &server](const RecordedRequest &request) {
+        return addNote(*store, *voices, server.base(), request);
+    });
+    school.add(kVoicePath, [voices](const RecordedRequest &request) {
+        const auto found = voices->recordings.constFind(request.query.queryItemValue(QStringLiteral("id")).toInt());
+        if (found == voices->recordings.constEnd())
+            return FakeReply::httpStatus(404);
+        FakeReply reply;
+        reply.contentType = "audio/amr";
+        reply.body = *found;
+        return reply;
+    });
+}
+
 } // namespace
 
 void registerCourseNoteHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course)
 {
     auto store = std::make_shared<NoteStore>(std::move(course));
+    registerNewNoteHandlers(school, store);
 
     school.add(QStringLiteral("app/course/get_course_note.action"), [store](const RecordedRequest &request) {
         if (request.field(QStringLiteral("courseId")) != DemoCourse::kCourseId)

@@ -31,7 +31,7 @@ public:
     static void registerAsClassroomSocket();
 
     void setDictSocket(const Record &socketInfo) override;
-    Record dictSocket() const { return m_dictSocket; }
+    Record dictSocket() const override { return m_dictSocket; }
     QString strGid() const { return m_strGid; }
     void setStrGid(const QString &gid) { m_strGid = gid; }
 

@@ -1,23 +1,61 @@
 #include "views/social/AddClipNoteBoard.h"
 
+#include "core/BlankText.h"
 #include "core/ClassMode.h"
+#include "core/ClassroomSocket.h"
+#include "core/ReplyHandling.h"
+#include "core/SchoolRequest.h"
+#include "platform/AlertPopup.h"
+#include "platform/ClockAnimation.h"
+#include "platform/Logging.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ScreenStack.h"
+#include "platform/SignalButton.h"
+#include "platform/SoftKeyboard.h"
+#include "platform/TipsCenter.h"
+#include "widgets/BaseButton.h"
+#include "widgets/BaseLabel.h"
 
+#include <QEvent>
 #include <QLabel>
-#include <QLayout>
+#include <QLineEdit>
 
-AddClipNoteBoard::AddClipNoteBoard(QWidget *parent) : StandInBoard(QStringLiteral("截图笔记"), Pushed, parent)
+namespace {
+
+constexpr int kBarsHeight = 64;
+const QColor kFrameColor(0x40, 0xA2, 0x32);
+
+QFont systemFont(int size, bool bold = false)
 {
-    // After the stand-in's own views, which its create-views handler makes.
+    QFont font;
+    font.setPixelSize(size);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+AddClipNoteBoard::AddClipNoteBoard(QWidget *parent) : BaseBoard(parent)
+{
+    onEvent(CREATE_VIEWS, [this](const UiSignal &) { createViews(); });
     onEvent(LAYOUT_VIEWS, [this](const UiSignal &) { showSnapshot(); });
-    onEvent(WILL_APPEAR, [](const UiSignal &) {
+    onEvent(WILL_APPEAR, [this](const UiSignal &) {
+        SoftKeyboard::install();
+        NotificationCenter::instance().addObserver(this, SoftKeyboard::kWillShow,
+                                                   [this](const Notification &) { moveBgView(kLiftedY); });
         // The live-class screen below has gone through its will-disappear; the class goes on.
-        ClassMode::shared().isOnClassMode = true;
         ClassMode::shared().isScreenShots = true;
+        ClassMode::shared().isOnClassMode = true;
     });
-    onEvent(WILL_DISAPPEAR, [](const UiSignal &) {
+    onEvent(WILL_DISAPPEAR, [this](const UiSignal &) {
+        NotificationCenter::instance().removeObserver(this, SoftKeyboard::kWillShow);
         ClassMode::shared().isScreenShots = false;
+        // The live-class screen reopens its page when it shows again.
         ClassMode::shared().isPush = true;
     });
+    onSignal(kClass, HIDE, [this](const UiSignal &) { hideKeyboard(); });
+    onSignal(kClass, DONE, [this](const UiSignal &) { touchDoneBtn(); });
+    onSignal(kClass, CHECK, [this](const UiSignal &) { touchCheckBtn(); });
 }
 
 void AddClipNoteBoard::setScreenImage(const QImage &image)
@@ -26,18 +64,182 @@ void AddClipNoteBoard::setScreenImage(const QImage &image)
     showSnapshot();
 }
 
+QImage AddClipNoteBoard::scaledSnapshot(const QImage &image)
+{
+    if (image.isNull() || image.width() <= 0)
+        return {};
+    const int height = qMax(1, qRound(image.height() * double(kSnapshotWidth) / image.width()));
+    QImage scaled = image.scaled(kSnapshotWidth, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(1);
+    return scaled;
+}
+
+void AddClipNoteBoard::createViews()
+{
+    showNaviBar();
+    showBackBtn();
+    setTitle(QStringLiteral("截图笔记"));
+    const QSize screen = screenSize();
+
+    m_bgView = new QWidget(this);
+    m_bgView->setGeometry(0, 0, screen.width(), screen.height() - kBarsHeight);
+    m_bgView->installEventFilter(this);
+
+    m_bg = new QWidget(m_bgView);
+    m_bg->setObjectName(QStringLiteral("snapshotFrame"));
+    m_bg->setGeometry(10, 10, 300, 240);
+    m_bg->setStyleSheet(QStringLiteral("#snapshotFrame { background: white; border: 2px solid %1; }")
+                            .arg(kFrameColor.name()));
+    m_bg->setAttribute(Qt::WA_StyledBackground);
+    m_bg->installEventFilter(this);
+
+    m_imgContent = new QLabel(m_bg);
+    m_imgContent->setObjectName(QStringLiteral("screenImage"));
+    m_imgContent->setAccessibleName(QStringLiteral("截图"));
+    m_imgContent->setAlignment(Qt::AlignCenter);
+    m_imgContent->setGeometry(2, 2, m_bg->width() - 4, m_bg->height() - 4);
+
+    m_isCheck = true;
+    m_btnCheck = BaseButton::initBaseBtn(QStringLiteral("note_public_check"), QString(), m_bgView);
+    m_btnCheck->setAccessibleName(QStringLiteral("公开"));
+    m_btnCheck->setGeometry(10, m_bg->geometry().bottom() + 1 + 12, 22, 22);
+    m_btnCheck->setSignal(kClass, CHECK);
+    TextLabel *checkText = BaseLabel::initLabel(QStringLiteral("公开"), systemFont(14), QColor(80, 80, 80),
+                                                Qt::AlignLeft, m_bgView);
+    checkText->setGeometry(m_btnCheck->geometry().right() + 1 + 6, m_btnCheck->y(), 100, 22);
+
+    m_myTextField = new QLineEdit(m_bgView);
+    m_myTextField->setGeometry(10, m_btnCheck->geometry().bottom() + 1 + 12, 300, 40);
+    m_myTextField->setFont(systemFont(15));
+    m_myTextField->setPlaceholderText(QStringLiteral("请输入笔记说明"));
+    m_myTextField->setAccessibleName(QStringLiteral("笔记说明"));
+    m_myTextField->setClearButtonEnabled(true);
+    m_myTextField->setTextMargins(10, 0, 0, 0);
+    m_myTextField->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black;"
+                                                " border: 1px solid rgb(195, 195, 195); border-radius: 5px; }"));
+
+    m_doneButton = BaseButton::initBaseBtn(QStringLiteral("btn_green"), QStringLiteral("btn_green_pre"),
+                                           QStringLiteral("发 布"), Qt::white, systemFont(22, true), m_bgView);
+    m_doneButton->setGeometry(10, m_myTextField->geometry().bottom() + 1 + 20, 300, 40);
+    m_doneButton->setSignal(kClass, DONE);
+    installEventFilter(this);
+}
+
 void AddClipNoteBoard::showSnapshot()
 {
-    if (!viewsCreated() || !layout())
+    if (!m_imgContent)
         return;
-    auto *picture = findChild<QLabel *>(QStringLiteral("screenImage"));
-    if (!picture) {
-        picture = new QLabel(this);
-        picture->setObjectName(QStringLiteral("screenImage"));
-        picture->setAlignment(Qt::AlignCenter);
-        picture->setAccessibleName(QStringLiteral("截图"));
-        layout()->addWidget(picture);
+    if (m_screenImage.isNull()) {
+        m_imgContent->setPixmap(QPixmap());
+        return;
     }
-    picture->setPixmap(m_screenImage.isNull() ? QPixmap()
-                                              : QPixmap::fromImage(m_screenImage.scaledToWidth(240, Qt::SmoothTransformation)));
+    const QImage fitted =
+        m_screenImage.scaled(m_imgContent->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_imgContent->setPixmap(QPixmap::fromImage(fitted));
+}
+
+bool AddClipNoteBoard::eventFilter(QObject *watched, QEvent *event)
+{
+    // A tap on the picture or on the bare screen puts the keyboard away.
+    if (event->type() == QEvent::MouseButtonPress && (watched == m_bg || watched == m_bgView || watched == this))
+        UiSignal::send(static_cast<QWidget *>(watched), kClass, HIDE);
+    return BaseBoard::eventFilter(watched, event);
+}
+
+void AddClipNoteBoard::moveBgView(int y)
+{
+    if (!m_bgView || !isAppeared())
+        return;
+    if (m_move)
+        m_move->stop();
+    const int from = m_bgView->y();
+    m_move = ClockAnimation::start(m_bgView, kMoveMs, [this, from, y](qreal progress) {
+        m_bgView->move(m_bgView->x(), qRound(from + (y - from) * progress));
+    });
+}
+
+void AddClipNoteBoard::hideKeyboard()
+{
+    if (m_myTextField)
+        m_myTextField->clearFocus();
+    if (m_bgView && m_bgView->y() < 0)
+        moveBgView(0);
+}
+
+void AddClipNoteBoard::touchCheckBtn()
+{
+    m_isCheck = !m_isCheck;
+    m_btnCheck->setImage(m_isCheck ? QStringLiteral("note_public_check") : QStringLiteral("note_public_uncheck"));
+}
+
+// Publishing -----------------------------------------------------------------------------------------
+
+void AddClipNoteBoard::touchDoneBtn()
+{
+    if (m_publishing)
+        return;
+    if (BlankText::trimSpacesAndTabs(m_myTextField->text()).isEmpty()) {
+        AlertPopup::showMessage(kEmptyAlert, QStringLiteral("确定"), QString(), this);
+        return;
+    }
+    m_publishing = true;
+    TipsCenter::instance().presentLoadingTips(kPublishingTip);
+    const QImage snapshot = scaledSnapshot(m_screenImage);
+    // Without a page there is no picture: the note goes as text alone rather than not at all.
+    if (snapshot.isNull()) {
+        sendNote(QString());
+        return;
+    }
+    // A fresh uploader each attempt: an earlier attempt's ids are never reused.
+    if (m_postImage)
+        m_postImage->deleteLater();
+    m_postImage = new PostImage(this);
+    m_postImage->setType(kPictureType);
+    m_postImage->setMainCtrl(this);
+    m_postImage->setArrayImages({snapshot});
+    m_postImage->postImages();
+}
+
+void AddClipNoteBoard::uploadImageSuccess(const QList<UploadResult> &results)
+{
+    if (!m_publishing)
+        return;
+    QStringList ids;
+    for (const UploadResult &result : results)
+        ids << result.id();
+    sendNote(ids.join(u','));
+}
+
+void AddClipNoteBoard::uploadImageFailed()
+{
+    m_publishing = false;
+    TipsCenter::instance().presentMessageTips(kBusyTip);
+}
+
+void AddClipNoteBoard::sendNote(const QString &picIds)
+{
+    ClassroomSocket *socket = ClassroomSocket::shared();
+    const Record lecture = socket ? socket->dictSocket() : Record();
+    HttpRequest &request = SchoolRequest::authPost(this, kNotePath, kNoteTag)
+                               .param(QStringLiteral("courseId"), lecture.text(QStringLiteral("courseId")))
+                               .param(QStringLiteral("courseSchedId"), lecture.text(QStringLiteral("courseSchedId")))
+                               .param(QStringLiteral("content"), m_myTextField->text());
+    if (!picIds.isNull())
+        request.param(QStringLiteral("picIds"), picIds);
+    request.send();
+}
+
+void AddClipNoteBoard::handleRequest(HttpRequest &request)
+{
+    const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::Silent, true});
+    if (reply.kind == ReplyKind::InProgress)
+        return;
+    m_publishing = false;
+    if (reply.kind == ReplyKind::Cancelled)
+        TipsCenter::instance().dismissTips();
+    if (!reply.isSuccess())
+        return;
+    TipsCenter::instance().presentMessageTips(kPublishedTip);
+    if (ScreenStack *own = stack())
+        own->pop(true);
 }
