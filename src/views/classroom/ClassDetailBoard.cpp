@@ -20,7 +20,7 @@
 #include "views/classroom/LectureNotes.h"
 #include "widgets/PickerPanel.h"
 #include "views/classroom/LectureStrips.h"
-#include "views/classroom/NoteCommentBar.h"
+#include "widgets/NoteCommentBar.h"
 #include "views/classroom/ResourcePopups.h"
 #include "views/classroom/StarPopupView.h"
 #include "views/classroom/StarView.h"

@@ -12,7 +12,7 @@
 #include "views/classroom/ClassDetailBoard.h"
 #include "views/classroom/ClassroomBench.h"
 #include "widgets/PickerPanel.h"
-#include "views/classroom/NoteCommentBar.h"
+#include "widgets/NoteCommentBar.h"
 #include "views/classroom/StarView.h"
 #include "widgets/BaseButton.h"
 #include "widgets/StandInBoard.h"

@@ -8,10 +8,11 @@ class FaceSelectOwner;
 class FaceSelectView;
 class SignalTextView;
 
-// The lecture screen's comment bar: the face button, the input and the send button, with the face
-// picker that stands in for the keyboard. The screen makes it on first use and reacts to its signals
-// (the screen's FACE and SEND_COMMENT; Enter in the input sends too). The bar sits above the keyboard
-// or the face picker; while it shows, a tap elsewhere on the screen sends the screen's HIDE.
+// The comment bar of the lists that take comments in place: the face button, the input and the send
+// button, with the face picker that stands in for the keyboard. The screen (or view) makes it on first
+// use and reacts to its signals (the screen's FACE and SEND_COMMENT; Enter in the input sends too). The
+// bar sits above the keyboard or the face picker; while it shows, a tap elsewhere on the screen sends
+// the screen's HIDE.
 class NoteCommentBar : public QWidget
 {
     Q_OBJECT
@@ -21,8 +22,10 @@ public:
     static constexpr int kMoveMs = 100;
     static inline const QString kPlaceholder = QStringLiteral("我也来说一句");
 
-    // screen: the view the bar and the face picker lie in, bottomY: the bottom of its visible area.
-    NoteCommentBar(QWidget *screen, const QString &screenClass, int bottomY);
+    // screen: the view the bar lies in, bottomY: the bottom of its visible area. facesParent: the view
+    // whose bottom the face picker lies at, when not the screen (a tab's page is shorter than the
+    // window, and the picker covers the tab bar as the keyboard does).
+    NoteCommentBar(QWidget *screen, const QString &screenClass, int bottomY, QWidget *facesParent = nullptr);
     ~NoteCommentBar() override;
 
     SignalTextView *field() const { return m_field; }
@@ -48,6 +51,7 @@ private:
     void watchTaps(bool on);
 
     QWidget *m_screen;
+    QPointer<QWidget> m_facesParent;
     QString m_screenClass;
     int m_bottomY;
     BaseButton *m_face;
