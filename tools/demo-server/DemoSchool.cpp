@@ -23,6 +23,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerMyCourseHandlers(*this, course);
     registerCoursePictureHandlers(*this);
     registerAttendanceHandlers(*this);
+    registerPublicPostHandlers(*this);
     registerRoomHandlers(*this);
     registerExamHandlers(*this);
     // The poll remembers what it has handed out to whom, for the whole run.

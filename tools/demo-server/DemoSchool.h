@@ -47,6 +47,7 @@ void registerMyCourseHandlers(DemoSchool &school, std::shared_ptr<const DemoCour
 void registerCoursePictureHandlers(DemoSchool &school); // DemoCoursePictures.cpp: avatars, note pictures
 void registerAttendanceHandlers(DemoSchool &school); // DemoAttendance.cpp: roll call, check-in history
 QString missedCheckins(const QString &courseId);      // DemoAttendance.cpp: the history's missed count
+void registerPublicPostHandlers(DemoSchool &school); // DemoPublicPosts.cpp: the posts' timeline and comments
 void registerRoomHandlers(DemoSchool &school);     // DemoRooms.cpp: teaching periods and free rooms
 // DemoExams.cpp: the class test's page and answers, answer cards, explanations, statistics, wrong answers.
 void registerExamHandlers(DemoSchool &school);
