@@ -1,5 +1,6 @@
 #include "app/AppTabbar_iPhone.h"
 
+#include "core/PublicNotifications.h"
 #include "core/Session.h"
 #include "data/messages/MessageDB.h"
 #include "platform/NotificationCenter.h"
@@ -52,7 +53,7 @@ void AppTabbar_iPhone::selectTab(int index)
     UserDefaults &defaults = UserDefaults::instance();
     NotificationCenter &center = NotificationCenter::instance();
     if (index == 2 && defaults.flag(SessionKeys::publicBadge))
-        center.post(QStringLiteral("newPublicInfo"));
+        center.post(PublicNotifications::newPublicInfo);
     if ((index == 3 || index == 4) && defaults.flag(SessionKeys::friendBadge))
         center.post(QStringLiteral("newMessage"));
 

@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-NoteCommentBar::NoteCommentBar(QWidget *screen, const QString &screenClass, int bottomY)
-    : QWidget(screen), m_screen(screen), m_screenClass(screenClass), m_bottomY(bottomY)
+NoteCommentBar::NoteCommentBar(QWidget *screen, const QString &screenClass, int bottomY, QWidget *facesParent)
+    : QWidget(screen), m_screen(screen), m_facesParent(facesParent), m_screenClass(screenClass), m_bottomY(bottomY)
 {
     setGeometry(0, bottomY - kHeight, screen->width(), kHeight);
     setAutoFillBackground(true);
@@ -48,6 +48,9 @@ NoteCommentBar::NoteCommentBar(QWidget *screen, const QString &screenClass, int 
 NoteCommentBar::~NoteCommentBar()
 {
     watchTaps(false);
+    // A picker that lies outside the screen would outlive the owner it calls.
+    if (m_facesParent)
+        delete m_faceChooseView.data();
 }
 
 void NoteCommentBar::present()
@@ -72,15 +75,22 @@ void NoteCommentBar::placeAboveKeyboard(const QRect &endFrame, int screenHeight,
 void NoteCommentBar::showFaces(FaceSelectOwner *owner)
 {
     if (!m_faceChooseView) {
-        m_faceChooseView = new FaceSelectView(m_screen);
-        m_faceChooseView->setGeometry(0, m_bottomY - kFacePickerHeight, m_screen->width(), kFacePickerHeight);
+        if (m_facesParent) {
+            m_faceChooseView = new FaceSelectView(m_facesParent);
+            m_faceChooseView->setGeometry(0, m_facesParent->height() - kFacePickerHeight, m_facesParent->width(),
+                                          kFacePickerHeight);
+        } else {
+            m_faceChooseView = new FaceSelectView(m_screen);
+            m_faceChooseView->setGeometry(0, m_bottomY - kFacePickerHeight, m_screen->width(), kFacePickerHeight);
+        }
         m_faceChooseView->setMainCtrl(owner);
         m_faceChooseView->loadContent();
     }
     m_field->clearFocus();
     m_faceChooseView->show();
     m_faceChooseView->raise();
-    moveTo(m_faceChooseView->y() - kHeight);
+    const QPoint pickerTop = m_faceChooseView->parentWidget()->mapToGlobal(m_faceChooseView->pos());
+    moveTo(m_screen->mapFromGlobal(pickerTop).y() - kHeight);
     m_face->setFocus(Qt::OtherFocusReason);
 }
 

@@ -8,11 +8,12 @@ class FaceSelectOwner;
 class FaceSelectView;
 class SignalTextView;
 
-// The comment bar of the lecture screen and the comment screen: the face button, the input and the
-// send button, with the face picker that stands in for the keyboard. The screen makes it on first use
-// and reacts to its signals (the screen's FACE and SEND_COMMENT; Enter in the input sends too unless
-// the screen gives it back its line break). The bar sits above the keyboard or the face picker; while
-// it shows, a tap elsewhere on the screen sends the screen's HIDE, which a screen may leave untaken.
+// The comment bar of the screens and lists that take comments: the face button, the input and the
+// send button, with the face picker that stands in for the keyboard. The screen (or view) makes it on
+// first use and reacts to its signals (the screen's FACE and SEND_COMMENT; Enter in the input sends too
+// unless the screen gives it back its line break). The bar sits above the keyboard or the face picker;
+// while it shows, a tap elsewhere on the screen sends the screen's HIDE, which a screen may leave
+// untaken.
 class NoteCommentBar : public QWidget
 {
     Q_OBJECT
@@ -22,8 +23,10 @@ public:
     static constexpr int kMoveMs = 100;
     static inline const QString kPlaceholder = QStringLiteral("我也来说一句");
 
-    // screen: the view the bar and the face picker lie in, bottomY: the bottom of its visible area.
-    NoteCommentBar(QWidget *screen, const QString &screenClass, int bottomY);
+    // screen: the view the bar lies in, bottomY: the bottom of its visible area. facesParent: the view
+    // whose bottom the face picker lies at, when not the screen (a tab's page is shorter than the
+    // window, and the picker covers the tab bar as the keyboard does).
+    NoteCommentBar(QWidget *screen, const QString &screenClass, int bottomY, QWidget *facesParent = nullptr);
     ~NoteCommentBar() override;
 
     SignalTextView *field() const { return m_field; }
@@ -49,6 +52,7 @@ private:
     void watchTaps(bool on);
 
     QWidget *m_screen;
+    QPointer<QWidget> m_facesParent;
     QString m_screenClass;
     int m_bottomY;
     BaseButton *m_face;

@@ -25,6 +25,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerCoursePictureHandlers(*this);
     registerContactHandlers(*this, course);
     registerAttendanceHandlers(*this);
+    registerPublicPostHandlers(*this);
     registerRoomHandlers(*this);
     registerNoticeHandlers(*this);
     registerExamHandlers(*this);

@@ -50,6 +50,7 @@ void registerCoursePictureHandlers(DemoSchool &school); // DemoCoursePictures.cp
 void registerContactHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course);
 void registerAttendanceHandlers(DemoSchool &school); // DemoAttendance.cpp: roll call, check-in history
 QString missedCheckins(const QString &courseId);      // DemoAttendance.cpp: the history's missed count
+void registerPublicPostHandlers(DemoSchool &school); // DemoPublicPosts.cpp: the posts' timeline and comments
 void registerRoomHandlers(DemoSchool &school);     // DemoRooms.cpp: teaching periods and free rooms
 void registerNoticeHandlers(DemoSchool &school);   // DemoNotices.cpp: the school's notices and their pages
 // DemoExams.cpp: the class test's page and answers, answer cards, explanations, statistics, wrong answers.

@@ -1,0 +1,180 @@
+#include "views/social/PublicBoard.h"
+
+#include "core/PublicNotifications.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RemoteImageView.h"
+#include "platform/ScreenStack.h"
+#include "platform/SegmentBar.h"
+#include "views/social/PublicInfoView.h"
+#include "widgets/LumoPhoto.h"
+#include "widgets/LumoPhotoBrowser.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSegmentWidth = 260;
+constexpr int kSegmentHeight = 30;
+constexpr int kSegmentTop = 10;
+constexpr int kTabbarAndSegment = 100;
+
+// Holds a segment's place with its title until its view is made here.
+QWidget *standInPage(const QString &title, QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(title);
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, BaseBoard::backgroundGrey());
+    page->setPalette(palette);
+    auto *layout = new QVBoxLayout(page);
+    auto *label = new QLabel(QStringLiteral("%1\n即将开放").arg(title), page);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150); font-size: 16px;"));
+    layout->addWidget(label);
+    return page;
+}
+
+} // namespace
+
+PublicBoard::PublicBoard(QWidget *parent) : BaseBoard(parent)
+{
+    onEvent(CREATE_VIEWS, [this](const UiSignal &) { createViews(); });
+    onEvent(WILL_APPEAR, [this](const UiSignal &) {
+        if (ScreenStack *own = stack())
+            own->setNavBarHidden(false, false);
+        refreshSchoolPublicView();
+        // Back from a post's comments: its count may have changed.
+        if (m_viewPublicInfo)
+            m_viewPublicInfo->reload();
+    });
+    onEvent(WILL_DISAPPEAR, [this](const UiSignal &) { removePopupView(); });
+    onSignals(kClass, [this](const UiSignal &signal) {
+        const QString &name = signal.name();
+        if (name == INFO)
+            showInfo();
+        else if (name == PUBLIC)
+            showSchoolPublic();
+        else if (name == CREATE)
+            showCreate();
+    });
+}
+
+QRect PublicBoard::pageFrame() const
+{
+    const QSize screen = screenSize();
+    return {0, kPageTop, screen.width(), screen.height() - kTabbarAndSegment - kBarsHeight};
+}
+
+void PublicBoard::createViews()
+{
+    showNaviBar();
+    setTitle(QStringLiteral("公众号"));
+
+    m_segment = new SegmentBar(this);
+    m_segment->addSegment(kInfoTitle, kClass, INFO);
+    m_segment->addSegment(kPublicTitle, kClass, PUBLIC);
+    m_segment->addSegment(kCreateTitle, kClass, CREATE);
+    m_segment->setTintColor(QColor::fromRgbF(0.459, 0.835, 0.286));
+    m_segment->setGeometry((screenSize().width() - kSegmentWidth) / 2, kSegmentTop, kSegmentWidth, kSegmentHeight);
+
+    showMenuBtn();
+    NotificationCenter::instance().addObserver(this, PublicNotifications::newPublicInfo, [this](const Notification &) {
+        // Choosing the segment reloads the timeline already; a second reload would only overtake it.
+        m_segment->setSelectedIndex(0);
+        UiSignal::send(this, kClass, INFO);
+    });
+    m_segment->setSelectedIndex(0);
+    UiSignal::send(this, kClass, INFO);
+}
+
+QWidget *PublicBoard::mainView()
+{
+    // The main screen when this tab lies in it; on its own (as in a test) the tab itself.
+    ScreenStack *root = ScreenStack::named(QStringLiteral("root"));
+    Screen *main = root ? root->first() : nullptr;
+    if (main && main != static_cast<QWidget *>(this) && main->isAncestorOf(this))
+        return main;
+    return this;
+}
+
+void PublicBoard::showInfo()
+{
+    if (!m_viewPublicInfo) {
+        m_viewPublicInfo = new PublicInfoView(this);
+        m_viewPublicInfo->setGeometry(pageFrame());
+        m_viewPublicInfo->setFacesParent(mainView());
+        connect(m_viewPublicInfo, &PublicInfoView::fullImageRequested, this, &PublicBoard::showFullImage);
+        // Asks for the first page.
+        m_viewPublicInfo->loadContent();
+    } else {
+        m_viewPublicInfo->refresh();
+    }
+    m_viewPublicInfo->show();
+    m_viewPublicInfo->raise();
+    hideCreateKeyboard();
+}
+
+void PublicBoard::showSchoolPublic()
+{
+    if (!m_viewSchoolPublic) {
+        m_viewSchoolPublic = makeSchoolPublicView();
+        m_viewSchoolPublic->setGeometry(pageFrame());
+    }
+    refreshSchoolPublicView();
+    m_viewSchoolPublic->show();
+    m_viewSchoolPublic->raise();
+    hideCreateKeyboard();
+}
+
+void PublicBoard::showCreate()
+{
+    if (!m_viewCreate) {
+        m_viewCreate = makeCreateAccountView();
+        m_viewCreate->setGeometry(pageFrame());
+    }
+    m_viewCreate->show();
+    m_viewCreate->raise();
+}
+
+void PublicBoard::showFullImage(const RecordList &pics, RemoteImageView *view, int index)
+{
+    QList<LumoPhoto> photos;
+    for (int i = 0; i < pics.size(); ++i) {
+        LumoPhoto photo;
+        photo.setUrl(pics.at(i).text(QStringLiteral("url")));
+        if (i == index)
+            photo.setSrcImageView(view);
+        photos.append(photo);
+    }
+    auto *browser = new LumoPhotoBrowser(this);
+    browser->setCurrentPhotoIndex(index);
+    browser->setPhotos(photos);
+    browser->show();
+}
+
+// The campus list and the application form --------------------------------------------------------------
+// Stand-ins hold their places until the two views join the tab; these four functions are all that
+// changes then (make them with this screen as their board, refresh the list, put the form's keyboard
+// away).
+
+QWidget *PublicBoard::makeSchoolPublicView()
+{
+    return standInPage(kPublicTitle, this);
+}
+
+void PublicBoard::refreshSchoolPublicView()
+{
+}
+
+QWidget *PublicBoard::makeCreateAccountView()
+{
+    return standInPage(kCreateTitle, this);
+}
+
+void PublicBoard::hideCreateKeyboard()
+{
+    if (m_viewCreate && m_viewCreate->focusWidget())
+        m_viewCreate->focusWidget()->clearFocus();
+}
