@@ -52,6 +52,7 @@
 #include "views/messages/StudentListBoard.h"
 #include "views/playback/QVPlaybackCourseViewController.h"
 #include "views/social/AddClipNoteBoard.h"
+#include "views/social/CourseNoteBoard.h"
 #include "views/social/NotesBoard.h"
 #include "views/social/PublicBoard.h"
 #include "views/social/CommentListBoard.h"
@@ -85,6 +86,7 @@ void registerScreens()
     inCode<ClassRoomBoard>(SceneNames::ClassRoomBoard);
     inCode<ClassRoomMapBoard>(SceneNames::ClassRoomMapBoard);
     inCode<CommunicationBoard>(SceneNames::CommunicationBoard);
+    inCode<CourseNoteBoard>(SceneNames::CourseNoteBoard);
     inCode<CurriculumBoard>(SceneNames::CurriculumBoard);
     inCode<EnterCodeBoard>(SceneNames::EnterCodeBoard);
     inCode<ErrorExplainBoard>(SceneNames::ErrorExplainBoard);
