@@ -131,7 +131,9 @@ private slots:
         const int cardBottom = m_cell->background()->geometry().bottom();
         QCOMPARE(cardBottom + 1, m_cell->height() - 10);
         for (QWidget *child : m_cell->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (child->isVisibleTo(m_cell) && child != m_cell->background() && child->width() < 300)
+            // The timeline runs the row's whole height; the voice view is wider than the card by design.
+            const bool timeline = child->height() == m_cell->height();
+            if (child->isVisibleTo(m_cell) && child != m_cell->background() && !timeline && child->width() < 300)
                 QVERIFY2(child->geometry().bottom() <= cardBottom, child->metaObject()->className());
         }
         QCOMPARE(m_cell->comment()->title(), QStringLiteral("评论3"));
