@@ -53,6 +53,7 @@
 #include "views/messages/StudentListBoard.h"
 #include "views/playback/QVPlaybackCourseViewController.h"
 #include "views/social/AddClipNoteBoard.h"
+#include "views/social/CourseNoteBoard.h"
 #include "views/social/NotesBoard.h"
 #include "views/social/NotesDetailBoard.h"
 #include "views/social/PublicBoard.h"
@@ -89,6 +90,7 @@ void registerScreens()
     inCode<ClassRoomBoard>(SceneNames::ClassRoomBoard);
     inCode<ClassRoomMapBoard>(SceneNames::ClassRoomMapBoard);
     inCode<CommunicationBoard>(SceneNames::CommunicationBoard);
+    inCode<CourseNoteBoard>(SceneNames::CourseNoteBoard);
     inCode<CurriculumBoard>(SceneNames::CurriculumBoard);
     inCode<EnterCodeBoard>(SceneNames::EnterCodeBoard);
     inCode<ErrorExplainBoard>(SceneNames::ErrorExplainBoard);

@@ -21,6 +21,7 @@ inline const QString ClassRoomBoard = QStringLiteral("ClassRoomBoard");
 inline const QString ClassRoomMapBoard = QStringLiteral("ClassRoomMapBoard");
 inline const QString CommentListBoard = QStringLiteral("CommentListBoard");
 inline const QString CommunicationBoard = QStringLiteral("CommunicationBoard");
+inline const QString CourseNoteBoard = QStringLiteral("CourseNoteBoard");
 inline const QString CurriculumBoard = QStringLiteral("CurriculumBoard");
 inline const QString EnterCodeBoard = QStringLiteral("EnterCodeBoard");
 inline const QString ErrorExplainBoard = QStringLiteral("ErrorExplainBoard");

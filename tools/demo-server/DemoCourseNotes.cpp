@@ -82,6 +82,8 @@ struct Note
     QList<Comment> comments;
     QStringList uploadedPictures;   // addresses of pictures uploaded for a note written during the run
     QString voiceUrl;               // a recording sent with such a note
+    QString courseId;       // empty: the demo course of the lectures
+    QString courseName;
 };
 
 // Seed comment: author and text; the times follow the note's.
@@ -212,8 +214,8 @@ public:
                 {"userNickName", author.name},
                 {"userPicUrl", avatarUrl(author)},
                 {"isTeacher", author.id == DemoCourse::kTeacherId ? 1 : 0},
-                {"courseId", DemoCourse::kCourseId},
-                {"courseName", DemoCourse::kCourseName},
+                {"courseId", note.courseId.isEmpty() ? DemoCourse::kCourseId : note.courseId},
+                {"courseName", note.courseName.isEmpty() ? DemoCourse::kCourseName : note.courseName},
                 {"courseSchedId", m_course->lectureId(note.orderNum)},
                 {"content", note.content},
                 // Alternate notes carry the recording as a phone or as an Android phone uploads it.
@@ -234,6 +236,29 @@ public:
     {
         add(orderNum, userId, content, voiceSeconds, {}, 0, QDateTime::currentDateTime(), {});
         return m_notes.last();
+    }
+
+    // A note of the course note list only: it belongs to no lecture of the demo course.
+    void addCourseNote(const QString &courseId, const QString &courseName, const QString &userId, const QString &content,
+                       int voiceSeconds, const QList<int> &pictures, int praise, const QDateTime &created,
+                       const QList<Said> &said)
+    {
+        add(-1, userId, content, voiceSeconds, pictures, praise, created, said);
+        m_notes.last().courseId = courseId;
+        m_notes.last().courseName = courseName;
+    }
+
+    // Every note of a course, newest first: the course note list.
+    QList<Note *> notesOfCourse(const QString &courseId)
+    {
+        QList<Note *> found;
+        for (Note &note : m_notes) {
+            const QString own = note.courseId.isEmpty() ? DemoCourse::kCourseId : note.courseId;
+            if (own == courseId)
+                found.append(&note);
+        }
+        std::stable_sort(found.begin(), found.end(), [](const Note *a, const Note *b) { return a->created > b->created; });
+        return found;
     }
 
 private:
@@ -278,6 +303,49 @@ FakeReply page(const QList<T> &items, const RecordedRequest &request, ToJson toJ
     if (list.isEmpty())
         return DemoSchool::nothingFound();
     return FakeReply::envelope(list);
+}
+
+// The course note list's notes: over 25 a course (three pages of ten), text, voice and one to nine
+// pictures, every fourth by the demo student, who may delete them.
+void seedCourseNoteList(NoteStore &store)
+{
+    struct Course
+    {
+        QString id;
+        QString name;
+        int count;
+    };
+    // The demo course already has the lectures' notes; the list adds to them.
+    const QList<Course> courses{{DemoCourse::kCourseId, DemoCourse::kCourseName, 16},
+                                {QStringLiteral("c-118"), QStringLiteral("大学英语"), 27},
+                                {QStringLiteral("c-305"), QStringLiteral("线性代数"), 26},
+                                {QStringLiteral("c-520"), QStringLiteral("算法设计与分析"), 28}};
+    const QStringList texts{
+        QStringLiteral("今天的重点都记在这里了，期末复习用。"),
+        QStringLiteral("老师说下周随堂测验，范围是这两章的例题。"),
+        QStringLiteral("这一节的推导步骤比较多，我把每一步的理由都写在旁边了，看不懂的地方欢迎一起讨论。"),
+        QStringLiteral("课后习题第3题的另一种解法，比书上的短一些。"),
+        QStringLiteral("板书拍照，字有点小，可以放大看。"),
+        QStringLiteral("小结：先弄清定义，再看定理的条件，最后做题验证。"),
+    };
+    const QStringList students{kDemoStudentId, QStringLiteral("10002"), QStringLiteral("10013"), QStringLiteral("10021"),
+                               QStringLiteral("10034"), QStringLiteral("10007"), QStringLiteral("10045")};
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const Course &course : courses) {
+        for (int i = 0; i < course.count; ++i) {
+            const QString author = i % 4 == 0 ? kDemoStudentId : students.at(1 + i % (students.size() - 1));
+            const bool voice = i % 3 == 1;
+            const int pictureCount = i % 3 == 2 ? 1 + (i * 4) % 9 : (i % 5 == 0 ? 9 : 0);
+            QList<int> pictures;
+            for (int p = 0; p < pictureCount; ++p)
+                pictures.append(1 + (i + p) % DemoCourse::kNotePictureCount);
+            QList<Said> said;
+            if (i % 4 == 1)
+                said.append({students.at(2), QStringLiteral("谢谢分享[赞]")});
+            store.addCourseNote(course.id, course.name, author, voice ? QStringLiteral("语音笔记") : texts.at(i % texts.size()),
+                                voice ? 4 + i % 20 : 0, pictures, (i * 7) % 23, now.addSecs(-3600 * (3 * i + 2)), said);
+        }
+    }
 }
 
 FakeReply missingNote()
@@ -366,6 +434,13 @@ void registerCourseNoteHandlers(DemoSchool &school, std::shared_ptr<const DemoCo
 {
     auto store = std::make_shared<NoteStore>(std::move(course));
     registerNewNoteHandlers(school, store);
+    seedCourseNoteList(*store);
+
+    // A course's notes ten a page, newest first; the home page opens it on one of a user's notes.
+    school.add(QStringLiteral("app/my/get_course_note_by_course_id.action"), [store](const RecordedRequest &request) {
+        return page(store->notesOfCourse(request.field(QStringLiteral("courseId"))), request,
+                    [&](const Note *note) { return store->noteRecord(*note); });
+    });
 
     school.add(QStringLiteral("app/course/get_course_note.action"), [store](const RecordedRequest &request) {
         if (request.field(QStringLiteral("courseId")) != DemoCourse::kCourseId)

@@ -14,8 +14,7 @@
 #include "platform/TipsCenter.h"
 #include "platform/UserDefaults.h"
 #include "widgets/BaseButton.h"
-#include "widgets/LumoPhoto.h"
-#include "widgets/LumoPhotoBrowser.h"
+#include "widgets/FullImageHost.h"
 #include "views/classroom/ClassDetailCell.h"
 #include "views/classroom/LectureNotes.h"
 #include "widgets/PickerPanel.h"
@@ -443,18 +442,7 @@ void ClassDetailBoard::openAllComments(const Record &note)
 
 void ClassDetailBoard::showFullImage(const RecordList &pics, RemoteImageView *view, int index)
 {
-    QList<LumoPhoto> photos;
-    for (int i = 0; i < pics.size(); ++i) {
-        LumoPhoto photo;
-        photo.setUrl(pics.at(i).text(QStringLiteral("url")));
-        if (i == index)
-            photo.setSrcImageView(view);
-        photos.append(photo);
-    }
-    auto *browser = new LumoPhotoBrowser(this);
-    browser->setCurrentPhotoIndex(index);
-    browser->setPhotos(photos);
-    browser->show();
+    FullImageHost::openPhotoBrowser(this, pics, view, index);
 }
 
 // Replies ----------------------------------------------------------------------------------------------

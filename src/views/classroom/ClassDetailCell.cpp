@@ -10,6 +10,7 @@
 #include "widgets/AvatarView.h"
 #include "widgets/BaseButton.h"
 #include "widgets/MojiFaceView.h"
+#include "widgets/NoteRowParts.h"
 
 #include <QFontMetricsF>
 
@@ -36,12 +37,6 @@ TextLabel *label(int points, const QColor &color, QWidget *parent)
     return label;
 }
 
-QRect pixelRect(const QRectF &rect)
-{
-    return QRect(int(std::lround(rect.x())), int(std::lround(rect.y())), int(std::lround(rect.width())),
-                 int(std::ceil(rect.height())));
-}
-
 } // namespace
 
 ClassDetailCell::ClassDetailCell(QWidget *parent)
@@ -56,21 +51,10 @@ ClassDetailCell::ClassDetailCell(QWidget *parent)
     , m_heart(BaseButton::initBaseBtn(QStringLiteral("heart_red"), QString(), this))
     , m_heartCount(textButton(QString(), kGrey, this))
     , m_allComment(textButton(QStringLiteral("查看全部评论"), Qt::black, this))
+    , m_photo(this, kClass, PHOTO_FULL)
 {
     m_content->setNumberOfLines(0);
     m_content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    for (int i = 0; i < NoteRowLayout::kMaxPictures; ++i) {
-        auto *photo = new RemoteImageView(this);
-        photo->setContentMode(RemoteImageView::ContentMode::AspectFill);
-        photo->setClipsToBounds(true);
-        // The picture is tapped through a clear button over it, so the keyboard and readers reach it.
-        auto *tap = new BaseButton(photo);
-        tap->setGeometry(0, 0, NoteRowLayout::kPictureSize, NoteRowLayout::kPictureSize);
-        tap->setAccessibleName(QStringLiteral("查看图片%1").arg(i + 1));
-        tap->setSignal(kClass, PHOTO_FULL, i);
-        photo->hide();
-        m_photo.append(photo);
-    }
     for (int j = 0; j < NoteRowLayout::kMaxComments; ++j) {
         auto *line = new MojiFaceView(this);
         line->hide();
@@ -87,11 +71,7 @@ ClassDetailCell::ClassDetailCell(QWidget *parent)
 
 bool ClassDetailCell::sameUser(const QString &a, const QString &b)
 {
-    bool okA = false;
-    bool okB = false;
-    const qlonglong idA = a.trimmed().toLongLong(&okA);
-    const qlonglong idB = b.trimmed().toLongLong(&okB);
-    return okA && okB && idA > 0 && idA == idB;
+    return NoteRowParts::sameUser(a, b);
 }
 
 void ClassDetailCell::load()
@@ -120,28 +100,17 @@ void ClassDetailCell::load()
     m_content->setVisible(!place.voice);
     m_voiceView->setVisible(place.voice);
     if (place.voice) {
-        m_voiceView->setGeometry(pixelRect(place.body));
+        m_voiceView->setGeometry(NoteRowParts::pixelRect(place.body));
         m_voiceView->loadData(note);
     } else {
         m_content->setText(note.content());
-        m_content->setGeometry(pixelRect(place.body));
+        m_content->setGeometry(NoteRowParts::pixelRect(place.body));
     }
 
     m_del->setVisible(own);
     m_del->setSignal(kBoardClass, DEL_ALERT, object);
 
-    const RecordList pics = note.pics();
-    for (int i = 0; i < m_photo.size(); ++i) {
-        RemoteImageView *photo = m_photo.at(i);
-        if (i >= place.pictures.size()) {
-            photo->hide();
-            continue;
-        }
-        photo->setGeometry(pixelRect(place.pictures.at(i)));
-        photo->setImageUrl(pics.at(i).text(QStringLiteral("url")) + QStringLiteral("_z100x100"),
-                           QStringLiteral("default_img"));
-        photo->show();
-    }
+    m_photo.show(note.pics(), place.pictures);
 
     m_heartCount->setVisible(note.integer(QStringLiteral("praiseNum")) >= 1);
     m_heartCount->setTitle(note.praiseNum());
@@ -156,14 +125,14 @@ void ClassDetailCell::load()
             continue;
         }
         const CommentRecord comment = comments.at(j);
-        line->setGeometry(pixelRect(place.comments.at(j)));
+        line->setGeometry(NoteRowParts::pixelRect(place.comments.at(j)));
         line->setCommentName(comment.commentUserName() + u':');
         line->showMessage(NoteRowLayout::commentSegments(comment), NoteRowLayout::kTextWidth);
         line->show();
     }
     m_allComment->setVisible(place.allComments.has_value());
     if (place.allComments)
-        m_allComment->setGeometry(pixelRect(*place.allComments));
+        m_allComment->setGeometry(NoteRowParts::pixelRect(*place.allComments));
     m_allComment->setSignal(kBoardClass, COMMENT_ALL, object);
 
     m_comment->setSignal(kBoardClass, COMMENT, object);
@@ -177,7 +146,7 @@ bool ClassDetailCell::receiveUiSignal(const UiSignal &signal)
     if (!signal.is(kClass, PHOTO_FULL))
         return false;
     const int index = signal.object().toInt();
-    if (index >= 0 && index < m_photo.size())
-        emit fullImageRequested(m_dictNote.pics(), m_photo.at(index), index);
+    if (RemoteImageView *view = m_photo.view(index))
+        emit fullImageRequested(m_dictNote.pics(), view, index);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/CourseRecords.h"
 #include "platform/RemoteImageView.h"
 #include "platform/UiSignal.h"
+#include "widgets/NoteRowParts.h"
 
 #include <QList>
 #include <QPointer>
@@ -48,7 +49,7 @@ public:
     TextLabel *time() const { return m_time; }
     TextLabel *content() const { return m_content; }
     VoiceView *voiceView() const { return m_voiceView; }
-    const QList<RemoteImageView *> &photos() const { return m_photo; }
+    const QList<RemoteImageView *> &photos() const { return m_photo.views(); }
     BaseButton *del() const { return m_del; }
     BaseButton *comment() const { return m_comment; }
     BaseButton *heart() const { return m_heart; }
@@ -70,11 +71,11 @@ private:
     TextLabel *m_time;
     TextLabel *m_content;
     VoiceView *m_voiceView;
-    QList<RemoteImageView *> m_photo;
     BaseButton *m_del;
     BaseButton *m_comment;
     BaseButton *m_heart;
     BaseButton *m_heartCount;
     QList<MojiFaceView *> m_commentContent;
     BaseButton *m_allComment;
+    NotePictures m_photo;   // made last: the pictures come after the buttons in focus order
 };

@@ -8,6 +8,7 @@
 #include "platform/TextLabel.h"
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
+#include "widgets/CapPicture.h"
 
 #include <QPainter>
 
@@ -20,28 +21,6 @@ constexpr int kTimelineHeight = 1000;
 constexpr int kButtonWidth = 92;
 constexpr int kPlayLeft = 66;
 constexpr int kRowLineLeft = 56;
-
-// A picture stretched over its frame by its top cap, as the timeline and the card are drawn; it takes
-// no touches, so a tap on it is the row's.
-class CapPicture : public QWidget
-{
-public:
-    CapPicture(const QString &image, int topCap, QWidget *parent) : QWidget(parent), m_image(image), m_topCap(topCap)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        StretchablePixmap::draw(painter, rect(), ImageStore::pixmap(m_image), 0, m_topCap);
-    }
-
-private:
-    QString m_image;
-    int m_topCap;
-};
 
 // The lecture area's lines: the green one across its top and the grey ones between lectures.
 class LectureLines : public QWidget

@@ -1,23 +1,12 @@
 #include "views/classroom/NoteRowLayout.h"
 
 #include "core/DataUtils.h"
-#include "core/FaceText.h"
-
-#include <QFontMetricsF>
 
 #include <algorithm>
-#include <limits>
 
 namespace NoteRowLayout {
 
 namespace {
-
-// Reused: making the metrics for every note would cost more than the measuring itself.
-const QFontMetricsF &textMetrics()
-{
-    static const QFontMetricsF metrics(FaceText::systemFont(kTextFontSize));
-    return metrics;
-}
 
 QString pointsText(double points)
 {
@@ -28,8 +17,7 @@ QString pointsText(double points)
 
 double textHeight(const QString &content)
 {
-    const QRectF room(0, 0, kTextWidth, std::numeric_limits<int>::max() / 2);
-    return textMetrics().boundingRect(room, Qt::TextWordWrap, content).height();
+    return NoteRowParts::textHeight(content, kTextFontSize, kTextWidth);
 }
 
 QStringList commentSegments(const CommentRecord &comment)
@@ -53,12 +41,9 @@ Layout layout(const CourseNoteRecord &note)
                          : QRectF(kLeft, kTextTop, kTextWidth, textHeight(note.content()));
     const double bodyBottom = out.voice ? kVoiceBottom : out.body.bottom();
 
-    const int pictures = std::min(note.pics().size(), kMaxPictures);
-    for (int i = 0; i < pictures; ++i)
-        out.pictures.append(QRectF(kLeft + kPicturePitch * (i % 3), bodyBottom + 10 + kPicturePitch * (i / 3),
-                                   kPictureSize, kPictureSize));
+    out.pictures = NoteRowParts::pictureRects(note.pics().size(), kLeft, bodyBottom + 10);
     const double afterPictures = out.pictures.isEmpty() ? bodyBottom : out.pictures.last().bottom();
-    const int rows = (pictures + 2) / 3;
+    const int rows = NoteRowParts::pictureRows(note.pics().size());
     double height = bodyBottom + 10 + kPicturePitch * rows;
 
     const RecordList comments = note.comments();

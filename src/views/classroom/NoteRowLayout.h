@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CourseRecords.h"
+#include "widgets/NoteRowParts.h"
 
 #include <QList>
 #include <QRectF>
@@ -18,9 +19,9 @@ inline constexpr double kTextWidth = 240;
 inline constexpr double kLeft = 60;
 inline constexpr double kTextTop = 35;
 inline constexpr double kVoiceBottom = 72;
-inline constexpr double kPictureSize = 50;
-inline constexpr double kPicturePitch = 55;
-inline constexpr int kMaxPictures = 9;
+inline constexpr double kPictureSize = NoteRowParts::kPictureSize;
+inline constexpr double kPicturePitch = NoteRowParts::kPicturePitch;
+inline constexpr int kMaxPictures = NoteRowParts::kMaxPictures;
 inline constexpr int kMaxComments = 5;
 inline constexpr int kAllCommentsFrom = 6;
 
