@@ -289,3 +289,21 @@ void LumoPhotoBrowser::photoViewDidEndZoom(LumoPhotoView *)
 {
     dismiss();
 }
+
+LumoPhotoBrowser *LumoPhotoBrowser::showPictures(QWidget *host, const RecordList &pics, RemoteImageView *tapped,
+                                                 int index)
+{
+    QList<LumoPhoto> photos;
+    for (int i = 0; i < pics.size(); ++i) {
+        LumoPhoto photo;
+        photo.setUrl(pics.at(i).text(QStringLiteral("url")));
+        if (i == index)
+            photo.setSrcImageView(tapped);
+        photos.append(photo);
+    }
+    auto *browser = new LumoPhotoBrowser(host);
+    browser->setCurrentPhotoIndex(index);
+    browser->setPhotos(photos);
+    browser->show();
+    return browser;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/OverlayLayer.h"
+#include "platform/Record.h"
 #include "widgets/LumoPhoto.h"
 #include "widgets/LumoPhotoView.h"
 
@@ -35,6 +36,10 @@ public:
 
     // Opens the browser over its window.
     void show();
+
+    // The pictures of a record list (each entry's full "url"), opened at index; the tapped view, the
+    // one the browser grows from, goes with that photo only.
+    static LumoPhotoBrowser *showPictures(QWidget *host, const RecordList &pics, RemoteImageView *tapped, int index);
 
     // The paging area and its pages, as they stand.
     QWidget *photoScrollView() const { return m_scrollView; }

@@ -14,7 +14,6 @@
 #include "platform/TipsCenter.h"
 #include "platform/UserDefaults.h"
 #include "widgets/BaseButton.h"
-#include "widgets/LumoPhoto.h"
 #include "widgets/LumoPhotoBrowser.h"
 #include "views/classroom/ClassDetailCell.h"
 #include "views/classroom/LectureNotes.h"
@@ -34,7 +33,7 @@ namespace {
 // by value, anything else only by its whole text; an empty or zero id matches nothing.
 bool sameLecture(const QString &a, const QString &b)
 {
-    if (ClassDetailCell::sameUser(a, b))
+    if (Session::sameUser(a, b))
         return true;
     bool numeric = false;
     a.trimmed().toLongLong(&numeric);
@@ -443,18 +442,7 @@ void ClassDetailBoard::openAllComments(const Record &note)
 
 void ClassDetailBoard::showFullImage(const RecordList &pics, RemoteImageView *view, int index)
 {
-    QList<LumoPhoto> photos;
-    for (int i = 0; i < pics.size(); ++i) {
-        LumoPhoto photo;
-        photo.setUrl(pics.at(i).text(QStringLiteral("url")));
-        if (i == index)
-            photo.setSrcImageView(view);
-        photos.append(photo);
-    }
-    auto *browser = new LumoPhotoBrowser(this);
-    browser->setCurrentPhotoIndex(index);
-    browser->setPhotos(photos);
-    browser->show();
+    LumoPhotoBrowser::showPictures(this, pics, view, index);
 }
 
 // Replies ----------------------------------------------------------------------------------------------
