@@ -44,3 +44,17 @@ bool Session::isTeacher()
 {
     return UserDefaults::instance().flag(SessionKeys::teacher);
 }
+
+bool Session::sameUser(const QString &a, const QString &b)
+{
+    bool okA = false;
+    bool okB = false;
+    const qlonglong idA = a.trimmed().toLongLong(&okA);
+    const qlonglong idB = b.trimmed().toLongLong(&okB);
+    return okA && okB && idA > 0 && idA == idB;
+}
+
+bool Session::isSignedInUser(const QString &id)
+{
+    return sameUser(id, userInfo().id());
+}

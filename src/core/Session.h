@@ -34,6 +34,10 @@ public:
 
     // A fresh record parsed from the stored JSON text each time; empty when none or unreadable.
     static UserInfoRecord userInfo();
+    // Whether the id names the signed-in user. Ids are compared as numbers, and only real ones: a
+    // record without a usable id is someone else's.
+    static bool isSignedInUser(const QString &id);
+    static bool sameUser(const QString &a, const QString &b);
     // Stores the whole record as JSON text.
     static void setUserInfo(const Record &userInfo);
     // Rewrites one field and keeps every other field of the stored record as it was.

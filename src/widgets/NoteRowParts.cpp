@@ -1,6 +1,7 @@
 #include "widgets/NoteRowParts.h"
 
 #include "core/FaceText.h"
+#include "core/Session.h"
 #include "platform/RemoteImageView.h"
 #include "widgets/BaseButton.h"
 
@@ -48,11 +49,7 @@ QString thumbnailUrl(const QString &url)
 
 bool sameUser(const QString &a, const QString &b)
 {
-    bool okA = false;
-    bool okB = false;
-    const qlonglong idA = a.trimmed().toLongLong(&okA);
-    const qlonglong idB = b.trimmed().toLongLong(&okB);
-    return okA && okB && idA > 0 && idA == idB;
+    return Session::sameUser(a, b);
 }
 
 QRect pixelRect(const QRectF &rect)

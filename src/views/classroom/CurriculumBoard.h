@@ -3,6 +3,7 @@
 #include "core/ContactRecord.h"
 #include "platform/HttpRequest.h"
 #include "widgets/BaseBoard.h"
+#include "widgets/PersonHeader.h"
 
 class BaseButton;
 class CourseCards;
@@ -20,24 +21,24 @@ class CurriculumBoard : public BaseBoard, public RequestResponder
     Q_PROPERTY(int type READ type WRITE setType)
 public:
     static inline const QString kClass = QStringLiteral("CurriculumBoard");
-    static inline const QString NAVI_BACK = QStringLiteral("NAVI_BACK");
-    static inline const QString REJECT = QStringLiteral("REJECT");
-    static inline const QString ACCEPT = QStringLiteral("ACCEPT");
-    static inline const QString MESSAGE = QStringLiteral("MESSAGE");
-    static inline const QString REQUEST = QStringLiteral("REQUEST");
+    static inline const QString NAVI_BACK = PersonHeader::NAVI_BACK;
+    static inline const QString REJECT = PersonHeader::REJECT;
+    static inline const QString ACCEPT = PersonHeader::ACCEPT;
+    static inline const QString MESSAGE = PersonHeader::MESSAGE;
+    static inline const QString REQUEST = PersonHeader::REQUEST;
 
     static inline const QString kCoursesPath = QStringLiteral("app/my/get_teacher_course.action");
     static inline const QString kFriendPath = QStringLiteral("app/friend/add_friend.action");
     static constexpr int kCoursesTag = 9527;
     static constexpr int kFriendTag = 9529;
-    // The remark of a request to a person who asks for none.
-    static inline const QString kPlainRemark = QStringLiteral("lll");
+    static inline const QString kPlainRemark = PersonHeader::kPlainRemark;
 
-    enum Relation { Friend = 1, Pending = 2, Stranger = 3, Own = 4 };
+    enum Relation { Friend = PersonHeader::Friend, Pending = PersonHeader::Pending,
+                    Stranger = PersonHeader::Stranger, Own = PersonHeader::Own };
 
-    static constexpr int kStatusBarHeight = 20;
-    static constexpr int kBarHeight = 44;
-    static constexpr int kHeaderHeight = 121;
+    static constexpr int kStatusBarHeight = PersonHeader::kStatusBarHeight;
+    static constexpr int kBarHeight = PersonHeader::kBarHeight;
+    static constexpr int kHeaderHeight = PersonHeader::kHeaderHeight;
 
     explicit CurriculumBoard(QWidget *parent = nullptr);
     ~CurriculumBoard() override;
@@ -51,36 +52,24 @@ public:
     CourseCards *cards() const { return m_cards; }
     ResourcePopups *resources() const { return m_resources; }
     ListView *myTableView() const { return m_myScrollView; }
-    QWidget *header() const { return m_header; }
-    RemoteImageView *avatar() const { return m_avatar; }
-    TextLabel *nickName() const { return m_nickName; }
-    BaseButton *btnReject() const { return m_btnReject; }
-    BaseButton *btnAccept() const { return m_btnAccept; }
-    BaseButton *btnMessage() const { return m_btnMessage; }
-    BaseButton *btnRequest() const { return m_btnRequest; }
+    PersonHeader *header() const { return m_header; }
+    RemoteImageView *avatar() const { return m_header ? m_header->avatar() : nullptr; }
+    TextLabel *nickName() const { return m_header ? m_header->nickName() : nullptr; }
+    BaseButton *btnReject() const { return m_header ? m_header->btnReject() : nullptr; }
+    BaseButton *btnAccept() const { return m_header ? m_header->btnAccept() : nullptr; }
+    BaseButton *btnMessage() const { return m_header ? m_header->btnMessage() : nullptr; }
+    BaseButton *btnRequest() const { return m_header ? m_header->btnRequest() : nullptr; }
 
     void handleRequest(HttpRequest &request) override;
 
 private:
     void createViews();
     void loadContent();
-    QWidget *makeBar(int top);
-    void makeHeader();
-    void showButtons();
-    void requestFriend();
-    void sendFriendRequest(const QString &remark);
-    void friendRequestArrived();
 
     ContactRecord m_dictUser;
     int m_type = 0;
     int m_pageOffset = 0;
     ResourcePopups *m_resources = nullptr;
     CourseCards *m_cards = nullptr;
-    QWidget *m_header = nullptr;
-    RemoteImageView *m_avatar = nullptr;
-    TextLabel *m_nickName = nullptr;
-    BaseButton *m_btnReject = nullptr;
-    BaseButton *m_btnAccept = nullptr;
-    BaseButton *m_btnMessage = nullptr;
-    BaseButton *m_btnRequest = nullptr;
+    PersonHeader *m_header = nullptr;
 };
