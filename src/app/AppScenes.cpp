@@ -54,6 +54,7 @@
 #include "views/social/AddClipNoteBoard.h"
 #include "views/social/NotesBoard.h"
 #include "views/social/PublicBoard.h"
+#include "views/social/PublicIntroBoard.h"
 #include "views/social/CommentListBoard.h"
 #include "views/social/PublishMediaBoard.h"
 
@@ -98,6 +99,7 @@ void registerScreens()
     inCode<PersonalCenterViewController>(SceneNames::PersonalCenterViewController);
     inCode<PrivacySettingBoard>(SceneNames::PrivacySettingBoard);
     inCode<PublicBoard>(SceneNames::PublicBoard);
+    inCode<PublicIntroBoard>(SceneNames::PublicIntroBoard);
     inCode<PublishMediaBoard>(SceneNames::PublishMediaBoard);
     inCode<CommentListBoard>(SceneNames::CommentListBoard);
     inCode<QVPlaybackCourseViewController>(SceneNames::QVPlaybackCourseViewController);
