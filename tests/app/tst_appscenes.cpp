@@ -33,7 +33,7 @@ private slots:
             SceneNames::FindPasswordBoard, SceneNames::GlodRuleViewController, SceneNames::LoginBoard,
             SceneNames::MeBoard, SceneNames::MyCheckinBoard, SceneNames::NotesBoard,
             SceneNames::PersonalCenterViewController, SceneNames::PrivacySettingBoard, SceneNames::PublicBoard,
-            SceneNames::PublishMediaBoard,
+            SceneNames::PublicIntroBoard, SceneNames::PublishMediaBoard,
             SceneNames::QVPlaybackCourseViewController, SceneNames::RankingViewController,
             SceneNames::ResetPasswordBoard, SceneNames::ResetPasswordSuccessBoard, SceneNames::SettingBoard,
             SceneNames::SignupBoard, SceneNames::StudentHomePageBoard, SceneNames::StudentListBoard,
