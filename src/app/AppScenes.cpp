@@ -59,6 +59,7 @@
 #include "views/social/PublicBoard.h"
 #include "views/social/PublicCreateSuccessBoard.h"
 #include "views/social/PublishBoard.h"
+#include "views/social/PublicIntroBoard.h"
 #include "views/social/CommentListBoard.h"
 #include "views/social/PublishMediaBoard.h"
 
@@ -107,6 +108,7 @@ void registerScreens()
     inCode<PublicBoard>(SceneNames::PublicBoard);
     inCode<PublicCreateSuccessBoard>(SceneNames::PublicCreateSuccessBoard);
     inCode<PublishBoard>(SceneNames::PublishBoard);
+    inCode<PublicIntroBoard>(SceneNames::PublicIntroBoard);
     inCode<PublishMediaBoard>(SceneNames::PublishMediaBoard);
     inCode<CommentListBoard>(SceneNames::CommentListBoard);
     inCode<QVPlaybackCourseViewController>(SceneNames::QVPlaybackCourseViewController);

@@ -37,6 +37,7 @@ inline const QString PersonalCenterViewController = QStringLiteral("PersonalCent
 inline const QString PrivacySettingBoard = QStringLiteral("PrivacySettingBoard");
 inline const QString PublicBoard = QStringLiteral("PublicBoard");
 inline const QString PublicCreateSuccessBoard = QStringLiteral("PublicCreateSuccessBoard");
+inline const QString PublicIntroBoard = QStringLiteral("PublicIntroBoard");
 inline const QString PublishBoard = QStringLiteral("PublishBoard");
 inline const QString PublishMediaBoard = QStringLiteral("PublishMediaBoard");
 inline const QString QVPlaybackCourseViewController = QStringLiteral("QVPlaybackCourseViewController");

@@ -33,7 +33,7 @@ private slots:
             SceneNames::FindPasswordBoard, SceneNames::GlodRuleViewController, SceneNames::LoginBoard,
             SceneNames::MeBoard, SceneNames::MyCheckinBoard, SceneNames::NotesBoard, SceneNames::NotesDetailBoard,
             SceneNames::PersonalCenterViewController, SceneNames::PrivacySettingBoard, SceneNames::PublicBoard,
-            SceneNames::PublicCreateSuccessBoard, SceneNames::PublishBoard,
+            SceneNames::PublicCreateSuccessBoard, SceneNames::PublicIntroBoard, SceneNames::PublishBoard,
             SceneNames::PublishMediaBoard,
             SceneNames::QVPlaybackCourseViewController, SceneNames::RankingViewController,
             SceneNames::ResetPasswordBoard, SceneNames::ResetPasswordSuccessBoard, SceneNames::SettingBoard,

@@ -2,6 +2,7 @@
 
 #include "DemoCourse.h"
 #include "DemoMessages.h"
+#include "DemoPublicAccounts.h"
 #include "DemoServer.h"
 
 #include <QJsonArray>
@@ -29,6 +30,10 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerRoomHandlers(*this);
     registerNoticeHandlers(*this);
     registerExamHandlers(*this);
+    // After the uploads: a logo upload also becomes its account's logo.
+    const auto publicAccounts = std::make_shared<DemoPublicAccounts>(
+            [&server](const QString &path) { return server.base() + QStringLiteral("/school/") + path; });
+    registerPublicAccountHandlers(*this, publicAccounts);
     // The poll remembers what it has handed out to whom, for the whole run.
     const auto messages = std::make_shared<DemoMessages>(
             [&server](const QString &path) { return server.base() + QStringLiteral("/school/") + path; });

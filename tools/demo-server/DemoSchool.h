@@ -22,6 +22,8 @@ public:
 
     // path: below "school/", e.g. "app/user/login.action".
     void add(const QString &path, FakeHttpServer::Handler handler);
+    // The handler registered for the path, or an empty one; lets a feature wrap another's answer.
+    FakeHttpServer::Handler handler(const QString &path) const { return m_handlers.value(path); }
     FakeReply answer(const QString &path, const RecordedRequest &request) const;
 
     static FakeReply nothingFound();
