@@ -14,10 +14,10 @@ private slots:
         QTest::addColumn<QString>("spaceSeparators");
         QTest::newRow("plain") << "abc" << "abc" << "abc";
         QTest::newRow("spaces and tabs") << " \t a b \t" << "a b" << "a b";
-        QTest::newRow("ideographic space") << QString(u"\u3000课\u3000") << QString(u"\u3000课\u3000") << QString(u"课");
-        QTest::newRow("no-break space") << QString(u"\u00a0x") << QString(u"\u00a0x") << "x";
+        QTest::newRow("ideographic space") << QString::fromUtf16(u"\u3000课\u3000") << QString::fromUtf16(u"\u3000课\u3000") << QString::fromUtf16(u"课");
+        QTest::newRow("no-break space") << QString::fromUtf16(u"\u00a0x") << QString::fromUtf16(u"\u00a0x") << "x";
         QTest::newRow("line breaks stay") << "\n \n" << "\n \n" << "\n \n";
-        QTest::newRow("only blanks") << QString(u" \t\u3000 ") << QString(u"\u3000") << "";
+        QTest::newRow("only blanks") << QString::fromUtf16(u" \t\u3000 ") << QString::fromUtf16(u"\u3000") << "";
     }
     void trims()
     {

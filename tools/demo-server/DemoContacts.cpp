@@ -14,6 +14,8 @@
 // 王立 is a friend (1), 李华 is not (0) and 陈静 has no mark (2). Searching students or teachers finds
 // everyone whose name holds the keyword ("无人" finds nobody); the grid lists all classmates, or the
 // five of the demo course's lecture. Deleting a friend takes him off the list for the rest of the run.
+// A person's home page: 杜峰 asks for a verification text with a friend request, 白雪 (a friend) and
+// 方圆 keep their notes to themselves; accepting 林雨桐's request makes her a friend for the run.
 
 namespace {
 
@@ -24,14 +26,16 @@ struct Person
     const char16_t *indexChar;
     int avatar;
     int friendStatus;
+    int friendAuth = 0; // 1: a friend request needs a verification text
+    int noteAuth = 1;   // 0: the person's notes are hidden from others
 };
 
 // The first two are the chat partners of the messages (DemoMessages.cpp); 林雨桐 sends the request.
 constexpr Person kClassmates[] = {
     {u"10013", u"周子涵", u"Z", 4, 1},   {u"10021", u"陈思远", u"C", 5, 1},  {u"10034", u"林雨桐", u"L", 6, 0},
-    {u"10045", u"安然", u"A", 7, 1},     {u"10046", u"白雪", u"B", 8, 1},    {u"10047", u"陈晨", u"C", 9, 1},
-    {u"10048", u"_小鱼", u"#", 10, 1},   {u"10049", u"Lucy", u"L", 11, 1},   {u"10050", u"杜峰", u"D", 12, 0},
-    {u"10051", u"方圆", u"F", 13, 0},    {u"10052", u"高远", u"G", 14, 2},   {u"10053", u"黄蕾", u"H", 15, 0},
+    {u"10045", u"赵一鸣", u"Z", 8, 1},     {u"10046", u"白雪", u"B", 8, 1, 0, 0},    {u"10047", u"陈晨", u"C", 9, 1},
+    {u"10048", u"_小鱼", u"#", 10, 1},   {u"10049", u"Lucy", u"L", 11, 1},   {u"10050", u"杜峰", u"D", 12, 0, 1},
+    {u"10051", u"方圆", u"F", 13, 0, 0, 0},    {u"10052", u"孙晓雯", u"S", 9, 2},   {u"10053", u"黄蕾", u"H", 15, 0},
 };
 
 constexpr Person kTeachers[] = {
@@ -50,8 +54,8 @@ QJsonObject record(const Person &person, const DemoCourse &course)
         {"nickName", QString::fromUtf16(person.name)},
         {"picUrl", course.url(DemoCourse::avatarPath(person.avatar))},
         {"friendStatus", person.friendStatus},
-        {"friendAuth", 0},
-        {"noteAuth", 1},
+        {"friendAuth", person.friendAuth},
+        {"noteAuth", person.noteAuth},
         {"indexChar", QString::fromUtf16(person.indexChar)},
     };
 }
@@ -76,6 +80,7 @@ void registerContactHandlers(DemoSchool &school, std::shared_ptr<const DemoCours
     {
         QMutex lock;
         QSet<QString> deleted;
+        QSet<QString> accepted;   // requests accepted during the run
     };
     const auto friends = std::make_shared<Friends>();
 
@@ -83,8 +88,12 @@ void registerContactHandlers(DemoSchool &school, std::shared_ptr<const DemoCours
         QMutexLocker locked(&friends->lock);
         QJsonArray list;
         for (const Person &person : kClassmates) {
-            if (person.friendStatus == 1 && !friends->deleted.contains(QString::fromUtf16(person.id)))
-                list.append(record(person, *course));
+            const QString id = QString::fromUtf16(person.id);
+            if ((person.friendStatus == 1 || friends->accepted.contains(id)) && !friends->deleted.contains(id)) {
+                QJsonObject friendRecord = record(person, *course);
+                friendRecord.insert(QStringLiteral("friendStatus"), 1);
+                list.append(friendRecord);
+            }
         }
         return FakeReply::envelope(list);
     });
@@ -116,5 +125,32 @@ void registerContactHandlers(DemoSchool &school, std::shared_ptr<const DemoCours
         for (int index : kLectureClassmates)
             list.append(record(kClassmates[index], *course));
         return FakeReply::envelope(list);
+    });
+
+    // A person's home page asks for them by id.
+    school.add(QStringLiteral("app/user/get_user_info.action"), [course, friends](const RecordedRequest &request) {
+        const QString id = request.field(QStringLiteral("userId"));
+        QMutexLocker locked(&friends->lock);
+        for (const auto *people : {std::data(kClassmates), std::data(kTeachers)}) {
+            const qsizetype count = people == std::data(kClassmates) ? std::size(kClassmates) : std::size(kTeachers);
+            for (qsizetype i = 0; i < count; ++i) {
+                if (QString::fromUtf16(people[i].id) != id)
+                    continue;
+                QJsonObject found = record(people[i], *course);
+                if (friends->accepted.contains(id))
+                    found.insert(QStringLiteral("friendStatus"), 1);
+                return FakeReply::envelope(found);
+            }
+        }
+        return FakeReply::failure(1, QStringLiteral("没有这个用户"));
+    });
+    // Accepting the request the message poll delivers (林雨桐's, the only one the demo sends).
+    school.add(QStringLiteral("app/reqmsg/process_msg.action"), [friends](const RecordedRequest &request) {
+        if (request.field(QStringLiteral("reqMsgId")).isEmpty())
+            return FakeReply::failure(1, QStringLiteral("没有这条请求"));
+        std::fprintf(stderr, "friend request %s accepted\n", qPrintable(request.field(QStringLiteral("reqMsgId"))));
+        QMutexLocker locked(&friends->lock);
+        friends->accepted.insert(QStringLiteral("10034"));
+        return FakeReply::envelope(QJsonValue());
     });
 }

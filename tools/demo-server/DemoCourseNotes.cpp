@@ -248,6 +248,18 @@ public:
         m_notes.last().courseName = courseName;
     }
 
+    // Every note by one user, newest first: the user's home page.
+    QList<Note *> notesOfUser(const QString &userId)
+    {
+        QList<Note *> found;
+        for (Note &note : m_notes) {
+            if (note.userId == userId)
+                found.append(&note);
+        }
+        std::stable_sort(found.begin(), found.end(), [](const Note *a, const Note *b) { return a->created > b->created; });
+        return found;
+    }
+
     // Every note of a course, newest first: the course note list.
     QList<Note *> notesOfCourse(const QString &courseId)
     {
@@ -439,6 +451,12 @@ void registerCourseNoteHandlers(DemoSchool &school, std::shared_ptr<const DemoCo
     // A course's notes ten a page, newest first; the home page opens it on one of a user's notes.
     school.add(QStringLiteral("app/my/get_course_note_by_course_id.action"), [store](const RecordedRequest &request) {
         return page(store->notesOfCourse(request.field(QStringLiteral("courseId"))), request,
+                    [&](const Note *note) { return store->noteRecord(*note); });
+    });
+
+    // A user's notes ten a page, newest first: their home page.
+    school.add(QStringLiteral("app/my/get_user_note_list.action"), [store](const RecordedRequest &request) {
+        return page(store->notesOfUser(request.field(QStringLiteral("userId"))), request,
                     [&](const Note *note) { return store->noteRecord(*note); });
     });
 

@@ -5,12 +5,11 @@
 #include "platform/RemoteImageView.h"
 #include "platform/ScreenStack.h"
 #include "platform/SegmentBar.h"
+#include "views/social/CreateAccountView.h"
 #include "views/social/PublicInfoView.h"
-#include "widgets/LumoPhoto.h"
-#include "widgets/LumoPhotoBrowser.h"
+#include "views/social/SchoolPublicView.h"
+#include "widgets/FullImageHost.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -18,23 +17,6 @@ constexpr int kSegmentWidth = 260;
 constexpr int kSegmentHeight = 30;
 constexpr int kSegmentTop = 10;
 constexpr int kTabbarAndSegment = 100;
-
-// Holds a segment's place with its title until its view is made here.
-QWidget *standInPage(const QString &title, QWidget *parent)
-{
-    auto *page = new QWidget(parent);
-    page->setObjectName(title);
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, BaseBoard::backgroundGrey());
-    page->setPalette(palette);
-    auto *layout = new QVBoxLayout(page);
-    auto *label = new QLabel(QStringLiteral("%1\n即将开放").arg(title), page);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150); font-size: 16px;"));
-    layout->addWidget(label);
-    return page;
-}
 
 } // namespace
 
@@ -140,41 +122,36 @@ void PublicBoard::showCreate()
 
 void PublicBoard::showFullImage(const RecordList &pics, RemoteImageView *view, int index)
 {
-    QList<LumoPhoto> photos;
-    for (int i = 0; i < pics.size(); ++i) {
-        LumoPhoto photo;
-        photo.setUrl(pics.at(i).text(QStringLiteral("url")));
-        if (i == index)
-            photo.setSrcImageView(view);
-        photos.append(photo);
-    }
-    auto *browser = new LumoPhotoBrowser(this);
-    browser->setCurrentPhotoIndex(index);
-    browser->setPhotos(photos);
-    browser->show();
+    FullImageHost::openPhotoBrowser(this, pics, view, index);
 }
 
 // The campus list and the application form --------------------------------------------------------------
-// Stand-ins hold their places until the two views join the tab; these four functions are all that
-// changes then (make them with this screen as their board, refresh the list, put the form's keyboard
-// away).
 
 QWidget *PublicBoard::makeSchoolPublicView()
 {
-    return standInPage(kPublicTitle, this);
+    auto *list = new SchoolPublicView(this);
+    list->setGeometry(pageFrame());
+    list->loadContent();
+    list->setPublicBoard(this);
+    return list;
 }
 
 void PublicBoard::refreshSchoolPublicView()
 {
+    if (auto *list = qobject_cast<SchoolPublicView *>(m_viewSchoolPublic))
+        list->refresh();
 }
 
 QWidget *PublicBoard::makeCreateAccountView()
 {
-    return standInPage(kCreateTitle, this);
+    auto *form = new CreateAccountView(pageFrame(), this);
+    form->loadContent();
+    form->setPublicBoard(this);
+    return form;
 }
 
 void PublicBoard::hideCreateKeyboard()
 {
-    if (m_viewCreate && m_viewCreate->focusWidget())
-        m_viewCreate->focusWidget()->clearFocus();
+    if (auto *form = qobject_cast<CreateAccountView *>(m_viewCreate))
+        form->hideKeyboard();
 }
