@@ -5,11 +5,11 @@
 #include "platform/ListView.h"
 #include "widgets/BaseBoard.h"
 #include "widgets/FullImageHost.h"
+#include "widgets/PersonHeader.h"
 
 #include <QPointer>
 
 class ListPager;
-class PersonHeader;
 class RemoteImageView;
 
 // A user's home page: the person with the friend actions that fit the relation, above their course

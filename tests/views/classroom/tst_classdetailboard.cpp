@@ -237,8 +237,12 @@ private slots:
     {
         ClassDetailBoard *board = open(entry(3));
         // The "hot" reply for lecture 3 comes late, after the order and the lecture have changed.
-        m_bench.server.enqueueReply(kNotes, FakeReply::envelope(notes({"old"})).delayed(300));
-        m_bench.server.setReply(kNotes, FakeReply::envelope(notes({"a", "b", "c"})));
+        // Told apart by lecture, not by arrival: the two requests may reach the server in either order.
+        m_bench.server.setHandler(kNotes, [](const RecordedRequest &request) {
+            if (request.field("courseSchedId") == QLatin1String("503"))
+                return FakeReply::envelope(notes({"old"})).delayed(300);
+            return FakeReply::envelope(notes({"a", "b", "c"}));
+        });
         UiSignal::send(board, ClassDetailBoard::kClass, ClassDetailBoard::ORDER);
         UiSignal::send(board, ClassDetailBoard::kClass, ClassDetailBoard::NEXT);
         ClassroomBench::waitForReplies(board);
@@ -248,7 +252,7 @@ private slots:
         QCOMPARE(m_bench.server.requests(kNotes).last().field("orderType"), QStringLiteral("time"));
 
         // Nothing found empties what was shown.
-        m_bench.server.setReply(kNotes, FakeReply::failure(2, QString()));
+        m_bench.server.setHandler(kNotes, [](const RecordedRequest &) { return FakeReply::failure(2, QString()); });
         UiSignal::send(board, ClassDetailBoard::kClass, ClassDetailBoard::ORDER);
         ClassroomBench::waitForReplies(board);
         QCOMPARE(board->notesList()->rowCount(), 0);
