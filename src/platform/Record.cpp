@@ -66,6 +66,18 @@ QJsonValue rawValue(const RecordNode &node, const QString &key)
     return node.json.value(key);
 }
 
+// Reads a field in place: making a QJsonValue for every read is most of what a read costs, and a
+// list screen reads a field or two of every entry.
+template<typename Key>
+QString fieldText(const QJsonObject &json, Key key)
+{
+    const auto it = json.constFind(key);
+    if (it == json.constEnd())
+        return QString();
+    const QJsonValueConstRef value = it.value();
+    return value.isString() ? value.toString() : RecordText::scalarText(value);
+}
+
 } // namespace
 
 namespace RecordText {
@@ -193,7 +205,12 @@ QStringList Record::keys() const
 
 QString Record::text(const QString &key) const
 {
-    return RecordText::scalarText(m_node->json.value(key));
+    return fieldText(m_node->json, QStringView(key));
+}
+
+QString Record::text(QLatin1StringView key) const
+{
+    return fieldText(m_node->json, key);
 }
 
 int Record::integer(const QString &key) const

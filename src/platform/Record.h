@@ -36,6 +36,9 @@ public:
 
     // Text form of any scalar: numbers without a needless ".0", booleans as "1"/"0"; else "".
     QString text(const QString &key) const;
+    // The same for a fixed key (the typed fields): a Latin-1 key is found without converting the
+    // stored keys, which is most of a field read's cost.
+    QString text(QLatin1StringView key) const;
     // The integer value of a number or of a text's leading digits (after blanks and a sign); else 0.
     int integer(const QString &key) const;
     double number(const QString &key) const;
