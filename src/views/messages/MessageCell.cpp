@@ -61,6 +61,9 @@ void MessageCell::initSelf()
     m_name->setGeometry(kTextLeft, kMargin, kTextWidth, kLineHeight);
     m_content = BaseLabel::initLabel(QString(), FaceText::systemFont(13), Qt::black, Qt::AlignLeft, this);
     m_content->setGeometry(kTextLeft, kMargin + kContentBelow, kTextWidth, kLineHeight);
+    // One line of the latest message: a long one ends in "…" rather than wrapping out of its row.
+    m_name->setNumberOfLines(1);
+    m_content->setNumberOfLines(1);
     m_time = BaseLabel::initLabel(QString(), FaceText::systemFont(13), kTimeGrey, Qt::AlignRight, this);
     m_time->setGeometry(width - kMargin - kTimeWidth, kMargin, kTimeWidth, kLineHeight);
 
