@@ -153,3 +153,13 @@ QImage DataUtils::scaleImage(const QImage &image, float scale)
     painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), image, QRectF(image.rect()));
     return scaled;
 }
+
+QImage DataUtils::fitForUpload(const QImage &image)
+{
+    if (image.width() <= kUploadWidth)
+        return image;
+    const int height = qMax(1, qRound(image.height() * double(kUploadWidth) / image.width()));
+    QImage scaled = image.scaled(kUploadWidth, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(1);
+    return scaled;
+}

@@ -45,6 +45,11 @@ public:
     // for a null one or a scale that leaves no pixels.
     static QImage scaleImage(const QImage &image, float scale);
 
+    // A picked picture as every screen uploads or sends it: wider than 640 redrawn 640 wide, its
+    // height in proportion (at least one row), at pixel ratio 1; a narrower one as it is.
+    static constexpr int kUploadWidth = 640;
+    static QImage fitForUpload(const QImage &image);
+
 private:
     DataUtils();
     ~DataUtils();

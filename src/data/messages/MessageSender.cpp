@@ -1,5 +1,6 @@
 #include "data/messages/MessageSender.h"
 
+#include "core/DataUtils.h"
 #include "core/ReplyHandling.h"
 #include "core/SchoolRequest.h"
 #include "data/messages/ChatDB.h"
@@ -52,12 +53,7 @@ void MessageSender::sendPicture(const Record &partner, const QImage &image, QObj
 
 QImage MessageSender::fitForSending(const QImage &image)
 {
-    if (image.width() <= kMaxPictureWidth)
-        return image;
-    const int height = qMax(1, qRound(image.height() * double(kMaxPictureWidth) / image.width()));
-    QImage scaled = image.scaled(kMaxPictureWidth, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    scaled.setDevicePixelRatio(1);
-    return scaled;
+    return DataUtils::fitForUpload(image);
 }
 
 void MessageSender::file(InboxMessage &message, const QString &partnerId, const QString &partnerName)

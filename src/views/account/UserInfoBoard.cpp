@@ -1,5 +1,6 @@
 #include "views/account/UserInfoBoard.h"
 
+#include "core/DataUtils.h"
 #include "core/Session.h"
 #include "platform/ChoiceSheet.h"
 #include "platform/ImageLoader.h"
@@ -131,12 +132,7 @@ void UserInfoBoard::pick(bool camera)
 
 QImage UserInfoBoard::scaledForUpload(const QImage &image)
 {
-    if (image.width() <= kMaxWidth)
-        return image;
-    const int height = qMax(1, qRound(image.height() * double(kMaxWidth) / image.width()));
-    QImage scaled = image.scaled(kMaxWidth, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    scaled.setDevicePixelRatio(1);
-    return scaled;
+    return DataUtils::fitForUpload(image);
 }
 
 void UserInfoBoard::picked(const QImage &image)

@@ -1,6 +1,7 @@
 #include "views/social/CreateAccountView.h"
 
 #include "core/BlankText.h"
+#include "core/DataUtils.h"
 #include "core/FaceText.h"
 #include "core/ReplyHandling.h"
 #include "core/SceneNames.h"
@@ -17,7 +18,6 @@
 #include "platform/SignalTextView.h"
 #include "platform/TextLabel.h"
 #include "platform/TipsCenter.h"
-#include "views/social/PublicPictures.h"
 #include "widgets/AvatarView.h"
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
@@ -232,7 +232,7 @@ void CreateAccountView::picked(const QImage &image)
 {
     if (image.isNull())
         return;
-    m_imgTemp = PublicPictures::scaledForUpload(image);
+    m_imgTemp = DataUtils::fitForUpload(image);
     m_logo->setImage(QPixmap::fromImage(m_imgTemp));
 }
 

@@ -1,6 +1,7 @@
 #include "views/social/PublicIntroBoard.h"
 
 #include "core/BlankText.h"
+#include "core/DataUtils.h"
 #include "core/ReplyHandling.h"
 #include "core/SchoolRequest.h"
 #include "platform/ChoiceSheet.h"
@@ -244,12 +245,7 @@ void PublicIntroBoard::pick(bool camera)
 
 QImage PublicIntroBoard::scaledForUpload(const QImage &image)
 {
-    if (image.width() <= kMaxLogoWidth)
-        return image;
-    const int height = qMax(1, qRound(image.height() * double(kMaxLogoWidth) / image.width()));
-    QImage scaled = image.scaled(kMaxLogoWidth, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    scaled.setDevicePixelRatio(1);
-    return scaled;
+    return DataUtils::fitForUpload(image);
 }
 
 void PublicIntroBoard::picked(const QImage &image)

@@ -1,6 +1,7 @@
 #include "views/social/PublishBoard.h"
 
 #include "core/BlankText.h"
+#include "core/DataUtils.h"
 #include "core/FaceText.h"
 #include "core/PublicInfo.h"
 #include "core/ReplyHandling.h"
@@ -12,7 +13,6 @@
 #include "platform/ScreenStack.h"
 #include "platform/SignalTextView.h"
 #include "platform/TipsCenter.h"
-#include "views/social/PublicPictures.h"
 #include "widgets/BaseButton.h"
 #include "widgets/ViewBorders.h"
 
@@ -174,7 +174,7 @@ void PublishBoard::addPicture(const QImage &picture)
 {
     if (picture.isNull() || m_arrayImages.size() >= kMaxPictures)
         return;
-    m_arrayImages.append(PublicPictures::scaledForUpload(picture));
+    m_arrayImages.append(DataUtils::fitForUpload(picture));
     reloadImages();
 }
 

@@ -1,6 +1,7 @@
 #include "views/social/PublishMediaBoard.h"
 
 #include "core/BlankText.h"
+#include "core/DataUtils.h"
 #include "core/ReplyHandling.h"
 #include "core/SchoolRequest.h"
 #include "media/voice/VoiceConversion.h"
@@ -92,12 +93,7 @@ QString PublishMediaBoard::lengthText(int seconds)
 
 QImage PublishMediaBoard::fitForNote(const QImage &image)
 {
-    if (image.width() <= kMaxPictureWidth)
-        return image;
-    const int height = qMax(1, qRound(image.height() * double(kMaxPictureWidth) / image.width()));
-    QImage scaled = image.scaled(kMaxPictureWidth, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    scaled.setDevicePixelRatio(1);
-    return scaled;
+    return DataUtils::fitForUpload(image);
 }
 
 // Views ----------------------------------------------------------------------------------------------
