@@ -10,7 +10,7 @@
 #include <QLabel>
 
 namespace {
-QString id(const char *prefix, int n)
+QString elementId(const char *prefix, int n)
 {
     return QString::fromLatin1(prefix) + QString::number(n);
 }
@@ -31,9 +31,9 @@ void AppTabbar_iPhone::load()
 void AppTabbar_iPhone::deselectAll()
 {
     for (int n = 0; n < kTabCount; ++n) {
-        if (QWidget *image = element(id("img_tab", n)))
+        if (QWidget *image = element(elementId("img_tab", n)))
             image->hide();
-        if (SignalButton *button = buttonElement(id("btn_tab", n)))
+        if (SignalButton *button = buttonElement(elementId("btn_tab", n)))
             button->setSelected(false);
     }
     setBadgeStatus();
@@ -45,9 +45,9 @@ void AppTabbar_iPhone::selectTab(int index)
         return;
     deselectAll();
     m_selected = index;
-    if (QWidget *image = element(id("img_tab", index)))
+    if (QWidget *image = element(elementId("img_tab", index)))
         image->show();
-    if (SignalButton *button = buttonElement(id("btn_tab", index)))
+    if (SignalButton *button = buttonElement(elementId("btn_tab", index)))
         button->setSelected(true);
 
     UserDefaults &defaults = UserDefaults::instance();
@@ -63,7 +63,7 @@ void AppTabbar_iPhone::selectTab(int index)
     if (defaults.flag(*flags[index]))
         defaults.setFlag(*flags[index], false);
 
-    if (QWidget *badge = element(id("badge-bg", index)))
+    if (QWidget *badge = element(elementId("badge-bg", index)))
         badge->hide();
     relayoutAndShift();
     center.post(QStringLiteral("badge"));
@@ -72,17 +72,17 @@ void AppTabbar_iPhone::selectTab(int index)
 void AppTabbar_iPhone::setBadgeStatus()
 {
     for (int n = 0; n < kTabCount; ++n) {
-        if (QWidget *background = element(id("badge-bg", n)))
+        if (QWidget *background = element(elementId("badge-bg", n)))
             background->hide();
-        if (QWidget *text = element(id("badge", n)))
+        if (QWidget *text = element(elementId("badge", n)))
             text->hide();
     }
     const auto show = [this](int n, const QString &text, bool withText) {
-        if (QWidget *background = element(id("badge-bg", n)))
+        if (QWidget *background = element(elementId("badge-bg", n)))
             background->show();
         if (!withText)
             return;
-        if (QLabel *label = labelElement(id("badge", n))) {
+        if (QLabel *label = labelElement(elementId("badge", n))) {
             label->setText(text);
             label->show();
         }
