@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PairedTiming.h"
+#include "WidgetBenchMain.h"
 
 namespace {
 
@@ -168,22 +169,5 @@ BENCHMARK(BM_OpenChat)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The stores live under the home: keep them off every real one.
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    QStandardPaths::setTestModeEnabled(true);
-    // As the application runs: its diagnostics off.
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        QLoggingCategory::setFilterRules(QStringLiteral("kelvaro.*.debug=false"));
-    QApplication app(argc, argv);
-    FaceTable::loadShared();
-    Session::setUserInfo(Record(QJsonObject{{"id", kMe}}));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, kMe);
 }

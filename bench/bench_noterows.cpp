@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PairedTiming.h"
+#include "WidgetBenchMain.h"
 
 namespace {
 
@@ -130,19 +131,5 @@ BENCHMARK(BM_RowLoad)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The signed-in user is stored; keep it out of every real and shared settings file.
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    FaceTable::loadShared();
-    Session::setUserInfo(Record(QJsonObject{{"id", "30"}}));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, QStringLiteral("30"));
 }

@@ -1,7 +1,6 @@
 #include "widgets/NoteRowParts.h"
 
 #include "core/FaceText.h"
-#include "core/Session.h"
 #include "platform/RemoteImageView.h"
 #include "widgets/BaseButton.h"
 
@@ -45,11 +44,6 @@ int pictureRows(int count)
 QString thumbnailUrl(const QString &url)
 {
     return url + QStringLiteral("_z100x100");
-}
-
-bool sameUser(const QString &a, const QString &b)
-{
-    return Session::sameUser(a, b);
 }
 
 QRect pixelRect(const QRectF &rect)

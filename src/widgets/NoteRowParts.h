@@ -11,8 +11,8 @@ class QWidget;
 class RemoteImageView;
 
 // What every note row has in common, whichever screen lists the notes: the measured text, the grid
-// of up to nine picture thumbnails and the test whether a note is one's own. The height rules and the
-// rows draw through the same functions, so a row is always as tall as what it draws.
+// of up to nine picture thumbnails. (Whether a note is one's own is Session::isSignedInUser.) The height
+// rules and the rows draw through the same functions, so a row is always as tall as what it draws.
 namespace NoteRowParts {
 
 inline constexpr double kPictureSize = 50;
@@ -31,9 +31,6 @@ int pictureRows(int count);
 
 // The thumbnail of a note picture, as the rows show it.
 QString thumbnailUrl(const QString &url);
-
-// Both ids positive integers and equal: an unknown or broken id never makes a note one's own.
-bool sameUser(const QString &a, const QString &b);
 
 // A measured rectangle as the widget geometry that shows all of it.
 QRect pixelRect(const QRectF &rect);

@@ -33,7 +33,7 @@ namespace {
 // by value, anything else only by its whole text; an empty or zero id matches nothing.
 bool sameLecture(const QString &a, const QString &b)
 {
-    if (ClassDetailCell::sameUser(a, b))
+    if (Session::sameUser(a, b))
         return true;
     bool numeric = false;
     a.trimmed().toLongLong(&numeric);

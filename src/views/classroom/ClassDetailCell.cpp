@@ -69,18 +69,13 @@ ClassDetailCell::ClassDetailCell(QWidget *parent)
     m_allComment->hide();
 }
 
-bool ClassDetailCell::sameUser(const QString &a, const QString &b)
-{
-    return NoteRowParts::sameUser(a, b);
-}
-
 void ClassDetailCell::load()
 {
     const CourseNoteRecord &note = m_dictNote;
     const QVariant object = QVariant::fromValue<Record>(note);
     const NoteRowLayout::Layout place = NoteRowLayout::layout(note);
 
-    const bool own = sameUser(Session::userInfo().id(), note.userId());
+    const bool own = Session::isSignedInUser(note.userId());
     if (note.isTeacher() == 1) {
         m_name->setText(QStringLiteral("%1老师").arg(note.userNickName()));
         m_name->setTextColor(kTeacherColor);

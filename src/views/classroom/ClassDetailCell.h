@@ -41,9 +41,6 @@ public:
     QWidget *board() const { return m_board; }
     void load();
 
-    // Both ids positive integers and equal: an unknown or broken id never makes a note one's own.
-    static bool sameUser(const QString &a, const QString &b);
-
     RemoteImageView *avatar() const { return m_avatar; }
     TextLabel *name() const { return m_name; }
     TextLabel *time() const { return m_time; }

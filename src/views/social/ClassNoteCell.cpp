@@ -129,7 +129,7 @@ void ClassNoteCell::load()
 
     const QString target = signalClass();
     const QVariant object = QVariant::fromValue<Record>(note);
-    const bool own = NoteRowParts::sameUser(note.userId(), Session::userInfo().id());
+    const bool own = Session::isSignedInUser(note.userId());
     m_delIcon->setVisible(own);
     m_del->setVisible(own);
     m_delIcon->setSignal(target, DEL_NOTE, object);

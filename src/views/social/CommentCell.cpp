@@ -12,19 +12,6 @@
 
 #include <cmath>
 
-namespace {
-
-bool positiveAndEqual(const QString &a, const QString &b)
-{
-    bool okA = false;
-    bool okB = false;
-    const qlonglong idA = a.trimmed().toLongLong(&okA);
-    const qlonglong idB = b.trimmed().toLongLong(&okB);
-    return okA && okB && idA > 0 && idA == idB;
-}
-
-} // namespace
-
 CommentCell::CommentCell(QWidget *parent)
     : QWidget(parent)
     , m_avatar(AvatarView::initFrame(QRect(10, 10, 40, 40), QStringLiteral("demo_icon1"), Qt::transparent, this))
@@ -71,7 +58,7 @@ void CommentCell::measure(const CommentRecord &comment, int type)
 
 bool CommentCell::isOwn(const CommentRecord &comment, int type)
 {
-    return positiveAndEqual(authorId(comment, type), Session::userInfo().id());
+    return Session::isSignedInUser(authorId(comment, type));
 }
 
 void CommentCell::load()

@@ -71,7 +71,7 @@ void CourseNoteBoard::createViews()
 
 int CourseNoteBoard::fetchTag() const
 {
-    const bool own = NoteRowParts::sameUser(m_dictCourseNote.text(QStringLiteral("userId")), SchoolRequest::userId());
+    const bool own = Session::isSignedInUser(m_dictCourseNote.text(QStringLiteral("userId")));
     return m_isUserHomePageEnter && own ? kOwnNotesTag : kNotesTag;
 }
 

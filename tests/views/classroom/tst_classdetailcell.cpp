@@ -193,11 +193,11 @@ private slots:
 
     void strangersIdsNeverMatch()
     {
-        QVERIFY(!ClassDetailCell::sameUser(QString(), QString()));
-        QVERIFY(!ClassDetailCell::sameUser(QStringLiteral("0"), QStringLiteral("0")));
-        QVERIFY(!ClassDetailCell::sameUser(QStringLiteral("-4"), QStringLiteral("-4")));
-        QVERIFY(!ClassDetailCell::sameUser(QStringLiteral("u1"), QStringLiteral("u1")));
-        QVERIFY(ClassDetailCell::sameUser(QStringLiteral("12"), QStringLiteral("012")));
+        QVERIFY(!Session::sameUser(QString(), QString()));
+        QVERIFY(!Session::sameUser(QStringLiteral("0"), QStringLiteral("0")));
+        QVERIFY(!Session::sameUser(QStringLiteral("-4"), QStringLiteral("-4")));
+        QVERIFY(!Session::sameUser(QStringLiteral("u1"), QStringLiteral("u1")));
+        QVERIFY(Session::sameUser(QStringLiteral("12"), QStringLiteral("012")));
     }
 
     void actionsSendTheNote()
