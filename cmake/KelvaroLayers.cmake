@@ -3,16 +3,18 @@
 # and to those of the layers below it, and to nothing else: `#include "app/MainBoard.h"` from a file of
 # the core layer is then a missing file, not a silent dependency.
 #
-# The first layer makes the library's precompiled header and the others reuse it, so every layer must
-# compile with the same flags.
+# A layer is compiled a few files at a time (a unity build): the Qt headers that every file includes
+# cost most of a file's compile, and are read once for the batch. A precompiled header did the same
+# less well: loading its 190 MB for every file cost as much as reading the headers. Each batch is one
+# translation unit, so a name private to a file (an anonymous namespace, a static function) must not
+# be used by another file of the same layer for something else.
+set(KELVARO_UNITY_BATCH 8)
 
-set(KELVARO_LIBRARY_PCH
-  <QByteArray> <QHash> <QList> <QObject> <QPointer> <QString> <QStringList> <QVariant>
-  <QJsonArray> <QJsonDocument> <QJsonObject> <QUrl>
-  <QColor> <QImage> <QPainter> <QPixmap> <QWidget> <QLabel> <QLineEdit> <QMouseEvent>)
+# The library's debug information stays in a .dwo file beside each object (the debugger reads it
+# there): linking then copies only code and line tables, not hundreds of megabytes of debug entries.
+set(KELVARO_LIBRARY_DEBUG_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
 
 set(KELVARO_VISIBLE_FOLDERS "")
-set(KELVARO_PCH_OWNER "")
 foreach(layer ${KELVARO_LAYERS})
   set(layer_root ${CMAKE_BINARY_DIR}/layers/${layer})
   file(MAKE_DIRECTORY ${layer_root})
@@ -34,11 +36,6 @@ foreach(layer ${KELVARO_LAYERS})
   add_library(kelvaro_${layer} OBJECT ${layer_sources})
   target_include_directories(kelvaro_${layer} PRIVATE ${layer_root})
   target_link_libraries(kelvaro_${layer} PRIVATE kelvaro_deps)
-  target_compile_options(kelvaro_${layer} PRIVATE -Wall -Wextra)
-  if(NOT KELVARO_PCH_OWNER)
-    target_precompile_headers(kelvaro_${layer} PRIVATE ${KELVARO_LIBRARY_PCH})
-    set(KELVARO_PCH_OWNER kelvaro_${layer})
-  else()
-    target_precompile_headers(kelvaro_${layer} REUSE_FROM ${KELVARO_PCH_OWNER})
-  endif()
+  target_compile_options(kelvaro_${layer} PRIVATE -Wall -Wextra ${KELVARO_LIBRARY_DEBUG_OPTIONS})
+  set_target_properties(kelvaro_${layer} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KELVARO_UNITY_BATCH})
 endforeach()

@@ -6,13 +6,6 @@
 
 #include <limits>
 
-namespace {
-qint64 nowMs()
-{
-    return Clock::now().toMSecsSinceEpoch();
-}
-}
-
 AttemptSchedule::AttemptSchedule(QObject *parent) : QObject(parent)
 {
     connect(&SleepWatcher::instance(), &SleepWatcher::woke, this, &AttemptSchedule::rearm);
@@ -49,7 +42,7 @@ QList<qint64> AttemptSchedule::pending(const QString &key) const
 
 void AttemptSchedule::rearm()
 {
-    const qint64 now = nowMs();
+    const qint64 now = Clock::nowMs();
     const QStringList keys = m_pending.keys();
     for (const QString &key : keys) {
         const QList<qint64> times = pending(key);
@@ -74,7 +67,7 @@ void AttemptSchedule::arm(const QString &key, qint64 dueMs)
     timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &Timer::timeout, this, [this, key, dueMs] { fire(key, dueMs); });
     m_pending[key].insert(dueMs, timer);
-    const qint64 delay = std::clamp<qint64>(dueMs - nowMs(), 0, std::numeric_limits<int>::max());
+    const qint64 delay = std::clamp<qint64>(dueMs - Clock::nowMs(), 0, std::numeric_limits<int>::max());
     timer->start(int(delay));
 }
 

@@ -32,11 +32,6 @@ std::optional<qint64> readTime(const QString &text)
     return time.toMSecsSinceEpoch();
 }
 
-qint64 nowMs()
-{
-    return Clock::now().toMSecsSinceEpoch();
-}
-
 // Position fields go out only when a position is stored: an absent value is left out of the form.
 QString storedText(const QString &key)
 {
@@ -100,7 +95,7 @@ void CheckinEngine::requestWindows()
 
 void CheckinEngine::setTask()
 {
-    const qint64 now = nowMs();
+    const qint64 now = Clock::nowMs();
     for (Record window : m_signList) {
         if (window.flag(QStringLiteral("finish")))
             continue;

@@ -58,6 +58,13 @@ QDateTime Clock::now()
     return QDateTime::currentDateTime();
 }
 
+qint64 Clock::nowMs()
+{
+    if (manual().enabled)
+        return manual().now;
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
 void Clock::useManualClock(const QDateTime &start)
 {
     ManualState &state = manual();

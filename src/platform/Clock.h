@@ -14,6 +14,8 @@ class Clock
 {
 public:
     static QDateTime now();
+    // now() as milliseconds since the epoch, for the many callers that only compare instants.
+    static qint64 nowMs();
 
     static void useManualClock(const QDateTime &start);
     static void useRealClock();

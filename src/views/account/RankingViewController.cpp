@@ -11,7 +11,7 @@
 #include <QLabel>
 
 namespace {
-constexpr int kRowHeight = 44;
+constexpr int kRankRowHeight = 44;
 const QString kUserId = QStringLiteral("userId");
 const QString kName = QStringLiteral("name");
 const QString kSort = QStringLiteral("sort");
@@ -119,7 +119,7 @@ int RankingViewController::numberOfRows(ListView *)
 
 int RankingViewController::heightOfRow(ListView *, int)
 {
-    return kRowHeight;
+    return kRankRowHeight;
 }
 
 QWidget *RankingViewController::widgetForRow(ListView *, int row, QWidget *reused)

@@ -42,7 +42,7 @@ void paintBackground(QWidget *widget, const QColor &color)
     widget->setAutoFillBackground(true);
 }
 
-QVariant carry(const Record &record)
+QVariant lectureValue(const Record &record)
 {
     return QVariant::fromValue<Record>(record);
 }
@@ -241,14 +241,14 @@ bool ScheduleView::receiveUiSignal(const UiSignal &signal)
     const Record course = signal.object().value<Record>();
     const QString &name = signal.name();
     if (name == DETAIL) {
-        SceneFactory::pushOnRoot(SceneNames::ClassDetailBoard, {{"dictCourse", carry(course)}});
+        SceneFactory::pushOnRoot(SceneNames::ClassDetailBoard, {{"dictCourse", lectureValue(course)}});
     } else if (name == WRITE) {
-        SceneFactory::pushOnRoot(SceneNames::PublishMediaBoard, {{"dictCourse", carry(course)}});
+        SceneFactory::pushOnRoot(SceneNames::PublishMediaBoard, {{"dictCourse", lectureValue(course)}});
     } else if (name == CHECKIN) {
-        SceneFactory::pushOnRoot(SceneNames::CheckinBoard, {{"dictCourse", carry(course)}});
+        SceneFactory::pushOnRoot(SceneNames::CheckinBoard, {{"dictCourse", lectureValue(course)}});
     } else if (name == LOCATION) {
         qCInfo(lcApp) << "classroom of" << course.toJsonText();
-        SceneFactory::pushOnRoot(SceneNames::ClassRoomMapBoard, {{"classRoomDict", carry(course)}});
+        SceneFactory::pushOnRoot(SceneNames::ClassRoomMapBoard, {{"classRoomDict", lectureValue(course)}});
     } else if (name == SEARCH) {
         openSearch();
     }

@@ -4,6 +4,7 @@
 #include "core/SceneNames.h"
 #include "core/SchoolPage.h"
 #include "platform/Clock.h"
+#include "platform/NavBar.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SceneFactory.h"
 #include "platform/ScreenStack.h"
@@ -15,7 +16,6 @@ namespace {
 
 const QString kCommand = QStringLiteral("cmd");
 const QString kRecordId = QStringLiteral("examRecordId");
-constexpr int kBarsHeight = 64;
 
 } // namespace
 
@@ -39,7 +39,7 @@ void OnlineTestBoard::createViews()
     const QSize screen = screenSize();
     m_myWebView = new WebView(this);
     m_myWebView->setObjectName(QStringLiteral("myWebView"));
-    m_myWebView->setGeometry(0, 0, screen.width(), screen.height() - kBarsHeight);
+    m_myWebView->setGeometry(0, 0, screen.width(), screen.height() - NavBar::kHeight);
     m_myWebView->setNavigationFilter([this](const QUrl &url) { return shouldStartLoad(url); });
     observeExam();
     showExamDetail();

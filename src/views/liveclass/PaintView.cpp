@@ -16,7 +16,7 @@ namespace {
 // point of a line cost a screenful of pixels.
 constexpr int kMaxPenWidth = 200;
 
-bool isFinite(const QPointF &point)
+bool isFinitePoint(const QPointF &point)
 {
     return std::isfinite(point.x()) && std::isfinite(point.y());
 }
@@ -178,7 +178,7 @@ QColor PaintView::drawItems(QImage &layer, qsizetype from, QColor previous) cons
         const Item &item = m_myallline.at(i);
         if (item.isPicture()) {
             const QRectF &frame = item.frame;
-            if (isFinite(frame.topLeft()) && isFinite(frame.bottomRight())) {
+            if (isFinitePoint(frame.topLeft()) && isFinitePoint(frame.bottomRight())) {
                 painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
                 painter.drawImage(frame, item.image);
             }

@@ -1,6 +1,7 @@
 #include "views/liveclass/PaintViewController.h"
 
 #include "platform/Logging.h"
+#include "platform/NavBar.h"
 #include "platform/Record.h"
 #include "views/liveclass/PaintView.h"
 #include "widgets/UiConstants.h"
@@ -18,7 +19,6 @@
 namespace {
 
 // The page beneath is the screen less the bars above it; the drawing is the page's size.
-constexpr int kBarsHeight = 64;
 constexpr int kToolBarHeight = 44;
 // The teacher's drawing area for actions that do not give theirs. The height the teacher's side
 // gives is 70 points short of the area its points are measured in.
@@ -121,7 +121,7 @@ PaintViewController::PaintViewController(QWidget *parent) : BaseViewController(p
     QPalette palette = m_backView->palette();
     palette.setColor(QPalette::Window, QColor(240, 240, 240));
     m_backView->setPalette(palette);
-    const int paintHeight = screen.height() - kBarsHeight;
+    const int paintHeight = screen.height() - NavBar::kHeight;
     m_backView->setGeometry(0, paintHeight - kToolBarHeight, screen.width(), kToolBarHeight);
 }
 
@@ -131,7 +131,7 @@ void PaintViewController::makePaintView()
 {
     const QSize screen = Screen::screenSize();
     m_paintView = new PaintView(this);
-    m_paintView->setGeometry(0, 0, screen.width(), screen.height() - kBarsHeight);
+    m_paintView->setGeometry(0, 0, screen.width(), screen.height() - NavBar::kHeight);
     m_paintView->lower();
     m_paintView->show();
     clearBg();
@@ -235,7 +235,7 @@ QSizeF PaintViewController::scaleFactors(const QJsonValue &viewWidth, const QJso
 {
     const QSize screen = Screen::screenSize();
     const double width = screen.width();
-    const double height = screen.height() - kBarsHeight;
+    const double height = screen.height() - NavBar::kHeight;
     const qint64 teacherWidth = RecordText::scalarInteger(viewWidth);
     const qint64 teacherHeight = RecordText::scalarInteger(viewHeight) + kTeacherHeightShortfall;
     if (teacherWidth == 0 || teacherHeight == 0)

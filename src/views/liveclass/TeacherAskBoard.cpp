@@ -23,9 +23,9 @@ const QString kRecordId = QStringLiteral("questionRecordId");
 const QString kType = QStringLiteral("questionType");
 constexpr int kSubjective = 3;
 // The input's distance from the bar's top and bottom edges, and the buttons beside it.
-constexpr int kInputMargin = 7;
-constexpr int kPhotoWidth = 44;
-constexpr int kSendWidth = 60;
+constexpr int kAskInputMargin = 7;
+constexpr int kAskPhotoWidth = 44;
+constexpr int kAskSendWidth = 60;
 
 } // namespace
 
@@ -76,19 +76,19 @@ void TeacherAskBoard::createViews()
     m_textView->setReturnKey(SignalTextView::ReturnKey::Send);
     m_textView->setAccessibleName(QStringLiteral("回答"));
     const int inputHeight = m_textView->heightForLines(kMinLines);
-    const int barHeight = inputHeight + 2 * kInputMargin;
-    m_textView->setGeometry(kPhotoWidth, kInputMargin, width - kPhotoWidth - kSendWidth, inputHeight);
+    const int barHeight = inputHeight + 2 * kAskInputMargin;
+    m_textView->setGeometry(kAskPhotoWidth, kAskInputMargin, width - kAskPhotoWidth - kAskSendWidth, inputHeight);
     m_textView->setLineRange(kMinLines, kMaxLines);
     connect(m_textView, &GrowingTextView::heightWillChange, this, &TeacherAskBoard::textViewWillChangeHeight);
 
     m_btnPhoto = BaseButton::initBaseBtn(QStringLiteral("btn_photo"), QString(), m_viBottom);
     m_btnPhoto->setAccessibleName(QStringLiteral("照片"));
-    m_btnPhoto->setGeometry(0, 0, kPhotoWidth, barHeight);
+    m_btnPhoto->setGeometry(0, 0, kAskPhotoWidth, barHeight);
     m_btnPhoto->setSignal(kClass, PHOTO);
 
     m_btnSend = BaseButton::initBaseBtn(QStringLiteral("btn_send"), QStringLiteral("btn_send_pre"),
                                         QStringLiteral("发送"), Qt::black, FaceText::systemFont(15), m_viBottom);
-    m_btnSend->setGeometry(width - kSendWidth + 5, kInputMargin, kSendWidth - 10, barHeight - 2 * kInputMargin);
+    m_btnSend->setGeometry(width - kAskSendWidth + 5, kAskInputMargin, kAskSendWidth - 10, barHeight - 2 * kAskInputMargin);
     m_btnSend->setSignal(kClass, SEND);
 
     m_viBottom->setGeometry(0, viewHeight() - barHeight, width, barHeight);
@@ -229,7 +229,7 @@ void TeacherAskBoard::textViewWillChangeHeight(int height)
     bar.setTop(bar.top() + change);
     m_viBottom->setGeometry(bar);
     for (QWidget *button : {static_cast<QWidget *>(m_btnPhoto), static_cast<QWidget *>(m_btnSend)}) {
-        const int bottomGap = button == m_btnSend ? kInputMargin : 0;
+        const int bottomGap = button == m_btnSend ? kAskInputMargin : 0;
         button->move(button->x(), bar.height() - button->height() - bottomGap);
     }
 }

@@ -12,9 +12,9 @@
 
 namespace {
 
-const QColor kTextGrey(102, 102, 102);
+const QColor kDetailGrey(102, 102, 102);
 
-TextLabel *label(const QRect &frame, const QFont &font, const QColor &color, QWidget *parent,
+TextLabel *placedLabel(const QRect &frame, const QFont &font, const QColor &color, QWidget *parent,
                  Qt::Alignment alignment = Qt::AlignLeft)
 {
     TextLabel *made = BaseLabel::initLabel(QString(), font, color, alignment, parent);
@@ -45,9 +45,9 @@ TestDetailAnalysisCell::TestDetailAnalysisCell(QWidget *parent) : QWidget(parent
         "TestDetailAnalysisCell { background: white; border-bottom: 1px solid rgb(228, 228, 228); }"));
     QFont bold = FaceText::systemFont(16);
     bold.setBold(true);
-    m_name = label(QRect(20, 8, 190, 24), bold, Qt::black, this);
-    m_total = label(QRect(210, 8, 90, 24), FaceText::systemFont(13), kTextGrey, this, Qt::AlignRight);
-    m_des = label(QRect(20, 32, 280, 20), FaceText::systemFont(12), kTextGrey, this);
+    m_name = placedLabel(QRect(20, 8, 190, 24), bold, Qt::black, this);
+    m_total = placedLabel(QRect(210, 8, 90, 24), FaceText::systemFont(13), kDetailGrey, this, Qt::AlignRight);
+    m_des = placedLabel(QRect(20, 32, 280, 20), FaceText::systemFont(12), kDetailGrey, this);
     m_green = bar(QColor(0x4B, 0xAC, 0x40), this);
     m_yellow = bar(QColor(0xF5, 0xB4, 0x22), this);
     m_red = bar(QColor(0xE8, 0x48, 0x3B), this);

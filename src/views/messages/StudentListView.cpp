@@ -23,7 +23,7 @@
 
 namespace {
 
-const QColor kBackground = QColor::fromRgbF(0.949, 0.949, 0.949);
+const QColor kListBackground = QColor::fromRgbF(0.949, 0.949, 0.949);
 const QColor kTitleGrey(220, 220, 220);
 const QString kTitleKind = QStringLiteral("title");
 const QString kCellKind = QStringLiteral("cell");
@@ -51,7 +51,7 @@ void StudentListView::loadContent()
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
+    palette.setColor(QPalette::Window, kListBackground);
     setPalette(palette);
 
     m_myTableView = new ListView(this);

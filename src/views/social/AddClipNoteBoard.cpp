@@ -8,6 +8,7 @@
 #include "platform/AlertPopup.h"
 #include "platform/ClockAnimation.h"
 #include "platform/Logging.h"
+#include "platform/NavBar.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScreenStack.h"
 #include "platform/SignalButton.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kBarsHeight = 64;
 const QColor kFrameColor(0x40, 0xA2, 0x32);
 
 QFont systemFont(int size, bool bold = false)
@@ -82,7 +82,7 @@ void AddClipNoteBoard::createViews()
     const QSize screen = screenSize();
 
     m_bgView = new QWidget(this);
-    m_bgView->setGeometry(0, 0, screen.width(), screen.height() - kBarsHeight);
+    m_bgView->setGeometry(0, 0, screen.width(), screen.height() - NavBar::kHeight);
     m_bgView->installEventFilter(this);
 
     m_bg = new QWidget(m_bgView);

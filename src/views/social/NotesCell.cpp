@@ -25,7 +25,7 @@ constexpr int kAboveCard = 55;
 const QColor kGreen = QColor::fromRgbF(0.29, 0.67, 0.11);
 const QColor kGrey = QColor::fromRgbF(0.47, 0.47, 0.47);
 const QColor kDarkGrey = QColor::fromRgbF(0.15, 0.15, 0.15);
-const QString kCount = QStringLiteral("visitCount");
+const QString kVisitCount = QStringLiteral("visitCount");
 
 QFont boldFont(int points)
 {
@@ -106,7 +106,7 @@ void NotesCell::setDictNote(const Record &notice)
 void NotesCell::load()
 {
     m_source->setText(m_dictNote.text(QStringLiteral("academySign")));
-    m_count->setText(m_dictNote.text(kCount));
+    m_count->setText(m_dictNote.text(kVisitCount));
     m_time->setText(m_dictNote.text(QStringLiteral("createDate")));
     m_title->setText(m_dictNote.text(QStringLiteral("title")));
     m_content->setText(m_dictNote.text(QStringLiteral("description")));

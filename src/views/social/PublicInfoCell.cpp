@@ -15,7 +15,7 @@
 
 namespace {
 
-const QColor kGrey(137, 137, 137);
+const QColor kTimeGrey(137, 137, 137);
 const QColor kLinkBlue(52, 115, 183);
 constexpr double kMaxNameWidth = 160;
 
@@ -53,7 +53,7 @@ PublicInfoCell::PublicInfoCell(QWidget *parent)
     : QWidget(parent)
     , m_avatar(AvatarView::initFrame(QRect(10, 10, 40, 40), QString(), Qt::transparent, this))
     , m_labelName(label(15, Qt::black, this))
-    , m_labelTime(label(12, kGrey, this))
+    , m_labelTime(label(12, kTimeGrey, this))
     , m_labelComment(textButton(QStringLiteral("评论"), kLinkBlue, 13, this))
     , m_content(new MojiFaceView(this))
     , m_allComment(textButton(kAllCommentsText, Qt::black, 14, this))

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kBarsHeight = 64;
 constexpr int kFacePickerHeight = 160;
 constexpr int kThumbSize = 65;
 constexpr int kThumbPitch = 73;
@@ -224,7 +223,7 @@ void PublishBoard::showFaces()
     if (!m_faceChooseView) {
         m_faceChooseView = new FaceSelectView(this);
         m_faceChooseView->setObjectName(QStringLiteral("faceChooseView"));
-        m_faceChooseView->setGeometry(0, screenSize().height() - kBarsHeight - kFacePickerHeight, screenSize().width(),
+        m_faceChooseView->setGeometry(0, screenSize().height() - NavBar::kHeight - kFacePickerHeight, screenSize().width(),
                                       kFacePickerHeight);
         m_faceChooseView->setMainCtrl(this);
         m_faceChooseView->loadContent();

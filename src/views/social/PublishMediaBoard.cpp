@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int kBarsHeight = 64;
 constexpr int kFieldOffset = 90;
 constexpr int kPanelTop = 20;
 constexpr int kPanelHeight = 125;
@@ -104,7 +103,7 @@ void PublishMediaBoard::createViews()
     showBackBtn();
     setTitle(QStringLiteral("新建笔记"));
     const QSize screen = screenSize();
-    const int visible = screen.height() - kBarsHeight;
+    const int visible = screen.height() - NavBar::kHeight;
 
     m_scroll = new QScrollArea(this);
     m_scroll->setGeometry(0, 0, screen.width(), visible);

@@ -1,5 +1,6 @@
 #include "views/social/SchoolPublicCell.h"
 
+#include "core/FaceText.h"
 #include "core/SchoolRequest.h"
 #include "platform/RemoteImageView.h"
 #include "platform/TextLabel.h"
@@ -8,13 +9,6 @@
 #include "widgets/BaseLabel.h"
 
 namespace {
-
-QFont systemFont(int size)
-{
-    QFont font;
-    font.setPixelSize(size);
-    return font;
-}
 
 struct ActionLook
 {
@@ -50,9 +44,9 @@ SchoolPublicCell::SchoolPublicCell(QWidget *parent) : QWidget(parent)
 void SchoolPublicCell::initSelf()
 {
     m_avatar = AvatarView::initFrame(QRect(15, 10, 40, 40), QString(), Qt::transparent, this);
-    m_title = BaseLabel::initLabel(QString(), systemFont(14), Qt::black, Qt::AlignLeft | Qt::AlignVCenter, this);
+    m_title = BaseLabel::initLabel(QString(), FaceText::systemFont(14), Qt::black, Qt::AlignLeft | Qt::AlignVCenter, this);
     m_title->setGeometry(65, 10, 200, 25);
-    m_description = BaseLabel::initLabel(QString(), systemFont(12), Qt::gray, Qt::AlignLeft | Qt::AlignVCenter, this);
+    m_description = BaseLabel::initLabel(QString(), FaceText::systemFont(12), Qt::gray, Qt::AlignLeft | Qt::AlignVCenter, this);
     m_description->setGeometry(65, 35, 200, 25);
     m_labelStatus = BaseButton::initBaseBtn(QString(), QString(), this);
     m_labelStatus->setGeometry(252, 0, 60, 60);
