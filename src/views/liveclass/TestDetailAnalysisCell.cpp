@@ -4,6 +4,7 @@
 #include "platform/Screen.h"
 #include "platform/TextLabel.h"
 #include "widgets/BaseLabel.h"
+#include "widgets/UiConstants.h"
 
 #include <QJsonValue>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QColor kTextGrey(102, 102, 102);
+const QColor kTextGrey = UiConstants::kTextGrey;
 
 TextLabel *label(const QRect &frame, const QFont &font, const QColor &color, QWidget *parent,
                  Qt::Alignment alignment = Qt::AlignLeft)
