@@ -41,10 +41,15 @@ private slots:
 private:
     QDateTime m_now;
 
+    // Listening, on free ports, so that the addresses in the replies are the running server's.
     std::unique_ptr<DemoServer> start(const QDateTime &at)
     {
         m_now = at;
-        return std::make_unique<DemoServer>(QStringLiteral(KELVARO_DEMO_DATA_DIR), [this] { return m_now; });
+        auto server = std::make_unique<DemoServer>(QStringLiteral(KELVARO_DEMO_DATA_DIR), [this] { return m_now; });
+        QString error;
+        if (!server->start(0, 0, &error))
+            qFatal("the demo server does not start: %s", qPrintable(error));
+        return server;
     }
 
     static QJsonObject ask(DemoServer &server, const QString &path, const QList<QPair<QString, QString>> &form = {},
@@ -391,7 +396,7 @@ void TestDemoSchool::avatarAndChatLinesNameTheSender()
     const auto server = start(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
     const QString seeded = login(*server, QStringLiteral("13800000001"), QStringLiteral("kelvaro123"))
                                    .value(QLatin1String("result")).toObject().value(QLatin1String("picUrl")).toString();
-    QVERIFY(!seeded.isEmpty());
+    QVERIFY(seeded.startsWith(server->base() + QStringLiteral("/school/")));
 
     QImage picture(64, 64, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
@@ -480,6 +485,8 @@ void TestDemoSchool::timelineCampusListAndClubRankingShareTheAccounts()
             QCOMPARE(post.value(QLatin1String("publicOrgName")).toString(), account.value(QLatin1String("name")).toString());
             QCOMPARE(post.value(QLatin1String("publicOrgPic")).toString(), account.value(QLatin1String("picUrl")).toString());
             QCOMPARE(post.value(QLatin1String("createUserId")).toString(), account.value(QLatin1String("createUserId")).toString());
+            for (const QJsonValue &picture : post.value(QLatin1String("pics")).toArray())
+                QVERIFY(picture.toObject().value(QLatin1String("url")).toString().startsWith(server->base() + QStringLiteral("/school/")));
         }
     }
 

@@ -131,7 +131,7 @@ DemoPublicPosts::DemoPublicPosts(std::function<QString(const QString &)> schoolU
         // 0 to 9 pictures and 0 to 7 comments, in different rhythms so every pairing turns up.
         const int pictures = (n * 7) % 10;
         for (int i = 0; i < pictures; ++i)
-            post.pictureUrls.append(m_url(DemoCourse::notePicturePath(1 + (n + i) % DemoCourse::kNotePictureCount)));
+            post.pictures.append(DemoCourse::notePicturePath(1 + (n + i) % DemoCourse::kNotePictureCount));
         post.created = started.addSecs(-qint64(n) * 5 * 3600 - 600);
         const int comments = (n * 3) % 8;
         for (int j = 0; j < comments; ++j)
@@ -164,14 +164,14 @@ DemoPublicPosts::Post *DemoPublicPosts::postOfComment(const QString &commentId, 
 }
 
 const DemoPublicPosts::Post &DemoPublicPosts::publish(const QString &accountId, const QString &userId,
-                                                      const QString &content, const QStringList &pictureUrls)
+                                                      const QString &content, const QStringList &pictures)
 {
     // The oldest of the run's own posts goes first once there are too many; the seeded ones stay.
     if (m_published >= kMaxPublished) {
         m_posts.removeAt(m_published - 1);
         --m_published;
     }
-    m_posts.prepend(Post{m_nextPostId++, accountId, userId, content, pictureUrls, m_now(), {}});
+    m_posts.prepend(Post{m_nextPostId++, accountId, userId, content, pictures, m_now(), {}});
     ++m_published;
     return m_posts.constFirst();
 }
@@ -207,9 +207,10 @@ QJsonObject DemoPublicPosts::commentRecord(const Post &post, const Comment &comm
 
 QJsonObject DemoPublicPosts::postRecord(const Post &post) const
 {
+    // The server's address is known only once it listens, after the seeded posts were made.
     QJsonArray pics;
-    for (const QString &url : post.pictureUrls)
-        pics.append(QJsonObject{{"url", url}});
+    for (const QString &picture : post.pictures)
+        pics.append(QJsonObject{{"url", picture.startsWith(QLatin1String("http")) ? picture : m_url(picture)}});
     QJsonArray comments;
     for (const Comment &comment : post.comments.first(std::min<qsizetype>(post.comments.size(), kCommentsInPost)))
         comments.append(commentRecord(post, comment));
@@ -221,7 +222,7 @@ QJsonObject DemoPublicPosts::postRecord(const Post &post) const
             {"createUserId", post.createUserId},
             {"content", post.content},
             {"createDate", post.created.toString(kDateFormat)},
-            {"picNum", QString::number(post.pictureUrls.size())},
+            {"picNum", QString::number(post.pictures.size())},
             {"pics", pics},
             {"commentNum", QString::number(post.comments.size())},
             {"comments", comments}};

@@ -36,7 +36,7 @@ public:
         QString accountId;
         QString createUserId;
         QString content;
-        QStringList pictureUrls;   // full addresses
+        QStringList pictures;      // full addresses, or paths below "school/" for the demo's own pictures
         QDateTime created;
         QList<Comment> comments;
     };
@@ -50,7 +50,7 @@ public:
     Post *postOfComment(const QString &commentId, qsizetype *index);
     // A new post at the head of the timeline.
     const Post &publish(const QString &accountId, const QString &userId, const QString &content,
-                        const QStringList &pictureUrls);
+                        const QStringList &pictures);
     Comment comment(const QString &userId, const QString &content);
 
     QJsonObject postRecord(const Post &post) const;
