@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -64,8 +65,10 @@ void ListView::setDataSource(ListDataSource *source)
 
 void ListView::reloadData()
 {
-    for (int row : m_visible.keys())
-        recycle(row);
+    // A row still shown is offered its own widget back first. A widget that stays with its row is
+    // never hidden on the way, so what it holds (the keyboard focus on the control just used, a
+    // picture already loaded) stays with it; the others are put aside once the rows are placed.
+    m_reloading = std::exchange(m_visible, {});
     m_offsets = {0};
     const int rows = m_source ? std::max(0, m_source->numberOfRows(this)) : 0;
     m_offsets.reserve(rows + 1);
@@ -75,6 +78,8 @@ void ListView::reloadData()
         m_currentRow = rows - 1;
     updateScrollRange();
     layoutContent();
+    for (const QPointer<QWidget> &widget : std::exchange(m_reloading, {}))
+        park(widget);
 }
 
 // The viewport's size as it will be once laid out: a list that is not shown yet has not resized its
@@ -175,6 +180,18 @@ void ListView::placeRows()
         if (row < first || row > last || !m_visible.value(row))
             recycle(row);
     }
+    // After a reload, a row in view takes back the widget it showed before when it is of the same
+    // kind; whatever else the reload set aside goes back to the pools before any row takes from them.
+    if (!m_reloading.isEmpty()) {
+        QMap<int, QPointer<QWidget>> claimed;
+        for (int row = first; m_source && row <= last; ++row) {
+            QWidget *before = m_reloading.value(row);
+            if (before && m_kinds.value(before) == m_source->kindOfRow(this, row))
+                claimed.insert(row, m_reloading.take(row));
+        }
+        for (const QPointer<QWidget> &widget : std::exchange(m_reloading, claimed))
+            park(widget);
+    }
     for (int row = first; m_source && row <= last; ++row) {
         if (QWidget *shown = m_visible.value(row)) {
             shown->setGeometry(rowRect(row));
@@ -182,12 +199,12 @@ void ListView::placeRows()
         }
         const QString kind = m_source->kindOfRow(this, row);
         QList<QPointer<QWidget>> &pool = m_pool[kind];
-        QWidget *reused = nullptr;
+        QWidget *reused = m_reloading.take(row);
         while (!reused && !pool.isEmpty())
             reused = pool.takeLast();
         QWidget *widget = m_source->widgetForRow(this, row, reused);
         if (reused && widget != reused)
-            pool.append(reused);
+            park(reused);
         if (!widget)
             continue;
         if (widget->parentWidget() != m_content)
@@ -201,7 +218,11 @@ void ListView::placeRows()
 
 void ListView::recycle(int row)
 {
-    QPointer<QWidget> widget = m_visible.take(row);
+    park(m_visible.take(row));
+}
+
+void ListView::park(QWidget *widget)
+{
     if (!widget)
         return;
     widget->hide();

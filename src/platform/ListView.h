@@ -104,6 +104,7 @@ private:
     void layoutContent();
     void placeRows();
     void recycle(int row);
+    void park(QWidget *widget);
     void setPull(int pull);
     void releasePull();
     void maybeLoadMore();
@@ -114,6 +115,7 @@ private:
     QPointer<QWidget> m_header;
     QList<int> m_offsets{0};                     // row tops from the first row; one more than rows
     QMap<int, QPointer<QWidget>> m_visible;      // row -> widget
+    QMap<int, QPointer<QWidget>> m_reloading;    // during a reload: the widget each row showed before
     QHash<QString, QList<QPointer<QWidget>>> m_pool;
     QHash<const QWidget *, QString> m_kinds;
     QSize m_contentSize;

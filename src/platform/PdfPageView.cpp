@@ -64,6 +64,11 @@ QSize PdfPageView::pixelSize(const QRect &target) const
     return {int(std::ceil(target.width() * ratio)), int(std::ceil(target.height() * ratio))};
 }
 
+namespace {
+// The edge of the paper: a white page reads as a page on any light background.
+const QColor kPaperEdge(0xB4, 0xB4, 0xB4);
+} // namespace
+
 void PdfPageView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -71,6 +76,9 @@ void PdfPageView::paintEvent(QPaintEvent *)
     const QRect target = pageRect();
     if (target.isEmpty())
         return;
+    // The page lies on white paper: what the document leaves unpainted is paper, never the
+    // background, and a thin edge parts the page from whatever grey lies around it.
+    painter.fillRect(target, Qt::white);
     // Rendered when painted, so that a page change and a resize in one turn of the loop render once,
     // and a move to a screen of another pixel ratio renders sharp again.
     const QSize pixels = pixelSize(target);
@@ -81,4 +89,7 @@ void PdfPageView::paintEvent(QPaintEvent *)
         ++m_renders;
     }
     painter.drawImage(target, m_image);
+    painter.setPen(QPen(kPaperEdge, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(target).adjusted(0.5, 0.5, -0.5, -0.5));
 }

@@ -5,12 +5,16 @@
 #include "platform/ModuleLoader.h"
 #include "platform/WebEngineModule.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
 namespace {
 bool s_engineHeld = false;
+// Set as the application quits: the engine's profile goes with the application object, and no page
+// may be made or left for it after this point.
+bool s_quitting = false;
 
 template <typename Entry>
 Entry resolved(const char *symbol, QString *error = nullptr)
@@ -47,6 +51,10 @@ bool WebView::makeEngineView()
     }
     m_view->setGeometry(rect());
     m_view->show();
+    // The engine releases its profile when the application object goes, and a page still alive then
+    // is left without one. Views outlive the last event (screens kept for reuse, the window itself),
+    // so their engine views, and the pages with them, go as the application quits.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &WebView::releaseEngineView, Qt::UniqueConnection);
     // The engine's types stay inside its module; its view is reached through its meta-object.
     connect(m_view, SIGNAL(loadFinished(bool)), this, SLOT(engineLoadFinished(bool)));
     return true;
@@ -55,7 +63,7 @@ bool WebView::makeEngineView()
 void WebView::load(const QUrl &url)
 {
     m_requested = url;
-    if (s_engineHeld)
+    if (s_engineHeld || s_quitting)
         return;
     if (!makeEngineView()) {
         if (!m_failure) {
@@ -87,6 +95,12 @@ void WebView::runScript(const QString &script, QObject *context, std::function<v
         return;
     if (const auto run = resolved<WebEngineModule::RunScript>(WebEngineModule::kRunScript))
         run(m_view, script, context, result ? std::move(result) : WebEngineModule::ScriptResult());
+}
+
+void WebView::releaseEngineView()
+{
+    s_quitting = true;
+    delete m_view.data();
 }
 
 void WebView::engineLoadFinished(bool ok)

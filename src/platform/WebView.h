@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
@@ -24,8 +25,8 @@ public:
     QUrl requestedUrl() const { return m_requested; }
     // The address shown now (after redirects); empty before the first load.
     QUrl url() const;
-    // The engine's view (a QWebEngineView); nullptr until the first load, and when the module that
-    // carries the engine cannot be loaded.
+    // The engine's view (a QWebEngineView); nullptr until the first load, when the module that
+    // carries the engine cannot be loaded, and once the application quits.
     QWidget *engineView() const { return m_view; }
     // What the view says in place of pages when the engine cannot be loaded (nothing by default).
     void setUnavailableText(const QString &text) { m_unavailableText = text; }
@@ -56,12 +57,13 @@ protected:
 
 private slots:
     void engineLoadFinished(bool ok);
+    void releaseEngineView();
 
 private:
     bool makeEngineView();
     bool acceptsNavigation(const QUrl &url) const;
 
-    QWidget *m_view = nullptr;   // a child, made by the first load
+    QPointer<QWidget> m_view;   // a child, made by the first load; gone once the application quits
     QLabel *m_failure = nullptr;   // shown instead when the engine cannot be loaded
     QString m_unavailableText;
     QUrl m_requested;

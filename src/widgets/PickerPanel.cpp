@@ -59,5 +59,10 @@ void PickerPanel::keyPressEvent(QKeyEvent *event)
         m_cancel->click();
         return;
     }
+    // Enter on the wheel confirms what it shows; the bar's buttons take their own Enter.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_pickView->hasFocus()) {
+        m_ok->click();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }

@@ -78,6 +78,12 @@ private slots:
         const QImage shown = view.grab().toImage();
         QCOMPARE(shown.pixelColor(0, 200), QColor(Qt::black));
         QVERIFY(near(shown.pixelColor(page.center()), kColors[0]));
+        // The page has an edge of its own, a mid grey, wherever it meets the background.
+        for (const QPoint &edge : {QPoint(page.left(), 200), QPoint(page.right(), 200), QPoint(page.center().x(), 0)}) {
+            const QColor c = shown.pixelColor(edge);
+            QVERIFY2(c.red() == c.green() && c.green() == c.blue() && c.red() > 100 && c.red() < 230,
+                     qPrintable(c.name()));
+        }
     }
 
     // A drawing over the page repaints it often: the render is kept until the page or size changes.

@@ -1,11 +1,16 @@
 #include "platform/WebView.h"
 #include "support/FakeHttpServer.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -70,6 +75,10 @@ private slots:
         view->setGeometry(window.rect());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The window the user sees stays the same one: the engine's view is drawn into it as it is, not
+        // into a window made anew for it (a black flash, and on X11 a new window id).
+        const WId shownId = window.winId();
+        const QWindow *shownWindow = window.windowHandle();
 
         QSignalSpy loaded(view, &WebView::loadFinished);
         view->load(QUrl(m_server.url(QStringLiteral("page.html"))));
@@ -79,6 +88,12 @@ private slots:
         QCOMPARE(loaded.first().first().toBool(), true);
         QCOMPARE(view->url(), QUrl(m_server.url(QStringLiteral("page.html"))));
         QTRY_COMPARE_WITH_TIMEOUT(view->engineView()->property("title").toString(), QStringLiteral("rules"), 10000);
+        QCOMPARE(window.windowHandle(), shownWindow);
+        QCOMPARE(window.winId(), shownId);
+        int shownWindows = 0;
+        for (const QWindow *each : QGuiApplication::topLevelWindows())
+            shownWindows += each->isVisible() ? 1 : 0;
+        QCOMPARE(shownWindows, 1);
         if (rootWithSandbox)
             QVERIFY(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
     }
@@ -198,9 +213,62 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("kelvaro-probe"));
     }
 
+    // Last: the application quits. A view that no window holds, as a screen kept for reuse is, gives
+    // up its page then, before the engine releases its profile with the application object (main()
+    // below fails the run if the engine finds a page still alive).
+    void pagesGoWhenTheApplicationQuits()
+    {
+        auto *kept = new WebView;
+        kept->resize(320, 568);
+        QSignalSpy loaded(kept, &WebView::loadFinished);
+        kept->load(QUrl(m_server.url(QStringLiteral("page.html"))));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+        const QPointer<QWidget> engine = kept->engineView();
+        QVERIFY(engine);
+
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        QVERIFY(engine.isNull());
+        QVERIFY(!kept->engineView());
+        // Kept for the rest of the process, as the push dispatch keeps its screens; nothing is loaded
+        // into it any more.
+        kept->load(QUrl(m_server.url(QStringLiteral("second.html"))));
+        QVERIFY(!kept->engineView());
+    }
+
 private:
     FakeHttpServer m_server;
 };
 
-QTEST_MAIN(TestWebView)
+namespace {
+bool g_pageOutlivedProfile = false;
+QtMessageHandler g_nextHandler = nullptr;
+
+void watchEngineMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("WebEnginePage still not deleted")))
+        g_pageOutlivedProfile = true;
+    if (g_nextHandler)
+        g_nextHandler(type, context, message);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    g_nextHandler = qInstallMessageHandler(watchEngineMessages);
+    int failures = 0;
+    {
+        QApplication app(argc, argv);
+        app.setAttribute(Qt::AA_Use96Dpi, true);
+        TestWebView test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        failures = QTest::qExec(&test, argc, argv);
+    }
+    // The engine has released its profile with the application object.
+    if (g_pageOutlivedProfile) {
+        std::fprintf(stderr, "FAIL: a web page was still alive when the engine released its profile\n");
+        return failures + 1;
+    }
+    return failures;
+}
 #include "tst_webview.moc"

@@ -4,7 +4,7 @@
 #include <QList>
 
 // A PDF written out by hand, one page of A4 per content stream, with Helvetica as font /F1: the
-// standard font needs no embedding, and the test programs and the demo server lay out no text.
+// standard font needs no embedding, and the test programs lay out no text.
 inline QByteArray handWrittenPdf(const QList<QByteArray> &pageContents)
 {
     QList<QByteArray> objects;

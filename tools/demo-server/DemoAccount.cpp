@@ -1,21 +1,32 @@
 #include "DemoSchool.h"
 
+#include "DemoPublicAccounts.h"
 #include "DemoServer.h"
+#include "DemoStudents.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrl>
 
-// The demo school's account pages: password and phone change, privacy flags, feedback, and the
-// credits: the user's figures and records (data files under school/app/integral/), the ranking, the
-// rules page and the credits mall (HTML under school/pages/).
+#include <cstdio>
+
+// The demo school's account pages: password and phone change, the avatar, privacy flags, feedback,
+// and the credits: the user's figures and records (data files under school/app/integral/), the
+// rankings, the rules page and the credits mall (HTML under school/pages/).
+//
+// The password and phone changes are checked against the student's account as the login checks it
+// (DemoStudents.h) and kept for the run, so the next login wants the new password and number. An
+// avatar uploaded from the profile (upload_pic.action with bisType 1) becomes the student's picture
+// for the run: the next login returns it, and the chat sends it with the student's lines.
 //
 // The figures are one student's: the ranking has 24 students with ties around the demo student, so
 // that the tie rule shows: 张明 (id 10001, 280 coins, sent as rank 6) shares the count with ranks 4
 // and 5 and takes rank 4, the rank his credit information gives (nowSort), and his 280 coins are the
-// total there and the sum of his credit records. His club, 志愿者协会, holds 2520 coins and rank 7
-// in the club ranking of 20 clubs.
+// total there and the sum of his credit records. The club ranking ranks the campus clubs of the
+// public-accounts tab (DemoPublicAccounts.h); 张明's club 摄影社 holds the 2520 coins his credit
+// information gives (pubScore).
 
 namespace {
 
@@ -23,6 +34,12 @@ bool isDigits(const QString &text, int length)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     return digits.match(text).hasMatch() && (length == 0 || text.size() == length);
+}
+
+void say(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    std::fflush(stderr);
 }
 
 FakeReply missingUser()
@@ -63,55 +80,77 @@ QJsonArray personalRanking()
     return rows;
 }
 
-QJsonArray clubRanking()
+QJsonArray clubRanking(const DemoPublicAccounts &accounts)
 {
-    static const char *const clubs[] = {"摄影协会", "机器人社", "街舞社", "天文学会", "辩论队", "吉他社",
-                                        "志愿者协会", "围棋社", "动漫社", "羽毛球协会", "话剧社", "书法社",
-                                        "创业俱乐部", "英语角", "电竞社", "合唱团", "登山社", "棋牌社",
-                                        "读书会", "环保协会"};
     QJsonArray rows;
     int sort = 1;
-    for (const char *club : clubs) {
-        // Falling by 180 a rank, except that ranks 8 and 14 share the count of the club above them.
-        const int count = 3600 - 180 * (sort - 1) + (sort == 8 || sort == 14 ? 180 : 0);
-        rows.append(QJsonObject{{"userId", QStringLiteral("club-%1").arg(sort)}, {"name", QString::fromUtf8(club)},
-                                {"sort", QString::number(sort)}, {"integralCount", QString::number(count)}});
-        ++sort;
+    for (const DemoPublicAccounts::Account *club : accounts.clubRanking()) {
+        rows.append(QJsonObject{{"userId", QStringLiteral("club-%1").arg(club->id)}, {"name", club->name},
+                                {"sort", QString::number(sort++)}, {"integralCount", QString::number(club->coins)}});
     }
     return rows;
 }
 
 } // namespace
 
-void registerAccountHandlers(DemoSchool &school)
+void registerAccountHandlers(DemoSchool &school, std::shared_ptr<DemoStudents> students,
+                             std::shared_ptr<const DemoPublicAccounts> accounts)
 {
     DemoServer &server = school.server();
 
-    school.add(QStringLiteral("app/user/upd_user_pwd.action"), [](const RecordedRequest &request) {
-        if (request.field(QStringLiteral("id")).isEmpty())
+    school.add(QStringLiteral("app/user/upd_user_pwd.action"), [students](const RecordedRequest &request) {
+        DemoStudents::Student *student = students->byId(request.field(QStringLiteral("id")));
+        if (!student || student->password.isEmpty())
             return missingUser();
         const QString oldPassword = request.field(QStringLiteral("oldPassword"));
         const QString newPassword = request.field(QStringLiteral("newPassword"));
         if (oldPassword.isEmpty() || newPassword.isEmpty())
             return FakeReply::failure(1, QStringLiteral("密码不能为空"));
+        if (oldPassword != student->password)
+            return FakeReply::failure(1, QStringLiteral("原密码错误"));
         if (newPassword != request.field(QStringLiteral("confirmPwd")))
             return FakeReply::failure(1, QStringLiteral("两次密码输入不一致"));
         if (newPassword == oldPassword)
             return FakeReply::failure(1, QStringLiteral("新密码不能与旧密码相同"));
+        student->password = newPassword;
+        say(QStringLiteral("new password set for %1").arg(student->name));
         return FakeReply::envelope(QJsonValue());
     });
 
-    school.add(QStringLiteral("app/user/reset_phone.action"), [](const RecordedRequest &request) {
-        if (request.field(QStringLiteral("id")).isEmpty())
+    // The code is the one texted to the new number for a phone change (send_sms.action, smsType 3).
+    school.add(QStringLiteral("app/user/reset_phone.action"), [students](const RecordedRequest &request) {
+        DemoStudents::Student *student = students->byId(request.field(QStringLiteral("id")));
+        if (!student || student->password.isEmpty())
             return missingUser();
-        if (!isDigits(request.field(QStringLiteral("phone")), 11))
+        const QString phone = request.field(QStringLiteral("phone"));
+        if (!isDigits(phone, 11) || !phone.startsWith(u'1'))
             return FakeReply::failure(1, QStringLiteral("手机号码格式不正确"));
-        if (request.field(QStringLiteral("password")).isEmpty())
+        if (request.field(QStringLiteral("password")) != student->password)
             return FakeReply::failure(1, QStringLiteral("密码错误"));
-        if (!isDigits(request.field(QStringLiteral("validCode")), 0))
+        if (const DemoStudents::Student *owner = students->byPhone(phone); owner && owner != student)
+            return FakeReply::failure(1, QStringLiteral("该手机号已被占用"));
+        if (!students->takeCode(QStringLiteral("3"), phone, request.field(QStringLiteral("validCode"))))
             return FakeReply::failure(1, QStringLiteral("验证码错误"));
+        student->phone = phone;
+        say(QStringLiteral("%1 moved to the phone %2").arg(student->name, phone));
         return FakeReply::envelope(QJsonValue());
     });
+
+    // An avatar upload names its student: the uploaded picture becomes the student's picture.
+    const QString uploadPath = QStringLiteral("app/common/upload_pic.action");
+    if (FakeHttpServer::Handler upload = school.handler(uploadPath)) {
+        school.add(uploadPath, [students, upload](const RecordedRequest &request) {
+            FakeReply reply = upload(request);
+            DemoStudents::Student *student = students->byId(request.field(QStringLiteral("id")));
+            if (request.field(QStringLiteral("bisType")) != QLatin1String("1") || !student)
+                return reply;
+            const QJsonObject envelope = QJsonDocument::fromJson(reply.body).object();
+            const QString url = envelope.value(QStringLiteral("result")).toObject().value(QStringLiteral("url")).toString();
+            if (envelope.value(QStringLiteral("STATUS")).toString() == QLatin1String("0") && !url.isEmpty())
+                student->picUrl = url;
+            return reply;
+        });
+    }
 
     school.add(QStringLiteral("app/user/upd_user_auth.action"), [](const RecordedRequest &request) {
         if (request.field(QStringLiteral("id")).isEmpty())
@@ -132,9 +171,9 @@ void registerAccountHandlers(DemoSchool &school)
         return FakeReply::envelope(QJsonValue());
     });
 
-    school.add(QStringLiteral("app/integral/get_integral_list.action"), [](const RecordedRequest &request) {
+    school.add(QStringLiteral("app/integral/get_integral_list.action"), [accounts](const RecordedRequest &request) {
         const bool personal = request.field(QStringLiteral("userType")) != QLatin1String("0");
-        return FakeReply::envelope(personal ? personalRanking() : clubRanking());
+        return FakeReply::envelope(personal ? personalRanking() : clubRanking(*accounts));
     });
 
     school.add(QStringLiteral("app/order/get_duiba_url.action"), [&server](const RecordedRequest &request) {

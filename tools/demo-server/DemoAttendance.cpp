@@ -1,8 +1,8 @@
 #include "DemoCourse.h"
 #include "DemoSchool.h"
 #include "DemoServer.h"
+#include "DemoTerm.h"
 
-#include <QDate>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,9 +13,9 @@
 // Attendance: the roll call of a lecture whose check-in assistant is the demo student, and the
 // student's check-in history. Every lecture asked for gets the same eleven students, some checked in
 // and some not, with a state of its own that roll calls change; the changes live in memory for the
-// run. Of the student's courses (DemoMyCourses.cpp) the history has records of 7 lectures (3 missed),
-// of 60 (none missed) and an empty list; it knows nothing of the others, so that every look of the
-// panel can be seen.
+// run. The history of a course (DemoTerm.h) lists its lectures that have begun, each checked in as
+// the timetable shows it: the earlier ones as the term has them, today's as this run checked the
+// student in; next term's course has an empty list.
 
 namespace {
 
@@ -59,64 +59,20 @@ struct RollCallState
     }
 };
 
-struct HistoryCourse
-{
-    QString id;
-    QString name;
-    QString teacher;
-    QString room;
-    int records;
-    int missed;      // the last `missed` of every seven records are not checked in
-    int daysBetween;
-};
-
-const QList<HistoryCourse> &historyCourses()
-{
-    static const QList<HistoryCourse> courses{
-        {DemoCourse::kCourseId, DemoCourse::kCourseName, DemoCourse::kTeacherName, QStringLiteral("信息楼305"), 7, 3, 7},
-        {QStringLiteral("c-118"), QStringLiteral("大学英语"), QStringLiteral("陈静"), QStringLiteral("外语楼210"), 60, 0, 2},
-        {QStringLiteral("c-305"), QStringLiteral("线性代数"), QStringLiteral("赵敏"), QStringLiteral("理科楼112"), 0, 0, 7},
-    };
-    return courses;
-}
-
-// The course's lectures up to today, oldest first.
-QJsonArray historyRecords(const HistoryCourse &course, const QDate &today)
-{
-    QJsonArray list;
-    for (int i = 0; i < course.records; ++i) {
-        const QDate day = today.addDays(-qint64(course.records - 1 - i) * course.daysBetween);
-        const bool missed = i % 7 >= 7 - course.missed;
-        list.append(QJsonObject{{"teachTime", day.toString(kDayFormat)}, {"signStatus", missed ? "0" : "1"}});
-    }
-    return list;
-}
-
 } // namespace
 
-QString missedCheckins(const QString &courseId)
-{
-    for (const HistoryCourse &course : historyCourses()) {
-        if (course.id == courseId)
-            return QString::number(course.missed);
-    }
-    return QStringLiteral("0");
-}
-
-void registerAttendanceHandlers(DemoSchool &school)
+void registerAttendanceHandlers(DemoSchool &school, std::shared_ptr<const DemoTerm> term)
 {
     auto state = std::make_shared<RollCallState>();
     state->server = &school.server();
 
-    school.add(QStringLiteral("app/course/get_stu_list.action"), [state](const RecordedRequest &request) {
+    school.add(QStringLiteral("app/course/get_stu_list.action"), [state, term](const RecordedRequest &request) {
         const QString lecture = request.field(QStringLiteral("courseSchedId"));
         if (lecture.isEmpty())
             return DemoSchool::nothingFound();
         // The roll call is made in the name of the lecture's teacher.
-        static const QHash<QString, QString> teachers{{DemoCourse::kCourseId, DemoCourse::kTeacherId},
-                                                      {QStringLiteral("c-118"), QStringLiteral("t-12")},
-                                                      {QStringLiteral("c-215"), QStringLiteral("t-27")}};
-        return FakeReply::envelope(state->studentsOf(lecture, teachers.value(request.field(QStringLiteral("courseId")))));
+        const DemoTerm::Course *course = term->course(request.field(QStringLiteral("courseId")));
+        return FakeReply::envelope(state->studentsOf(lecture, course ? course->teacherId : QString()));
     });
 
     school.add(QStringLiteral("app/course/teacher_roll_call.action"), [state](const RecordedRequest &request) {
@@ -141,12 +97,16 @@ void registerAttendanceHandlers(DemoSchool &school)
         return FakeReply::failure(1, QStringLiteral("没有这条签到记录"));
     });
 
-    school.add(QStringLiteral("app/my/get_my_course_sign_detail.action"), [](const RecordedRequest &request) {
-        const QString asked = request.field(QStringLiteral("courseId"));
-        for (const HistoryCourse &course : historyCourses()) {
-            if (course.id == asked)
-                return FakeReply::envelope(historyRecords(course, QDate::currentDate()));
-        }
-        return DemoSchool::nothingFound();
+    // A course's lectures that have begun, oldest first, each checked in or not as the timetable says.
+    DemoServer &server = school.server();
+    school.add(QStringLiteral("app/my/get_my_course_sign_detail.action"), [term, &server](const RecordedRequest &request) {
+        const DemoTerm::Course *course = term->course(request.field(QStringLiteral("courseId")));
+        if (!course)
+            return DemoSchool::nothingFound();
+        QJsonArray list;
+        for (const DemoTerm::Lecture &lecture : term->lecturesBegunBy(*course, server.now()))
+            list.append(QJsonObject{{"teachTime", lecture.date.toString(kDayFormat)},
+                                    {"signStatus", term->isCheckedIn(lecture) ? "1" : "0"}});
+        return FakeReply::envelope(list);
     });
 }

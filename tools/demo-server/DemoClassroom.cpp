@@ -17,7 +17,7 @@ struct DemoClassDocument
     QString name;
     QString path;        // below the server's base
     int pages;
-    QSizeF pageSize;     // PDF points
+    DemoWhiteboard::Layout layout;   // its page in PDF points and its text rows
 };
 
 namespace {
@@ -60,13 +60,14 @@ qsizetype splitPoint(const QByteArray &bytes)
     return bytes.size() / 2;
 }
 
-// The courseware is the demo course's own (tools/courseware-generator); the hand-written handout
-// stays reachable with doc=handout, an upright page for drawings to land on too.
+// The courseware and the chapter's handout are the demo course's own (tools/courseware-generator);
+// the handout, with doc=handout, is an upright page for drawings to land on too. Their rows are where
+// the generator sets their text.
 const std::array kDocuments{
         DemoClassDocument{QLatin1String("courseware"), QStringLiteral("第一章 线性表"),
-                          QStringLiteral("/school/files/demo/courseware.pdf"), 5, QSizeF(842, 595)},
+                          QStringLiteral("/school/files/demo/courseware.pdf"), 5, {QSizeF(842, 595), 80, 520, 150, 50, 9}},
         DemoClassDocument{QLatin1String("handout"), QStringLiteral("第一章讲义"),
-                          QStringLiteral("/school/files/demo/handout.pdf"), 3, QSizeF(595, 842)},
+                          QStringLiteral("/school/files/demo/handout.pdf"), 3, {QSizeF(595, 842), 78, 360, 150, 36, 7}},
 };
 
 } // namespace
@@ -328,7 +329,7 @@ QJsonObject DemoClassroom::resource(int page) const
 
 DemoWhiteboard DemoClassroom::board() const
 {
-    return DemoWhiteboard(m_document->pageSize);
+    return DemoWhiteboard(m_document->layout);
 }
 
 QJsonObject DemoClassroom::whiteboard(const QString &action, const RecordedRequest &request)

@@ -2,26 +2,28 @@
 
 #include "DemoSchool.h"
 #include "DemoServer.h"
+#include "DemoTerm.h"
+
+#include <QHash>
 
 #include <cmath>
 #include <cstdio>
 
-// The lecture screen's own requests: the course's lectures, rating a lecture, its recorded lesson and
-// handouts, and the credits report a handout download sends. Only today's lecture has resources, so
-// the other lectures show the screen's "nothing here" tips. Ratings live in memory for the run.
+// The lecture screen's own requests: the course's lectures (any course of the term's), rating a
+// lecture, its recorded lesson and handouts, and the credits report a handout download sends. Only
+// today's lecture of the demo course has resources, so the other lectures show the screen's "nothing
+// here" tips. Ratings live in memory for the run.
 
 namespace {
-
-constexpr int kDaysPerWeek = 7;
 
 // Four past lectures are rated, one of them with a half star, so that the stars show every kind.
 constexpr double kFirstScores[] = {4, 4.5, 2.5, 3};
 
 } // namespace
 
-DemoCourse::DemoCourse(const DemoServer &server, const QDate &today)
+DemoCourse::DemoCourse(const DemoServer &server, std::shared_ptr<const DemoTerm> term)
     : m_server(server),
-      m_today(today),
+      m_term(std::move(term)),
       m_scores(kLectureCount, 0.0)
 {
     for (int i = 0; i < int(std::size(kFirstScores)); ++i)
@@ -30,8 +32,7 @@ DemoCourse::DemoCourse(const DemoServer &server, const QDate &today)
 
 QString DemoCourse::lectureId(int orderNum) const
 {
-    const QDate held = m_today.addDays(qint64(orderNum - kTodayOrderNum) * kDaysPerWeek);
-    return held.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("-201");
+    return m_term->lecture(m_term->currentCourse(), orderNum).id;
 }
 
 int DemoCourse::orderNumOf(const QString &lectureId) const
@@ -50,7 +51,7 @@ QJsonObject DemoCourse::lecture(int orderNum) const
             {"courseId", kCourseId},
             {"courseName", kCourseName},
             {"orderNum", orderNum},
-            {"teachTime", m_today.addDays(qint64(orderNum - kTodayOrderNum) * kDaysPerWeek).toString(QStringLiteral("yyyyMMdd"))},
+            {"teachTime", m_term->lecture(m_term->currentCourse(), orderNum).date.toString(QStringLiteral("yyyyMMdd"))},
             {"teacherId", kTeacherId},
             {"teacherName", kTeacherName},
             {"teacherPicUrl", teacherPicUrl()},
@@ -82,9 +83,38 @@ void DemoCourse::rate(int orderNum, double score)
         m_scores[orderNum - 1] = score;
 }
 
+QJsonArray DemoCourse::lecturesOf(const QString &courseId) const
+{
+    if (courseId == kCourseId)
+        return lectures();
+    QJsonArray list;
+    const DemoTerm::Course *course = m_term->course(courseId);
+    if (!course)
+        return list;
+    for (const DemoTerm::Lecture &held : m_term->lecturesOf(*course))
+        list.append(QJsonObject{{"id", held.id},
+                                {"courseId", course->id},
+                                {"courseName", course->name},
+                                {"orderNum", held.orderNum},
+                                {"teachTime", held.date.toString(QStringLiteral("yyyyMMdd"))},
+                                {"teacherId", course->teacherId},
+                                {"teacherName", course->teacherName},
+                                {"teacherPicUrl", teacherPicUrl(course->teacherId)},
+                                {"evaluateStatus", false},
+                                {"evaluateScore", 0}});
+    return list;
+}
+
 QString DemoCourse::teacherPicUrl() const
 {
-    return url(avatarPath(1));
+    return teacherPicUrl(kTeacherId);
+}
+
+QString DemoCourse::teacherPicUrl(const QString &teacherId) const
+{
+    static const QHash<QString, int> avatars{{kTeacherId, 1}, {QStringLiteral("t-52"), 2}, {QStringLiteral("t-12"), 3}};
+    const int avatar = avatars.value(teacherId);
+    return avatar ? url(avatarPath(avatar)) : QString();
 }
 
 QString DemoCourse::url(const QString &schoolPath) const
@@ -114,9 +144,8 @@ void registerCourseHandlers(DemoSchool &school, std::shared_ptr<DemoCourse> cour
     const DemoServer *server = &school.server();
 
     school.add(QStringLiteral("app/course/get_course_character.action"), [course](const RecordedRequest &request) {
-        if (request.field(QStringLiteral("courseId")) != DemoCourse::kCourseId)
-            return DemoSchool::nothingFound();
-        return FakeReply::envelope(course->lectures());
+        const QJsonArray lectures = course->lecturesOf(request.field(QStringLiteral("courseId")));
+        return lectures.isEmpty() ? DemoSchool::nothingFound() : FakeReply::envelope(lectures);
     });
 
     school.add(QStringLiteral("app/course/add_evaluate.action"), [course](const RecordedRequest &request) {

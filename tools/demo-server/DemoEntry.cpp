@@ -1,10 +1,10 @@
 #include "DemoSchool.h"
 
 #include "DemoServer.h"
+#include "DemoStudents.h"
 #include "platform/Md5.h"
 
 #include <QJsonObject>
-#include <QList>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -14,63 +14,11 @@
 // The demo school's way in: the identity check, login, registration with an SMS code, password
 // recovery and appeal. The academies are a data file (school/app/common/get_academy_list.action.json).
 //
-// Two students: 张明 (计算机科学与技术学院, 2023001) already has an account and goes on to the
-// login, with the phone 13800000001 and the password kelvaro123; 李小红 (外国语学院, 2023002) has
+// The students are DemoStudents.h's: 张明 already has an account and goes on to the login, 李小红 has
 // none and goes on to the registration. SMS codes are printed on this server's standard error, as a
 // real service would text them. Everything is kept in memory and starts afresh with the server.
 
 namespace {
-
-struct Student
-{
-    QString id;
-    QString name;
-    QString studentNo;
-    QString academyId;
-    QString academyName;
-    QString phone;
-    QString password; // empty: no account yet
-    QString validStr;
-};
-
-struct EntryState
-{
-    QList<Student> students{
-        {QStringLiteral("10001"), QStringLiteral("张明"), QStringLiteral("2023001"), QStringLiteral("11"),
-         QStringLiteral("计算机科学与技术学院"), QStringLiteral("13800000001"), QStringLiteral("kelvaro123"), {}},
-        {QStringLiteral("10002"), QStringLiteral("李小红"), QStringLiteral("2023002"), QStringLiteral("12"),
-         QStringLiteral("外国语学院"), QStringLiteral("13800000002"), {}, {}},
-    };
-    QHash<QString, QString> codes; // "<smsType>:<phone>" -> the code last sent
-
-    Student *byId(const QString &id)
-    {
-        for (Student &student : students) {
-            if (student.id == id)
-                return &student;
-        }
-        return nullptr;
-    }
-
-    Student *byPhone(const QString &phone)
-    {
-        for (Student &student : students) {
-            if (!student.password.isEmpty() && student.phone == phone)
-                return &student;
-        }
-        return nullptr;
-    }
-
-    // A code is good once: a second try needs a new text.
-    bool takeCode(const QString &smsType, const QString &phone, const QString &code)
-    {
-        const QString key = smsType + u':' + phone;
-        if (code.isEmpty() || codes.value(key) != code)
-            return false;
-        codes.remove(key);
-        return true;
-    }
-};
 
 QString token()
 {
@@ -83,21 +31,6 @@ bool isPhone(const QString &text)
     return digits.match(text).hasMatch();
 }
 
-// The signed-in user as login and registration return it.
-QJsonObject userInfo(const Student &student)
-{
-    return {{"id", student.id},
-            {"sessionId", token()},
-            {"nickName", student.name},
-            {"picUrl", ""},
-            {"phone", student.phone},
-            {"studentNo", student.studentNo},
-            {"academyName", student.academyName},
-            {"friendAuth", "1"},
-            {"searchAuth", "1"},
-            {"noteAuth", "1"}};
-}
-
 void say(const QString &line)
 {
     std::fprintf(stderr, "%s\n", line.toUtf8().constData());
@@ -106,15 +39,13 @@ void say(const QString &line)
 
 } // namespace
 
-void registerEntryHandlers(DemoSchool &school)
+void registerEntryHandlers(DemoSchool &school, std::shared_ptr<DemoStudents> state)
 {
-    auto state = std::make_shared<EntryState>();
-
     school.add(QStringLiteral("app/user/valid_user.action"), [state](const RecordedRequest &request) {
         const QString name = request.field(QStringLiteral("name")).trimmed();
         const QString number = request.field(QStringLiteral("stuNum")).trimmed();
         const QString academy = request.field(QStringLiteral("academyId"));
-        for (Student &student : state->students) {
+        for (DemoStudents::Student &student : state->all()) {
             if (student.name != name || student.studentNo != number)
                 continue;
             if (!academy.isEmpty() && academy != student.academyId)
@@ -141,22 +72,24 @@ void registerEntryHandlers(DemoSchool &school)
             return FakeReply::failure(1, QStringLiteral("手机号码格式不正确"));
         if (smsType == QLatin1String("2") && !state->byPhone(number))
             return FakeReply::failure(1, QStringLiteral("该手机号尚未注册"));
+        // A new account's phone, or the one an account moves to, must not be another account's.
+        if ((smsType == QLatin1String("1") || smsType == QLatin1String("3")) && state->byPhone(number))
+            return FakeReply::failure(1, QStringLiteral("该手机号已被占用"));
         const QString code = QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
-        state->codes.insert(smsType + u':' + number, code);
+        state->keepCode(smsType, number, code);
         say(QStringLiteral("SMS to %1 (type %2): your code is %3").arg(number, smsType, code));
         return FakeReply::envelope(QJsonValue());
     });
 
     school.add(QStringLiteral("app/user/valid_sms.action"), [state](const RecordedRequest &request) {
         const QString phone = request.field(QStringLiteral("phone")).trimmed();
-        const QString key = request.field(QStringLiteral("smsType")) + u':' + phone;
-        if (state->codes.value(key) != request.field(QStringLiteral("validCode")))
+        if (!state->hasCode(request.field(QStringLiteral("smsType")), phone, request.field(QStringLiteral("validCode"))))
             return FakeReply::failure(1, QStringLiteral("验证码不正确"));
         return FakeReply::envelope(QJsonValue());
     });
 
     school.add(QStringLiteral("app/user/register.action"), [state](const RecordedRequest &request) {
-        Student *student = state->byId(request.field(QStringLiteral("id")));
+        DemoStudents::Student *student = state->byId(request.field(QStringLiteral("id")));
         if (!student || student->validStr.isEmpty() || request.field(QStringLiteral("validStr")) != student->validStr)
             return FakeReply::failure(1, QStringLiteral("请先通过身份验证"));
         if (!student->password.isEmpty())
@@ -175,19 +108,19 @@ void registerEntryHandlers(DemoSchool &school)
         student->phone = phone;
         student->password = password;
         say(QStringLiteral("registered %1 with the phone %2").arg(student->name, phone));
-        return FakeReply::envelope(userInfo(*student));
+        return FakeReply::envelope(state->userInfo(*student));
     });
 
     school.add(QStringLiteral("app/user/login.action"), [state](const RecordedRequest &request) {
-        Student *student = state->byPhone(request.field(QStringLiteral("phone")).trimmed());
+        DemoStudents::Student *student = state->byPhone(request.field(QStringLiteral("phone")).trimmed());
         if (!student || student->password != request.field(QStringLiteral("password")))
             return FakeReply::failure(1, QStringLiteral("手机号或密码错误"));
-        return FakeReply::envelope(userInfo(*student));
+        return FakeReply::envelope(state->userInfo(*student));
     });
 
     school.add(QStringLiteral("app/user/reset_pwd.action"), [state](const RecordedRequest &request) {
         const QString phone = request.field(QStringLiteral("phone")).trimmed();
-        Student *student = state->byPhone(phone);
+        DemoStudents::Student *student = state->byPhone(phone);
         if (!student)
             return FakeReply::failure(1, QStringLiteral("该手机号尚未注册"));
         const QString password = request.field(QStringLiteral("newPassword"));
@@ -204,7 +137,7 @@ void registerEntryHandlers(DemoSchool &school)
         const QString content = request.field(QStringLiteral("content"));
         if (content.trimmed().isEmpty())
             return FakeReply::failure(1, QStringLiteral("申诉内容不能为空"));
-        Student *student = state->byId(request.field(QStringLiteral("userId")));
+        DemoStudents::Student *student = state->byId(request.field(QStringLiteral("userId")));
         say(QStringLiteral("appeal from %1 about the phone %2: %3")
                 .arg(student ? student->name : QStringLiteral("?"), request.field(QStringLiteral("phone")),
                      content.simplified()));

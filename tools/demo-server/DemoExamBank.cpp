@@ -1,10 +1,12 @@
 #include "DemoExamBank.h"
 
+#include "DemoTerm.h"
+
 #include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <cmath>
-#include <tuple>
 
 namespace {
 
@@ -132,33 +134,33 @@ struct Listed
     const char *id;
     QString courseId;
     const char *name;
-    int daysAgo;            // before today for the demo course, whose lectures are around today
-    QDate date;             // the other courses' fixed dates
+    int lecture;            // the course's lecture it was taken at
     const char *costTime;
     const char *flags;      // one per question: 1 right, 0 wrong, 2 not done
 };
 
 const QList<Listed> &listed()
 {
-    // Each test on its own day, at the time of a lecture; one test of each course was done in full.
+    // Each test at a lecture of its course before today; one test of each course was done in full.
     static const QList<Listed> all{
-        {"ds-1", kDataStructures, "第一章 线性表 单元测验", 28, {}, "18", "11111011110"},
-        {"ds-2", kDataStructures, "顺序表与链表 课堂练习", 21, {}, "null", "10110121101"},
-        {"ds-3", kDataStructures, "第二章 栈与队列 单元测验", 14, {}, "25", "11012110221"},
-        {"ds-4", kDataStructures, "栈的应用 课后练习", 7, {}, "9", "11111111112"},
-        {"en-1", kEnglish, "Unit 1 词汇与语法", 0, QDate(2026, 10, 19), "15", "11111111111"},
-        {"en-2", kEnglish, "Unit 3 阅读与语法", 0, QDate(2026, 11, 23), "null", "11112111211"},
-        {"la-1", kLinearAlgebra, "第一章 行列式 测验", 0, QDate(2026, 10, 20), "20", "10111011101"},
-        {"la-2", kLinearAlgebra, "第二章 矩阵 测验", 0, QDate(2026, 11, 24), "22", "11201111012"},
+        {"ds-1", kDataStructures, "第一章 线性表 单元测验", 2, "18", "11111011110"},
+        {"ds-2", kDataStructures, "顺序表与链表 课堂练习", 3, "null", "10110121101"},
+        {"ds-3", kDataStructures, "第二章 栈与队列 单元测验", 4, "25", "11012110221"},
+        {"ds-4", kDataStructures, "栈的应用 课后练习", 5, "9", "11111111112"},
+        {"en-1", kEnglish, "Unit 1 词汇与语法", 3, "15", "11111111111"},
+        {"en-2", kEnglish, "Unit 3 阅读与语法", 8, "null", "11112111211"},
+        {"la-1", kLinearAlgebra, "第一章 行列式 测验", 4, "20", "10111011101"},
+        {"la-2", kLinearAlgebra, "第二章 矩阵 测验", 9, "22", "11201111012"},
     };
     return all;
 }
 
-DemoExamRecord resolve(const Listed &entry)
+// Tests are handed in at the end of the lecture's first period.
+DemoExamRecord resolve(const Listed &entry, const DemoTerm &term)
 {
-    const QDate day = entry.date.isValid() ? entry.date : QDate::currentDate().addDays(-entry.daysAgo);
+    const DemoTerm::Lecture lecture = term.lecture(*term.course(entry.courseId), entry.lecture);
     DemoExamRecord record{QString::fromUtf8(entry.id), entry.courseId, QString::fromUtf8(entry.name),
-                          QDateTime(day, QTime(10, 5)), QString::fromUtf8(entry.costTime), {}};
+                          lecture.begin.addSecs(60 * DemoTerm::kPeriodMinutes), QString::fromUtf8(entry.costTime), {}};
     const QList<DemoQuestion> &questions = DemoExamBank::paper(entry.courseId);
     for (int i = 0; i < questions.size(); ++i) {
         const char flag = entry.flags[i];
@@ -175,10 +177,10 @@ struct Totals
     int questions = 0;
 };
 
-Totals totals(const QString &courseId)
+Totals totals(const QString &courseId, const DemoTerm &term)
 {
     Totals sum;
-    for (const DemoExamRecord &record : DemoExamBank::records()) {
+    for (const DemoExamRecord &record : DemoExamBank::records(term)) {
         if (record.courseId != courseId)
             continue;
         ++sum.tests;
@@ -232,42 +234,37 @@ QString DemoExamBank::courseName(const QString &courseId)
     return names.value(courseId);
 }
 
-QList<DemoExamRecord> DemoExamBank::records()
+QList<DemoExamRecord> DemoExamBank::records(const DemoTerm &term)
 {
     QList<DemoExamRecord> all;
     for (const Listed &entry : listed())
-        all.append(resolve(entry));
+        all.append(resolve(entry, term));
     return all;
 }
 
-std::optional<DemoExamRecord> DemoExamBank::record(const QString &examRecordId)
+std::optional<DemoExamRecord> DemoExamBank::record(const QString &examRecordId, const DemoTerm &term)
 {
     for (const Listed &entry : listed()) {
         if (examRecordId == QLatin1String(entry.id))
-            return resolve(entry);
+            return resolve(entry, term);
     }
     return std::nullopt;
 }
 
 DemoExamRecord DemoExamBank::classTest(const QString &examRecordId, const std::optional<QStringList> &handedIn,
-                                       const QDateTime &when)
+                                       const QDateTime &when, const DemoTerm &term)
 {
-    // The card lists the whole paper: the questions after the page's are the ones of the lecture's
-    // earlier exercise, answered as this pattern says.
-    static const char *const later = "101121";
-    const QList<DemoQuestion> &questions = dataStructures();
-    DemoExamRecord record{examRecordId, kDataStructures,
-                          handedIn ? QStringLiteral("随堂测验 %1（已交卷）").arg(examRecordId)
-                                   : QStringLiteral("随堂测验 %1").arg(examRecordId),
-                          when, QStringLiteral("null"), {}};
-    for (int i = 0; i < questions.size(); ++i) {
-        if (i < kClassTestQuestions) {
-            record.picks.append(handedIn ? handedIn->value(i) : QString());
-            continue;
-        }
-        const char flag = later[i - kClassTestQuestions];
-        record.picks.append(flag == '1' ? questions.at(i).answer : flag == '0' ? questions.at(i).wrongPick : QString());
-    }
+    // Named after the lecture it is held in; a second test in that lecture ("exam-2", as the
+    // classroom numbers them) says which one it is.
+    static const QRegularExpression numbered(QStringLiteral("^exam-(\\d+)$"));
+    const QRegularExpressionMatch match = numbered.match(examRecordId);
+    const int number = match.hasMatch() ? match.captured(1).toInt() : 1;
+    const QString lecture = QStringLiteral("第%1讲").arg(term.currentLecture().orderNum);
+    const QString name = number > 1 ? QStringLiteral("%1 第%2次随堂测验").arg(lecture).arg(number)
+                                    : QStringLiteral("%1 随堂测验").arg(lecture);
+    DemoExamRecord record{examRecordId, kDataStructures, name, when, QStringLiteral("null"), {}};
+    for (int i = 0; i < kClassTestQuestions; ++i)
+        record.picks.append(handedIn ? handedIn->value(i) : QString());
     return record;
 }
 
@@ -286,23 +283,18 @@ QJsonObject DemoExamBank::answerCard(const DemoExamRecord &record)
             {"questionDetail", detail}};
 }
 
-QJsonArray DemoExamBank::courseStatistics()
+QJsonArray DemoExamBank::courseStatistics(const DemoTerm &term)
 {
-    // The demo course's term spans its twelve weekly lectures, the sixth of which is today's.
-    const QDate today = QDate::currentDate();
-    const QList<std::tuple<QString, QDate, QDate>> terms{
-        {kDataStructures, today.addDays(-5 * 7), today.addDays(6 * 7)},
-        {kEnglish, QDate(2026, 9, 7), QDate(2027, 1, 15)},
-        {kLinearAlgebra, QDate(2026, 9, 7), QDate(2026, 12, 25)},
-    };
+    // A course's tests span its lectures, from the first to the last.
     QJsonArray rows;
-    for (const auto &[courseId, begin, end] : terms) {
-        const Totals sum = totals(courseId);
+    for (const QString &courseId : {kDataStructures, kEnglish, kLinearAlgebra}) {
+        const Totals sum = totals(courseId, term);
+        const QList<DemoTerm::Lecture> lectures = term.lecturesOf(*term.course(courseId));
         rows.append(QJsonObject{{"courseId", courseId},
                                 {"courseName", courseName(courseId)},
                                 {"rightRatio", int(std::lround(100.0 * sum.right / sum.questions))},
-                                {"beginDate", dotted(begin)},
-                                {"endDate", dotted(end)},
+                                {"beginDate", dotted(lectures.first().date)},
+                                {"endDate", dotted(lectures.last().date)},
                                 {"examNum", sum.tests},
                                 {"rightNum", sum.right},
                                 {"errorNum", sum.wrong}});
@@ -310,12 +302,12 @@ QJsonArray DemoExamBank::courseStatistics()
     return rows;
 }
 
-std::optional<QJsonArray> DemoExamBank::courseTests(const QString &courseId)
+std::optional<QJsonArray> DemoExamBank::courseTests(const QString &courseId, const DemoTerm &term)
 {
     if (paper(courseId).isEmpty())
         return std::nullopt;
     QJsonArray rows;
-    for (const DemoExamRecord &record : records()) {
+    for (const DemoExamRecord &record : records(term)) {
         if (record.courseId == courseId)
             rows.append(QJsonObject{{"examRecordId", record.id},
                                     {"examName", record.name},
@@ -327,12 +319,12 @@ std::optional<QJsonArray> DemoExamBank::courseTests(const QString &courseId)
     return rows;
 }
 
-QJsonArray DemoExamBank::wrongAnswers()
+QJsonArray DemoExamBank::wrongAnswers(const DemoTerm &term)
 {
     QJsonArray groups;
     for (const QString &courseId : {kDataStructures, kLinearAlgebra, kEnglish}) {
         QJsonArray tests;
-        for (const DemoExamRecord &record : records()) {
+        for (const DemoExamRecord &record : records(term)) {
             if (record.courseId == courseId && record.count(0) > 0)
                 tests.append(QJsonObject{{"examRecordId", record.id}, {"examName", record.name},
                                          {"errorNum", record.count(0)}});

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class DemoTerm;
+
 // One question of a course's test paper. Choices are lettered A, B, ...; a true/false question has
 // the two choices 正确 and 错误 and is answered A or B, so that every answer is a string of letters.
 struct DemoQuestion
@@ -21,7 +23,8 @@ struct DemoQuestion
     QString explanation;
 };
 
-// One test the student took: a paper of its course's eleven questions and what was chosen for each
+// One test the student took: its questions (the first ones of its course's paper: all eleven for a
+// listed test, the class test page's five for a test pushed in class) and what was chosen for each
 // (empty: not done).
 struct DemoExamRecord
 {
@@ -36,10 +39,11 @@ struct DemoExamRecord
     int flag(int index) const;      // 1 right, 0 wrong, 2 not done
 };
 
-// The demo student's test history on three courses: 数据结构 (c-201, the demo course), 大学英语 (c-118,
-// no wrong answers, so its wrong-answer group is empty) and 线性代数 (c-305). Everything else the
-// test pages and replies show is derived from these records, so that the answer cards, the courses'
-// statistics, their test lists and the wrong-answer list tell the same numbers.
+// The demo student's test history on three courses of the term (DemoTerm.h): 数据结构 (c-201, the demo
+// course), 大学英语 (c-118, no wrong answers, so its wrong-answer group is empty) and 线性代数 (c-305),
+// each test taken at one of the course's earlier lectures. Everything else the test pages and replies
+// show is derived from these records, so that the answer cards, the courses' statistics, their test
+// lists and the wrong-answer list tell the same numbers.
 namespace DemoExamBank {
 
 inline constexpr int kQuestionCount = 11;
@@ -48,18 +52,19 @@ inline const QString kStudentName = QStringLiteral("张明");
 // The paper of a course: kQuestionCount questions, empty for a course without tests.
 const QList<DemoQuestion> &paper(const QString &courseId);
 QString courseName(const QString &courseId);
-QList<DemoExamRecord> records();
-std::optional<DemoExamRecord> record(const QString &examRecordId);
-// A test pushed in class (any id that is not a listed record): the demo course's paper with the
-// first questions as the test page shows them, answered with handedIn when the student handed it in.
+QList<DemoExamRecord> records(const DemoTerm &term);
+std::optional<DemoExamRecord> record(const QString &examRecordId, const DemoTerm &term);
+// A test pushed in class (any id that is not a listed record) during the lecture under way: the
+// questions of the test page, answered with handedIn when the student handed it in (or the teacher
+// ended it), taken when.
 DemoExamRecord classTest(const QString &examRecordId, const std::optional<QStringList> &handedIn,
-                         const QDateTime &when);
+                         const QDateTime &when, const DemoTerm &term);
 inline constexpr int kClassTestQuestions = 5;   // the first ones of the demo course's paper
 
 // The school's "result" of each request.
 QJsonObject answerCard(const DemoExamRecord &record);
-QJsonArray courseStatistics();
-std::optional<QJsonArray> courseTests(const QString &courseId);   // nullopt: no such course
-QJsonArray wrongAnswers();
+QJsonArray courseStatistics(const DemoTerm &term);
+std::optional<QJsonArray> courseTests(const QString &courseId, const DemoTerm &term);   // nullopt: no such course
+QJsonArray wrongAnswers(const DemoTerm &term);
 
 } // namespace DemoExamBank

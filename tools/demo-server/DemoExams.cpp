@@ -1,6 +1,8 @@
 #include "DemoExamBank.h"
 #include "DemoExamPages.h"
 #include "DemoSchool.h"
+#include "DemoServer.h"
+#include "DemoTerm.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -37,15 +39,22 @@ void say(const QString &line)
     std::fflush(stderr);
 }
 
-DemoExamRecord recordFor(const QString &examRecordId, const HandedInTests &tests)
+struct ExamState
 {
-    if (const std::optional<DemoExamRecord> listed = DemoExamBank::record(examRecordId))
-        return *listed;
-    const auto found = tests.constFind(examRecordId);
-    if (found == tests.constEnd())
-        return DemoExamBank::classTest(examRecordId, std::nullopt, QDateTime::currentDateTime());
-    return DemoExamBank::classTest(examRecordId, found->picks, found->when);
-}
+    std::shared_ptr<const DemoTerm> term;
+    const DemoServer *server = nullptr;
+    HandedInTests tests;
+
+    DemoExamRecord recordFor(const QString &examRecordId) const
+    {
+        if (const std::optional<DemoExamRecord> listed = DemoExamBank::record(examRecordId, *term))
+            return *listed;
+        const auto found = tests.constFind(examRecordId);
+        if (found == tests.constEnd())
+            return DemoExamBank::classTest(examRecordId, std::nullopt, server->now(), *term);
+        return DemoExamBank::classTest(examRecordId, found->picks, found->when, *term);
+    }
+};
 
 // "1:A;2:;4:ABD" as the page's commitAnswer() sends it: the letters chosen for each question by
 // number, unknown numbers and anything but letters of a choice left out.
@@ -76,13 +85,13 @@ QString verdicts(const DemoExamRecord &record)
     return parts.join(QStringLiteral(", "));
 }
 
-// "ar-3" is the third question's answer; -1 for anything else.
-int answerIndex(const QString &answerRecordId)
+// "ar-3" is the third question's answer; -1 for anything else, or for a question the test has not.
+int answerIndex(const QString &answerRecordId, const DemoExamRecord &record)
 {
     static const QRegularExpression id(QStringLiteral("^ar-(\\d+)$"));
     const QRegularExpressionMatch match = id.match(answerRecordId);
     const int number = match.hasMatch() ? match.captured(1).toInt() : 0;
-    return number >= 1 && number <= DemoExamBank::kQuestionCount ? number - 1 : -1;
+    return number >= 1 && number <= record.picks.size() ? number - 1 : -1;
 }
 
 FakeReply missingTest()
@@ -92,75 +101,79 @@ FakeReply missingTest()
 
 } // namespace
 
-void registerExamHandlers(DemoSchool &school)
+void registerExamHandlers(DemoSchool &school, std::shared_ptr<const DemoTerm> term)
 {
-    const auto tests = std::make_shared<HandedInTests>();
+    const auto exams = std::make_shared<ExamState>();
+    exams->term = std::move(term);
+    exams->server = &school.server();
 
-    school.add(QStringLiteral("app/exam/stu_get_exam_detail.action"), [tests](const RecordedRequest &request) {
+    school.add(QStringLiteral("app/exam/stu_get_exam_detail.action"), [exams](const RecordedRequest &request) {
         const QString examRecordId = request.field(QStringLiteral("examRecordId"));
         if (examRecordId.isEmpty())
             return missingTest();
-        return html(DemoExamPages::testPage(recordFor(examRecordId, *tests)));
+        return html(DemoExamPages::testPage(exams->recordFor(examRecordId)));
     });
 
-    school.add(QStringLiteral("app/exam/stu_save_exam_answer.action"), [tests](const RecordedRequest &request) {
+    school.add(QStringLiteral("app/exam/stu_save_exam_answer.action"), [exams](const RecordedRequest &request) {
         const QString examRecordId = request.field(QStringLiteral("examRecordId"));
         const QString answers = request.field(QStringLiteral("answers"));
         if (examRecordId.isEmpty())
             return FakeReply::failure(1, QStringLiteral("没有这次测验"));
         // A later post of the same test replaces the earlier one, as the page sends all answers each time.
-        const HandedIn handedIn{parseAnswers(answers), QDateTime::currentDateTime()};
-        tests->insert(examRecordId, handedIn);
-        const DemoExamRecord record = DemoExamBank::classTest(examRecordId, handedIn.picks, handedIn.when);
+        const HandedIn handedIn{parseAnswers(answers), exams->server->now()};
+        exams->tests.insert(examRecordId, handedIn);
+        const DemoExamRecord record = DemoExamBank::classTest(examRecordId, handedIn.picks, handedIn.when, *exams->term);
         say(QStringLiteral("test %1 answers from student %2: \"%3\" -> %4")
                     .arg(examRecordId, request.field(QStringLiteral("id")), answers, verdicts(record)));
         return FakeReply::envelope(QJsonValue());
     });
 
-    school.add(QStringLiteral("app/exam/stu_get_answer_card.action"), [tests](const RecordedRequest &request) {
+    school.add(QStringLiteral("app/exam/stu_get_answer_card.action"), [exams](const RecordedRequest &request) {
         const QString examRecordId = request.field(QStringLiteral("examRecordId"));
         if (examRecordId.isEmpty())
             return DemoSchool::nothingFound();
-        return FakeReply::envelope(DemoExamBank::answerCard(recordFor(examRecordId, *tests)));
+        return FakeReply::envelope(DemoExamBank::answerCard(exams->recordFor(examRecordId)));
     });
 
-    school.add(QStringLiteral("app/exam/stu_get_exam_explain.action"), [tests](const RecordedRequest &request) {
+    school.add(QStringLiteral("app/exam/stu_get_exam_explain.action"), [exams](const RecordedRequest &request) {
         const QString examRecordId = request.field(QStringLiteral("examRecordId"));
         if (examRecordId.isEmpty())
             return missingTest();
+        const DemoExamRecord record = exams->recordFor(examRecordId);
         std::optional<int> only;
         if (const QString answerRecordId = request.field(QStringLiteral("answerRecordId")); !answerRecordId.isEmpty()) {
-            only = answerIndex(answerRecordId);
+            only = answerIndex(answerRecordId, record);
             if (*only < 0)
                 return html(DemoExamPages::notFoundPage(QStringLiteral("答题解析"), QStringLiteral("没有找到这道题的作答。")));
         }
-        return html(DemoExamPages::explanationPage(recordFor(examRecordId, *tests), only, false));
+        return html(DemoExamPages::explanationPage(record, only, false));
     });
 
-    school.add(QStringLiteral("app/exam/stu_get_exam_error_explain.action"), [tests](const RecordedRequest &request) {
+    school.add(QStringLiteral("app/exam/stu_get_exam_error_explain.action"), [exams](const RecordedRequest &request) {
         const QString examRecordId = request.field(QStringLiteral("examRecordId"));
         if (examRecordId.isEmpty())
             return missingTest();
-        return html(DemoExamPages::explanationPage(recordFor(examRecordId, *tests), std::nullopt, true));
+        return html(DemoExamPages::explanationPage(exams->recordFor(examRecordId), std::nullopt, true));
     });
 
-    school.add(QStringLiteral("app/exam/stu_get_exam_error_history.action"), [tests](const RecordedRequest &request) {
+    school.add(QStringLiteral("app/exam/stu_get_exam_error_history.action"), [exams](const RecordedRequest &request) {
         const QString examRecordId = request.field(QStringLiteral("examRecordId"));
         if (examRecordId.isEmpty())
             return missingTest();
-        return html(DemoExamPages::errorHistoryPage(recordFor(examRecordId, *tests)));
+        return html(DemoExamPages::errorHistoryPage(exams->recordFor(examRecordId)));
     });
 
-    school.add(QStringLiteral("app/exam/stu_get_exam_abstr.action"), [](const RecordedRequest &) {
-        return FakeReply::envelope(DemoExamBank::courseStatistics());
+    school.add(QStringLiteral("app/exam/stu_get_exam_abstr.action"), [exams](const RecordedRequest &) {
+        return FakeReply::envelope(DemoExamBank::courseStatistics(*exams->term));
     });
 
-    school.add(QStringLiteral("app/exam/stu_get_exam_abstr_list_by_course_id.action"), [](const RecordedRequest &request) {
-        const std::optional<QJsonArray> list = DemoExamBank::courseTests(request.field(QStringLiteral("courseId")));
+    school.add(QStringLiteral("app/exam/stu_get_exam_abstr_list_by_course_id.action"), [exams](const RecordedRequest &request) {
+        const std::optional<QJsonArray> list =
+                DemoExamBank::courseTests(request.field(QStringLiteral("courseId")), *exams->term);
         return list ? FakeReply::envelope(*list) : DemoSchool::nothingFound();
     });
 
-    school.add(QStringLiteral("app/exam/stu_get_error_abstr.action"), [](const RecordedRequest &) {
-        return FakeReply::envelope(DemoExamBank::wrongAnswers());
+    school.add(QStringLiteral("app/exam/stu_get_error_abstr.action"), [exams](const RecordedRequest &) {
+        return FakeReply::envelope(DemoExamBank::wrongAnswers(*exams->term));
     });
 }

@@ -56,8 +56,9 @@ void logLine(const QString &line)
 
 } // namespace
 
-DemoMessages::DemoMessages(std::function<QString(const QString &)> schoolUrl, std::function<QDateTime()> now)
-    : m_schoolUrl(std::move(schoolUrl)), m_now(std::move(now))
+DemoMessages::DemoMessages(std::function<QString(const QString &)> schoolUrl, std::function<QDateTime()> now,
+                           std::function<Sender(const QString &)> sender)
+    : m_schoolUrl(std::move(schoolUrl)), m_now(std::move(now)), m_sender(std::move(sender))
 {
 }
 
@@ -138,6 +139,7 @@ FakeReply DemoMessages::send(const RecordedRequest &request)
     }
 
     const QDateTime now = m_now();
+    const Sender self = m_sender ? m_sender(student) : Sender{};
     QJsonObject sent{
         {"id", QStringLiteral("msg-%1").arg(++m_lastId)},
         {"sendDate", now.toString(QStringLiteral("yyyyMMdd HH:mm:ss"))},
@@ -145,8 +147,8 @@ FakeReply DemoMessages::send(const RecordedRequest &request)
         {"contentType", picture ? 2 : 1},
         {"content", content},
         {"sendUserId", student},
-        {"sendUserName", QString()},
-        {"sendUserPic", QString()},
+        {"sendUserName", self.name},
+        {"sendUserPic", self.picUrl},
         {"receiveId", partner},
     };
     // Only the classmates answer; a teacher reads the line later.

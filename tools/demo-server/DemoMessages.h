@@ -19,14 +19,24 @@ class DemoMessages
 public:
     static constexpr int kLineIntervalSecs = 60;
 
+    // Who a student is, for the lines they send: their name and the full address of their picture.
+    struct Sender
+    {
+        QString name;
+        QString picUrl;
+    };
+
     // schoolUrl: the full address of a path below "school/" (the server's port is known only once it
-    // listens). now: the demo's clock, the real one unless a test drives it.
+    // listens). now: the demo's clock, the real one unless a test drives it. sender: the signed-in
+    // student's name and picture as they are now (the avatar may have changed); none: unnamed.
     explicit DemoMessages(std::function<QString(const QString &)> schoolUrl,
-                          std::function<QDateTime()> now = &QDateTime::currentDateTime);
+                          std::function<QDateTime()> now = &QDateTime::currentDateTime,
+                          std::function<Sender(const QString &studentId)> sender = {});
 
     FakeReply poll(const RecordedRequest &request);
     // app/talk/send_msg.action: keeps the line (a picture is served back from sentPicture), answers its
-    // message, and has a classmate the student wrote to answer through the poll a few seconds later.
+    // message, with the sender's name and picture, and has a classmate the student wrote to answer
+    // through the poll a few seconds later.
     // The poll never hands the student's own lines back.
     FakeReply send(const RecordedRequest &request);
     // files/talk/picture?id=<n>, and its thumbnail address (the same followed by "_z100x100").
@@ -47,6 +57,7 @@ private:
 
     std::function<QString(const QString &)> m_schoolUrl;
     std::function<QDateTime()> m_now;
+    std::function<Sender(const QString &)> m_sender;
     QHash<QString, Inbox> m_inboxes; // by student id
     int m_lastId = 0;                // message ids are unique over the run, as the school's are
     int m_answersGiven = 0;

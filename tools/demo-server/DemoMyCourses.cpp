@@ -1,6 +1,7 @@
 #include "DemoCourse.h"
 #include "DemoSchool.h"
 #include "DemoServer.h"
+#include "DemoTerm.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -8,44 +9,15 @@
 
 #include <cstdio>
 
-// The me tab's courses and the teachers' course pages. The demo student takes five courses: 数据结构
-// (the demo course, whose sixth lecture has a recorded lesson and handouts), one whose lectures are
-// not yet set (no lecture to list), one with more lectures than the screen shows, and two more; not
-// every course in the list is marked as one the student takes. The teachers 王立 (t-31, who asks for
-// a request text before becoming a friend) and 李华 (t-52, who does not) each have a course page.
-// Lectures of the other courses have no resources, so their buttons show the "nothing here" tips.
+// The me tab's courses and the teachers' course pages. The demo student's courses are the term's
+// (DemoTerm.h): the six on the timetable are marked as the student's (isMyCourse), next term's
+// 软件工程导论, with no lecture yet, is listed but not marked. Each card gives the course's first and
+// last lecture, its number of lectures and the check-ins missed so far, as the check-in history
+// counts them. The teachers 王立 (t-31, who asks for a request text before becoming a friend) and 李华
+// (t-52, who does not) each have a course page. Only the demo course's sixth lecture has a recorded
+// lesson and handouts (DemoCourse.cpp); the other lectures' buttons show the "nothing here" tips.
 
 namespace {
-
-struct Course
-{
-    QString id;
-    QString name;
-    QString begin; // "yyyyMMdd"
-    QString end;
-    int lectures;
-    bool isMine;
-    QString teacherId;
-    QString teacherName;
-    QString room;
-};
-
-const QList<Course> &courses()
-{
-    static const QList<Course> all = {
-        {DemoCourse::kCourseId, DemoCourse::kCourseName, QString(), QString(), DemoCourse::kLectureCount, true,
-         DemoCourse::kTeacherId, DemoCourse::kTeacherName, QStringLiteral("信息楼305")},
-        {QStringLiteral("c-118"), QStringLiteral("大学英语"), QStringLiteral("20260907"), QStringLiteral("20270115"), 18,
-         true, QStringLiteral("t-12"), QStringLiteral("陈静"), QStringLiteral("外语楼210")},
-        {QStringLiteral("c-305"), QStringLiteral("线性代数"), QStringLiteral("20260907"), QStringLiteral("20261225"), 3,
-         false, QStringLiteral("t-45"), QStringLiteral("赵敏"), QStringLiteral("理科楼112")},
-        {QStringLiteral("c-410"), QStringLiteral("软件工程导论"), QStringLiteral("20270301"), QStringLiteral("20270630"), 0,
-         true, DemoCourse::kTeacherId, DemoCourse::kTeacherName, QStringLiteral("信息楼201")},
-        {QStringLiteral("c-520"), QStringLiteral("算法设计与分析"), QStringLiteral("20260907"), QStringLiteral("20270115"), 8,
-         false, QStringLiteral("t-52"), QStringLiteral("李华"), QStringLiteral("信息楼402")},
-    };
-    return all;
-}
 
 // The courses on a teacher's page, the demo student's or not.
 const QHash<QString, QStringList> &teacherCourses()
@@ -57,52 +29,61 @@ const QHash<QString, QStringList> &teacherCourses()
     return all;
 }
 
-// 李华's second course, which the demo student does not take.
-const Course kOtherCourse{QStringLiteral("c-630"), QStringLiteral("编译原理"), QStringLiteral("20260907"),
-                          QStringLiteral("20270115"), 5, false, QStringLiteral("t-52"), QStringLiteral("李华"),
-                          QStringLiteral("信息楼403")};
-
-const Course *find(const QString &id)
+// 李华's second course, which the demo student does not take: another class's, on no day of the
+// student's timetable.
+struct OtherCourse
 {
-    for (const Course &course : courses()) {
-        if (course.id == id)
-            return &course;
-    }
-    return id == kOtherCourse.id ? &kOtherCourse : nullptr;
+    QString id = QStringLiteral("c-630");
+    QString name = QStringLiteral("编译原理");
+    int lectures = 5;
+    QString teacherName = QStringLiteral("李华");
+    QString room = QStringLiteral("信息楼402");
+};
+
+QString day(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
-QJsonObject record(const Course &course, const DemoCourse &demo)
+QJsonObject record(const DemoTerm &term, const DemoTerm::Course &course, const QDateTime &now)
 {
-    QString begin = course.begin;
-    QString end = course.end;
-    if (course.id == DemoCourse::kCourseId) {
-        // The demo course runs around today, as its lectures do.
-        const QJsonArray lectures = demo.lectures();
-        begin = lectures.first().toObject().value(QStringLiteral("teachTime")).toString();
-        end = lectures.last().toObject().value(QStringLiteral("teachTime")).toString();
-    }
+    const QList<DemoTerm::Lecture> lectures = term.lecturesOf(course);
     return {{"id", course.id},
             {"courseName", course.name},
-            {"beginDate", begin},
-            {"endDate", end},
+            {"beginDate", day(course.isThisTerm() ? lectures.first().date : course.begin)},
+            {"endDate", day(course.isThisTerm() ? lectures.last().date : course.end)},
             {"courseCharacters", QString::number(course.lectures)},
-            {"isMyCourse", course.isMine},
+            {"isMyCourse", course.isThisTerm()},
             {"teacherName", course.teacherName},
             {"classroomName", course.room},
-            {"myNoSignNum", missedCheckins(course.id)}};
+            {"myNoSignNum", QString::number(term.missedBy(course, now))}};
 }
 
-QJsonArray lecturesOf(const Course &course, const DemoCourse &demo)
+QJsonObject otherRecord(const DemoTerm &term)
 {
-    if (course.id == DemoCourse::kCourseId)
-        return demo.lectures();
+    const OtherCourse other;
+    return {{"id", other.id},
+            {"courseName", other.name},
+            {"beginDate", day(term.termBegin())},
+            {"endDate", day(term.termBegin().addDays(7 * (DemoTerm::kWeeks - 1) + 4))},
+            {"courseCharacters", QString::number(other.lectures)},
+            {"isMyCourse", false},
+            {"teacherName", other.teacherName},
+            {"classroomName", other.room},
+            {"myNoSignNum", "0"}};
+}
+
+QJsonArray lecturesOf(const QString &courseId, const DemoCourse &demo)
+{
+    if (courseId != OtherCourse().id)
+        return demo.lecturesOf(courseId);
     QJsonArray list;
-    for (int orderNum = 1; orderNum <= course.lectures; ++orderNum)
-        list.append(QJsonObject{{"id", QStringLiteral("%1-%2").arg(course.id).arg(orderNum)},
-                                {"courseId", course.id},
+    for (int orderNum = 1; orderNum <= OtherCourse().lectures; ++orderNum)
+        list.append(QJsonObject{{"id", QStringLiteral("%1-%2").arg(courseId).arg(orderNum)},
+                                {"courseId", courseId},
                                 {"orderNum", orderNum},
-                                {"teacherId", course.teacherId},
-                                {"teacherPicUrl", demo.url(DemoCourse::avatarPath(2))},
+                                {"teacherId", QStringLiteral("t-52")},
+                                {"teacherPicUrl", demo.teacherPicUrl(QStringLiteral("t-52"))},
                                 {"evaluateStatus", false},
                                 {"evaluateScore", 0}});
     return list;
@@ -110,30 +91,36 @@ QJsonArray lecturesOf(const Course &course, const DemoCourse &demo)
 
 } // namespace
 
-void registerMyCourseHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course)
+void registerMyCourseHandlers(DemoSchool &school, std::shared_ptr<const DemoTerm> term,
+                              std::shared_ptr<const DemoCourse> course)
 {
-    school.add(QStringLiteral("app/my/get_my_course.action"), [course](const RecordedRequest &) {
+    DemoServer &server = school.server();
+
+    school.add(QStringLiteral("app/my/get_my_course.action"), [term, &server](const RecordedRequest &) {
         QJsonArray list;
-        for (const Course &entry : courses())
-            list.append(record(entry, *course));
+        const QDateTime now = server.now();
+        for (const DemoTerm::Course &entry : term->courses())
+            list.append(record(*term, entry, now));
         return FakeReply::envelope(list);
     });
 
-    school.add(QStringLiteral("app/my/get_teacher_course.action"), [course](const RecordedRequest &request) {
+    school.add(QStringLiteral("app/my/get_teacher_course.action"), [term, &server](const RecordedRequest &request) {
         const auto ids = teacherCourses().constFind(request.field(QStringLiteral("userId")));
         if (ids == teacherCourses().constEnd())
             return DemoSchool::nothingFound();
         QJsonArray list;
-        for (const QString &id : *ids)
-            list.append(record(*find(id), *course));
+        for (const QString &id : *ids) {
+            const DemoTerm::Course *known = term->course(id);
+            list.append(known ? record(*term, *known, server.now()) : otherRecord(*term));
+        }
         return FakeReply::envelope(list);
     });
 
-    school.add(QStringLiteral("app/my/get_simple_course_char.action"), [course](const RecordedRequest &request) {
-        const Course *asked = find(request.field(QStringLiteral("courseId")));
-        if (!asked)
+    school.add(QStringLiteral("app/my/get_simple_course_char.action"), [term, course](const RecordedRequest &request) {
+        const QString asked = request.field(QStringLiteral("courseId"));
+        if (!term->course(asked) && asked != OtherCourse().id)
             return DemoSchool::nothingFound();
-        return FakeReply::envelope(lecturesOf(*asked, *course));
+        return FakeReply::envelope(lecturesOf(asked, *course));
     });
 
     school.add(QStringLiteral("app/friend/add_friend.action"), [](const RecordedRequest &request) {

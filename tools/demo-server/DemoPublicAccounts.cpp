@@ -9,11 +9,14 @@
 #include <QJsonDocument>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
-// The demo student 张明 (10001) owns 摄影社 and follows 校学生会 and 志愿者协会; 教务处 is an office's
-// account (type 2) that offers no follow button; the rest wait to be followed. Follows and profile
-// changes last for the run.
+// The demo student 张明 (10001) owns 摄影社 and follows 校学生会 and 志愿者协会; 读书会 is 李小红's
+// (10002); 教务处, 图书馆 and 计算机学院 are offices' accounts (type 2) that offer no follow button; the
+// rest wait to be followed. The eleven clubs hold gold coins: 摄影社's 2520 are the club figure of
+// 张明's personal centre (school/app/integral/get_integral_by_id_and_type.action.json), sixth of the
+// club ranking, where 街舞社 and 辩论队 tie. Follows and profile changes last for the run.
 
 namespace {
 
@@ -29,16 +32,24 @@ struct Seed
     int type;
     bool followedByDemoStudent;
     QRgb colour;
+    int coins;
 };
 
 const Seed kSeeds[] = {
-        {"摄影社", "用镜头记录校园，每周六外拍", "10001", 1, false, 0xFF3D8BD9},
-        {"校学生会", "服务同学，组织全校学生活动", "10052", 1, true, 0xFFE0533D},
-        {"教务处", "课程安排与考试通知的发布", "20001", 2, false, 0xFF2E5E8C},
-        {"吉他社", "零基础也能来，每周三晚琴房见", "10013", 1, false, 0xFF8E5CC7},
-        {"篮球协会", "院系联赛报名中，欢迎组队", "10018", 1, false, 0xFFF29B30},
-        {"志愿者协会", "支教、义诊与社区服务", "10021", 1, true, 0xFF4CAF50},
-        {"读书会", "每月共读一本书，周日见", "10002", 1, false, 0xFF795548},
+        {"摄影社", "用镜头记录校园，每周六外拍", "10001", 1, false, 0xFF3D8BD9, 2520},
+        {"校学生会", "服务同学，组织全校学生活动", "10052", 1, true, 0xFFE0533D, 3600},
+        {"教务处", "课程安排与考试通知的发布", "20001", 2, false, 0xFF2E5E8C, 0},
+        {"图书馆", "开放时间、新书与讲座信息", "20002", 2, false, 0xFF00897B, 0},
+        {"计算机学院", "学院通知、竞赛与学术讲座", "20003", 2, false, 0xFF3949AB, 0},
+        {"吉他社", "零基础也能来，每周三晚琴房见", "10013", 1, false, 0xFF8E5CC7, 2880},
+        {"篮球协会", "院系联赛报名中，欢迎组队", "10018", 1, false, 0xFFF29B30, 3240},
+        {"志愿者协会", "支教、义诊与社区服务", "10021", 1, true, 0xFF4CAF50, 3060},
+        {"读书会", "每月共读一本书，周四晚上见", "10002", 1, false, 0xFF795548, 1800},
+        {"机器人社", "从搭积木到参加机器人大赛", "10045", 1, false, 0xFF607D8B, 2700},
+        {"街舞社", "每周二、周五晚活动中心排练", "10007", 1, false, 0xFFD81B60, 2160},
+        {"辩论队", "新生辩论赛报名中", "10030", 1, false, 0xFF6D4C41, 2160},
+        {"天文学会", "晴天的晚上楼顶观星", "10034", 1, false, 0xFF1A237E, 1440},
+        {"动漫社", "动画放映与同人创作", "10026", 1, false, 0xFFFF7043, 1260},
 };
 
 // A logo of our own: a coloured disc with a white emblem that differs from account to account.
@@ -107,6 +118,7 @@ DemoPublicAccounts::DemoPublicAccounts(std::function<QString(const QString &path
         Account &account = create(QString::fromUtf8(seed.name), QString::fromUtf8(seed.description), QString(),
                                   QString::fromUtf8(seed.owner));
         account.type = seed.type;
+        account.coins = seed.coins;
         account.picUrl = QStringLiteral("files/publicorg/logo-%1.png").arg(account.id);
         if (seed.followedByDemoStudent)
             account.followers.insert(kDemoStudentId);
@@ -156,6 +168,17 @@ QString DemoPublicAccounts::logoUrl(const Account &account) const
     if (account.picUrl.isEmpty() || account.picUrl.startsWith(QLatin1String("http")))
         return account.picUrl;
     return m_address(account.picUrl);
+}
+
+QList<const DemoPublicAccounts::Account *> DemoPublicAccounts::clubRanking() const
+{
+    QList<const Account *> clubs;
+    for (const Account &account : m_accounts) {
+        if (account.type == 1)
+            clubs.append(&account);
+    }
+    std::stable_sort(clubs.begin(), clubs.end(), [](const Account *a, const Account *b) { return a->coins > b->coins; });
+    return clubs;
 }
 
 void registerPublicAccountHandlers(DemoSchool &school, std::shared_ptr<DemoPublicAccounts> accounts)

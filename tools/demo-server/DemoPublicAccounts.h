@@ -12,9 +12,11 @@
 
 class DemoSchool;
 
-// The demo school's public accounts (campus clubs) for the run: who owns each, who follows it, its
-// name, description and logo. The list, follow, profile and logo handlers change it; the posts'
-// handlers read it for each post's account name and logo.
+// The demo school's public accounts (campus clubs and the school's offices) for the run: who owns
+// each, who follows it, its name, description, logo and the clubs' gold coins. The list, follow,
+// profile and logo handlers change it; the posts' timeline reads it for each post's account name and
+// logo, and the club ranking (DemoAccount.cpp) ranks its clubs by their coins, so the three screens
+// show one set of accounts.
 class DemoPublicAccounts
 {
 public:
@@ -26,6 +28,7 @@ public:
         QString picUrl;           // a full address, or a path below "school/" for the seeded logos
         QString createUserId;
         int type = 1;             // 2: an office's account, which no one follows
+        int coins = 0;            // a club's gold coins; offices have none and are not ranked
         QSet<QString> followers;  // user ids
     };
 
@@ -44,6 +47,8 @@ public:
     QJsonObject toJson(const Account &account, const QString &userId) const;
     // The full address of the account's logo.
     QString logoUrl(const Account &account) const;
+    // The clubs (type 1) by their coins, most first; ties keep the list's order.
+    QList<const Account *> clubRanking() const;
 
 private:
     std::function<QString(const QString &)> m_address;

@@ -1,85 +1,44 @@
+#include "DemoPublicPosts.h"
+
+#include "DemoCourse.h"
+#include "DemoPublicAccounts.h"
 #include "DemoSchool.h"
 #include "DemoServer.h"
+#include "DemoStudents.h"
 
-#include <QDateTime>
 #include <QJsonArray>
-#include <QJsonObject>
 
 #include <algorithm>
 
-// The public accounts' posts: two dozen posts of five accounts, newest first, with 0 to 9 pictures
-// and 0 to 7 comments, some with face tokens and one with a line break in its text. The timeline is
-// paged by pageOffset and pageSize and carries each post's first five comments; the comment screen
-// lists, adds and deletes a post's comments. Comments change the posts in memory for the run; the
-// requester is the form's `id`.
+// The timeline is paged by pageOffset and pageSize and carries each post's first five comments; the
+// comment screen lists, adds and deletes a post's comments. The requester is the form's `id`.
 
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyyMMdd HH:mm:ss");
 const QString kDemoStudentId = QStringLiteral("10001");
 constexpr int kCommentsInPost = 5;
-constexpr int kPictureCount = 14;   // the course notes' generated pictures, shared
+constexpr int kSeededPosts = 24;
 
-struct Account
+// The accounts that post, in turn, each with what it posts about.
+struct Poster
 {
-    QString id;
-    QString name;
-    int logo;                       // number of a generated avatar picture
+    const char16_t *account;
+    QList<const char16_t *> texts;
 };
 
-const QList<Account> &accounts()
+const QList<Poster> &posters()
 {
-    static const QList<Account> list{
-            {QStringLiteral("701"), QStringLiteral("校学生会"), 14},
-            {QStringLiteral("702"), QStringLiteral("图书馆"), 15},
-            {QStringLiteral("703"), QStringLiteral("计算机学院"), 16},
-            {QStringLiteral("704"), QStringLiteral("摄影协会"), 12},
-            {QStringLiteral("705"), QStringLiteral("张明的读书会"), 2},
-    };
-    return list;
-}
-
-struct Person
-{
-    QString id;
-    QString name;
-    int avatar;
-};
-
-const QList<Person> &people()
-{
-    static const QList<Person> list{
-            {QStringLiteral("10001"), QStringLiteral("张明"), 2},
-            {QStringLiteral("10002"), QStringLiteral("李小红"), 3},
-            {QStringLiteral("10013"), QStringLiteral("周子涵"), 4},
-            {QStringLiteral("10021"), QStringLiteral("陈思远"), 5},
-            {QStringLiteral("10034"), QStringLiteral("林雨桐"), 6},
-            {QStringLiteral("10007"), QStringLiteral("王浩然"), 7},
-            {QStringLiteral("10045"), QStringLiteral("赵一鸣"), 8},
-    };
-    return list;
-}
-
-Person person(const QString &id)
-{
-    for (const Person &known : people()) {
-        if (known.id == id)
-            return known;
-    }
-    return {id, QStringLiteral("同学%1").arg(id), 0};
-}
-
-const QStringList &texts()
-{
-    static const QStringList list{
-            QStringLiteral("本周六上午九点，体育馆举行秋季运动会开幕式，欢迎各位同学前来加油[鼓掌]"),
-            QStringLiteral("图书馆三楼自习室本周起延长开放至晚上十一点。"),
-            QStringLiteral("程序设计竞赛校内选拔赛报名开始啦，组队上限三人，截止到下周五[加油]"),
-            QStringLiteral("秋天的校园，银杏叶全黄了[太阳]"),
-            QStringLiteral("本周读书会共读《平凡的世界》第二部，周四晚七点，文科楼203。"),
-            QStringLiteral("寒假留校申请请在月底前提交。\n留校期间请遵守宿舍管理规定。"),
-            QStringLiteral("新到一批计算机类图书，欢迎借阅。"),
-            QStringLiteral("学院学术讲座：人工智能与教育，周三下午两点，报告厅。"),
+    static const QList<Poster> list{
+            {u"校学生会", {u"本周六上午九点，体育馆举行秋季运动会开幕式，欢迎各位同学前来加油[鼓掌]",
+                           u"寒假留校申请请在月底前提交。\n留校期间请遵守宿舍管理规定。"}},
+            {u"图书馆", {u"图书馆三楼自习室本周起延长开放至晚上十一点。", u"新到一批计算机类图书，欢迎借阅。"}},
+            {u"计算机学院", {u"程序设计竞赛校内选拔赛报名开始啦，组队上限三人，截止到下周五[加油]",
+                             u"学院学术讲座：人工智能与教育，周三下午两点，报告厅。"}},
+            {u"摄影社", {u"秋天的校园，银杏叶全黄了[太阳]", u"本周六外拍去植物园，早上八点校门口集合[微笑]"}},
+            {u"读书会", {u"本周读书会共读《平凡的世界》第二部，周四晚七点，文科楼203。"}},
+            {u"教务处", {u"期末考试安排已发布，请同学们按时查看考场和座位号。"}},
+            {u"志愿者协会", {u"周日社区义诊需要十名志愿者，报名请私信[爱心]"}},
     };
     return list;
 }
@@ -94,119 +53,35 @@ const QStringList &remarks()
     return list;
 }
 
-struct Comment
+struct Person
 {
-    int id = 0;
-    QString userId;
-    QString content;
-    QDateTime created;
+    QString id;
+    QString name;
+    int avatar;
 };
 
-struct Post
+// The classmates who comment, with the course notes' avatars; the demo's students come from
+// DemoStudents with the pictures they have now.
+const QList<Person> &classmates()
 {
-    int id = 0;
-    Account account;
-    QString content;
-    QList<int> pictures;
-    QDateTime created;
-    QList<Comment> comments;
-};
+    static const QList<Person> list{
+            {QStringLiteral("10013"), QStringLiteral("周子涵"), 4},
+            {QStringLiteral("10021"), QStringLiteral("陈思远"), 5},
+            {QStringLiteral("10034"), QStringLiteral("林雨桐"), 6},
+            {QStringLiteral("10007"), QStringLiteral("王浩然"), 7},
+            {QStringLiteral("10045"), QStringLiteral("赵一鸣"), 8},
+    };
+    return list;
+}
 
-class PostStore
+// The commenters of the seeded posts, in turn.
+const QStringList &commenters()
 {
-public:
-    explicit PostStore(std::function<QString(const QString &)> url) : m_url(std::move(url))
-    {
-        const QDateTime now = QDateTime::currentDateTime();
-        constexpr int kPosts = 24;
-        for (int n = 0; n < kPosts; ++n) {
-            Post post;
-            post.id = 6001 + n;
-            post.account = accounts().at(n % accounts().size());
-            post.content = texts().at(n % texts().size());
-            // 0 to 9 pictures and 0 to 7 comments, in different rhythms so every pairing turns up.
-            const int pictures = (n * 7) % 10;
-            for (int i = 0; i < pictures; ++i)
-                post.pictures.append(1 + (n + i) % kPictureCount);
-            post.created = now.addSecs(-qint64(n) * 5 * 3600 - 600);
-            const int comments = (n * 3) % 8;
-            for (int j = 0; j < comments; ++j)
-                post.comments.append({m_nextCommentId++, people().at((n + j) % people().size()).id,
-                                      remarks().at((n + j) % remarks().size()), post.created.addSecs(60 * (j + 1))});
-            m_posts.append(post);
-        }
-    }
-
-    const QList<Post> &posts() const { return m_posts; }
-
-    Post *post(const QString &id)
-    {
-        bool ok = false;
-        const int number = id.toInt(&ok);
-        const auto found = std::find_if(m_posts.begin(), m_posts.end(), [&](const Post &post) { return post.id == number; });
-        return ok && found != m_posts.end() ? &*found : nullptr;
-    }
-
-    Post *postOfComment(const QString &commentId, qsizetype *index)
-    {
-        const int number = commentId.toInt();
-        for (Post &post : m_posts) {
-            for (qsizetype i = 0; i < post.comments.size(); ++i) {
-                if (number > 0 && post.comments.at(i).id == number) {
-                    *index = i;
-                    return &post;
-                }
-            }
-        }
-        return nullptr;
-    }
-
-    Comment comment(const QString &userId, const QString &content)
-    {
-        return {m_nextCommentId++, userId, content, QDateTime::currentDateTime()};
-    }
-
-    QJsonObject commentRecord(const Post &post, const Comment &comment) const
-    {
-        const Person author = person(comment.userId);
-        return {{"id", QString::number(comment.id)},
-                {"content", comment.content},
-                {"createDate", comment.created.toString(kDateFormat)},
-                {"userId", author.id},
-                {"userNickName", author.name},
-                {"userPicUrl", author.avatar > 0 ? m_url(avatarPath(author.avatar)) : QString()},
-                {"publicOrgId", post.account.id},
-                {"publicOrgMsgId", QString::number(post.id)}};
-    }
-
-    QJsonObject postRecord(const Post &post) const
-    {
-        QJsonArray pics;
-        for (const int picture : post.pictures)
-            pics.append(QJsonObject{{"url", m_url(QStringLiteral("files/demo/notes/picture-%1.png").arg(picture))}});
-        QJsonArray comments;
-        for (const Comment &comment : post.comments.first(std::min<qsizetype>(post.comments.size(), kCommentsInPost)))
-            comments.append(commentRecord(post, comment));
-        return {{"id", QString::number(post.id)},
-                {"publicOrgId", post.account.id},
-                {"publicOrgName", post.account.name},
-                {"publicOrgPic", m_url(avatarPath(post.account.logo))},
-                {"createUserId", kDemoStudentId},
-                {"content", post.content},
-                {"createDate", post.created.toString(kDateFormat)},
-                {"picNum", QString::number(post.pictures.size())},
-                {"pics", pics},
-                {"commentNum", QString::number(post.comments.size())},
-                {"comments", comments}};
-    }
-
-private:
-    static QString avatarPath(int number) { return QStringLiteral("files/demo/people/avatar-%1.png").arg(number); }
-
-    std::function<QString(const QString &)> m_url;
-    QList<Post> m_posts;
-    int m_nextCommentId = 9001;
-};
+    static const QStringList list{QStringLiteral("10001"), QStringLiteral("10002"), QStringLiteral("10013"),
+                                  QStringLiteral("10021"), QStringLiteral("10034"), QStringLiteral("10007"),
+                                  QStringLiteral("10045")};
+    return list;
+}
 
 QString requester(const RecordedRequest &request)
 {
@@ -236,11 +111,127 @@ FakeReply missingPost()
 
 } // namespace
 
-void registerPublicPostHandlers(DemoSchool &school)
+DemoPublicPosts::DemoPublicPosts(std::function<QString(const QString &)> schoolUrl, std::function<QDateTime()> now,
+                                 std::shared_ptr<const DemoPublicAccounts> accounts,
+                                 std::shared_ptr<const DemoStudents> students)
+    : m_url(std::move(schoolUrl)), m_now(std::move(now)), m_accounts(std::move(accounts)), m_students(std::move(students))
 {
-    DemoServer &server = school.server();
-    auto store = std::make_shared<PostStore>(
-            [&server](const QString &path) { return server.base() + QStringLiteral("/school/") + path; });
+    const QDateTime started = m_now();
+    for (int n = 0; n < kSeededPosts; ++n) {
+        const Poster &poster = posters().at(n % posters().size());
+        Post post;
+        post.id = 6001 + n;
+        for (const DemoPublicAccounts::Account &account : m_accounts->accounts()) {
+            if (account.name == QString::fromUtf16(poster.account)) {
+                post.accountId = account.id;
+                post.createUserId = account.createUserId;
+            }
+        }
+        post.content = QString::fromUtf16(poster.texts.at((n / posters().size()) % poster.texts.size()));
+        // 0 to 9 pictures and 0 to 7 comments, in different rhythms so every pairing turns up.
+        const int pictures = (n * 7) % 10;
+        for (int i = 0; i < pictures; ++i)
+            post.pictures.append(DemoCourse::notePicturePath(1 + (n + i) % DemoCourse::kNotePictureCount));
+        post.created = started.addSecs(-qint64(n) * 5 * 3600 - 600);
+        const int comments = (n * 3) % 8;
+        for (int j = 0; j < comments; ++j)
+            post.comments.append({m_nextCommentId++, commenters().at((n + j) % commenters().size()),
+                                  remarks().at((n + j) % remarks().size()), post.created.addSecs(60 * (j + 1))});
+        m_posts.append(post);
+    }
+}
+
+DemoPublicPosts::Post *DemoPublicPosts::post(const QString &id)
+{
+    bool ok = false;
+    const int number = id.toInt(&ok);
+    const auto found = std::find_if(m_posts.begin(), m_posts.end(), [&](const Post &post) { return post.id == number; });
+    return ok && found != m_posts.end() ? &*found : nullptr;
+}
+
+DemoPublicPosts::Post *DemoPublicPosts::postOfComment(const QString &commentId, qsizetype *index)
+{
+    const int number = commentId.toInt();
+    for (Post &post : m_posts) {
+        for (qsizetype i = 0; i < post.comments.size(); ++i) {
+            if (number > 0 && post.comments.at(i).id == number) {
+                *index = i;
+                return &post;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const DemoPublicPosts::Post &DemoPublicPosts::publish(const QString &accountId, const QString &userId,
+                                                      const QString &content, const QStringList &pictures)
+{
+    // The oldest of the run's own posts goes first once there are too many; the seeded ones stay.
+    if (m_published >= kMaxPublished) {
+        m_posts.removeAt(m_published - 1);
+        --m_published;
+    }
+    m_posts.prepend(Post{m_nextPostId++, accountId, userId, content, pictures, m_now(), {}});
+    ++m_published;
+    return m_posts.constFirst();
+}
+
+DemoPublicPosts::Comment DemoPublicPosts::comment(const QString &userId, const QString &content)
+{
+    return {m_nextCommentId++, userId, content, m_now()};
+}
+
+QJsonObject DemoPublicPosts::commentRecord(const Post &post, const Comment &comment) const
+{
+    QString name = QStringLiteral("同学%1").arg(comment.userId);
+    QString picture;
+    if (const DemoStudents::Student *student = m_students->byId(comment.userId)) {
+        name = student->name;
+        picture = m_students->pictureOf(*student);
+    }
+    for (const Person &known : classmates()) {
+        if (known.id == comment.userId) {
+            name = known.name;
+            picture = m_url(DemoCourse::avatarPath(known.avatar));
+        }
+    }
+    return {{"id", QString::number(comment.id)},
+            {"content", comment.content},
+            {"createDate", comment.created.toString(kDateFormat)},
+            {"userId", comment.userId},
+            {"userNickName", name},
+            {"userPicUrl", picture},
+            {"publicOrgId", post.accountId},
+            {"publicOrgMsgId", QString::number(post.id)}};
+}
+
+QJsonObject DemoPublicPosts::postRecord(const Post &post) const
+{
+    // The server's address is known only once it listens, after the seeded posts were made.
+    QJsonArray pics;
+    for (const QString &picture : post.pictures)
+        pics.append(QJsonObject{{"url", picture.startsWith(QLatin1String("http")) ? picture : m_url(picture)}});
+    QJsonArray comments;
+    for (const Comment &comment : post.comments.first(std::min<qsizetype>(post.comments.size(), kCommentsInPost)))
+        comments.append(commentRecord(post, comment));
+    const DemoPublicAccounts::Account *account = m_accounts->find(post.accountId);
+    return {{"id", QString::number(post.id)},
+            {"publicOrgId", post.accountId},
+            {"publicOrgName", account ? account->name : QString()},
+            {"publicOrgPic", account ? m_accounts->logoUrl(*account) : QString()},
+            {"createUserId", post.createUserId},
+            {"content", post.content},
+            {"createDate", post.created.toString(kDateFormat)},
+            {"picNum", QString::number(post.pictures.size())},
+            {"pics", pics},
+            {"commentNum", QString::number(post.comments.size())},
+            {"comments", comments}};
+}
+
+void registerPublicPostHandlers(DemoSchool &school, std::shared_ptr<DemoPublicPosts> store)
+{
+    using Post = DemoPublicPosts::Post;
+    using Comment = DemoPublicPosts::Comment;
 
     school.add(QStringLiteral("app/publicorg/get_all_public_org_msg_list.action"), [store](const RecordedRequest &request) {
         return FakeReply::envelope(slice(store->posts(), request, 10, [&](const Post &post) { return store->postRecord(post); }));

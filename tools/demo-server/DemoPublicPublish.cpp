@@ -1,4 +1,5 @@
-#include "DemoPublishedPosts.h"
+#include "DemoPublicAccounts.h"
+#include "DemoPublicPosts.h"
 #include "DemoSchool.h"
 #include "DemoServer.h"
 
@@ -9,8 +10,9 @@
 
 // Publishing a post to a public account and applying for a new account.
 //
-// A post needs its account, its text and, when it has pictures, their upload ids each followed by a
-// comma ("11,12,"); it is kept in DemoPublishedPosts. An application needs a name, a description and
+// A post needs an account of the publisher's own, its text and, when it has pictures, their upload ids
+// each followed by a comma ("11,12,"); it heads the timeline from then on (DemoPublicPosts.h). An
+// application needs a name, a description and
 // a logo address; the name "校园广播站" is already taken and is refused with STATUS 1, as is any name
 // applied for earlier in the run.
 
@@ -38,51 +40,36 @@ FakeReply incomplete(const QString &what)
 
 } // namespace
 
-DemoPublishedPosts &DemoPublishedPosts::shared()
-{
-    static DemoPublishedPosts posts;
-    return posts;
-}
-
-const DemoPublishedPost &DemoPublishedPosts::add(DemoPublishedPost post)
-{
-    post.id = m_nextId++;
-    m_posts.append(std::move(post));
-    while (m_posts.size() > kMaxKept)
-        m_posts.removeFirst();
-    return m_posts.constLast();
-}
-
-QList<DemoPublishedPost> DemoPublishedPosts::ofAccount(const QString &publicOrgId) const
-{
-    QList<DemoPublishedPost> found;
-    for (const DemoPublishedPost &post : m_posts) {
-        if (post.publicOrgId == publicOrgId)
-            found.append(post);
-    }
-    return found;
-}
-
-void registerPublicPublishHandlers(DemoSchool &school)
+void registerPublicPublishHandlers(DemoSchool &school, std::shared_ptr<DemoPublicPosts> posts,
+                                   std::shared_ptr<const DemoPublicAccounts> accounts)
 {
     DemoServer &server = school.server();
-    school.add(QStringLiteral("app/publicorg/add_public_org_msg.action"), [&server](const RecordedRequest &request) {
-        DemoPublishedPost post;
-        post.createUserId = request.field(QStringLiteral("id"));
-        post.publicOrgId = request.field(QStringLiteral("publicOrgId"));
-        post.content = request.field(QStringLiteral("content"));
-        if (post.publicOrgId.isEmpty() || trimmed(post.content).isEmpty())
+    school.add(QStringLiteral("app/publicorg/add_public_org_msg.action"), [&server, posts, accounts](const RecordedRequest &request) {
+        const QString userId = request.field(QStringLiteral("id"));
+        const QString accountId = request.field(QStringLiteral("publicOrgId"));
+        const QString content = request.field(QStringLiteral("content"));
+        if (accountId.isEmpty() || trimmed(content).isEmpty())
             return incomplete(QStringLiteral("发布内容不完整"));
+        const DemoPublicAccounts::Account *account = accounts->find(accountId);
+        if (!account)
+            return FakeReply::failure(1, QStringLiteral("公众号不存在"));
+        if (userId.isEmpty() || account->createUserId != userId)
+            return FakeReply::failure(1, QStringLiteral("只有创建者可以发布"));
         const QString picIds = request.field(QStringLiteral("picIds"));
         if (!picIds.isEmpty() && !picIds.endsWith(u','))
             return incomplete(QStringLiteral("图片编号格式有误"));
-        post.picIds = picIds.split(u',', Qt::SkipEmptyParts);
-        if (post.picIds.size() > 9)
+        const QStringList ids = picIds.split(u',', Qt::SkipEmptyParts);
+        if (ids.size() > 9)
             return incomplete(QStringLiteral("最多九张图片"));
-        for (const QString &id : std::as_const(post.picIds))
-            post.picUrls.append(server.base() + QStringLiteral("/school/files/uploads/picture?id=%1").arg(id));
-        post.createDate = QDateTime::currentDateTime();
-        const DemoPublishedPost &kept = DemoPublishedPosts::shared().add(post);
+        QStringList pictures;
+        for (const QString &id : ids) {
+            bool numeric = false;
+            const int number = id.trimmed().toInt(&numeric);
+            if (!numeric || number <= 0)
+                return incomplete(QStringLiteral("图片编号格式有误"));
+            pictures.append(server.base() + QStringLiteral("/school/files/uploads/picture?id=%1").arg(number));
+        }
+        const DemoPublicPosts::Post &kept = posts->publish(accountId, userId, content, pictures);
         return FakeReply::envelope(QJsonObject{{"id", QString::number(kept.id)}});
     });
 

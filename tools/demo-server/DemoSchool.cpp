@@ -3,7 +3,10 @@
 #include "DemoCourse.h"
 #include "DemoMessages.h"
 #include "DemoPublicAccounts.h"
+#include "DemoPublicPosts.h"
 #include "DemoServer.h"
+#include "DemoStudents.h"
+#include "DemoTerm.h"
 
 #include <QJsonArray>
 
@@ -12,31 +15,40 @@ DemoSchool::DemoSchool(DemoServer &server)
 {
     // Answers that depend on the request or on the running servers (the classroom socket's port,
     // a login that checks its password, ...) are registered with add() by each feature's own file;
-    // static answers are data files and need no code.
+    // static answers are data files and need no code. Features that show the same things share one
+    // model: the term for the class side, the students for the accounts, the public accounts.
+    const auto schoolUrl = [&server](const QString &path) { return server.base() + QStringLiteral("/school/") + path; };
+    const auto now = [&server] { return server.now(); };
+    const auto term = std::make_shared<DemoTerm>(server.now());
+    const auto students = std::make_shared<DemoStudents>(schoolUrl);
+    const auto publicAccounts = std::make_shared<DemoPublicAccounts>(schoolUrl);
+
     registerUploadHandlers(*this);
-    registerEntryHandlers(*this);
-    registerAccountHandlers(*this);
+    registerEntryHandlers(*this, students);
+    // After the uploads: an avatar upload also becomes its student's picture.
+    registerAccountHandlers(*this, students, publicAccounts);
     registerPlaybackHandlers(*this);
-    registerPublicPublishHandlers(*this);
-    const auto course = std::make_shared<DemoCourse>(server);
-    registerTimetableHandlers(*this, course);
+    const auto course = std::make_shared<DemoCourse>(server, term);
+    registerTimetableHandlers(*this, term, course);
     registerCourseHandlers(*this, course);
     registerCourseNoteHandlers(*this, course);
-    registerMyCourseHandlers(*this, course);
+    registerMyCourseHandlers(*this, term, course);
     registerCoursePictureHandlers(*this);
     registerContactHandlers(*this, course);
-    registerAttendanceHandlers(*this);
-    registerPublicPostHandlers(*this);
-    registerRoomHandlers(*this);
+    registerAttendanceHandlers(*this, term);
+    registerRoomHandlers(*this, term);
     registerNoticeHandlers(*this);
-    registerExamHandlers(*this);
+    registerExamHandlers(*this, term);
     // After the uploads: a logo upload also becomes its account's logo.
-    const auto publicAccounts = std::make_shared<DemoPublicAccounts>(
-            [&server](const QString &path) { return server.base() + QStringLiteral("/school/") + path; });
     registerPublicAccountHandlers(*this, publicAccounts);
+    const auto posts = std::make_shared<DemoPublicPosts>(schoolUrl, now, publicAccounts, students);
+    registerPublicPostHandlers(*this, posts);
+    registerPublicPublishHandlers(*this, posts, publicAccounts);
     // The poll remembers what it has handed out to whom, for the whole run.
-    const auto messages = std::make_shared<DemoMessages>(
-            [&server](const QString &path) { return server.base() + QStringLiteral("/school/") + path; });
+    const auto messages = std::make_shared<DemoMessages>(schoolUrl, now, [students](const QString &id) {
+        const DemoStudents::Student *student = students->byId(id);
+        return student ? DemoMessages::Sender{student->name, students->pictureOf(*student)} : DemoMessages::Sender{};
+    });
     add(QStringLiteral("app/common/get_all_msg.action"),
         [messages](const RecordedRequest &request) { return messages->poll(request); });
     add(QStringLiteral("app/talk/send_msg.action"),

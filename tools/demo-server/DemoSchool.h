@@ -10,7 +10,10 @@
 #include <optional>
 
 class DemoCourse;
+class DemoPublicAccounts;
 class DemoServer;
+class DemoStudents;
+class DemoTerm;
 
 // The demo school's service ("school/..."). A request is answered by a handler written in C++ when
 // one is registered for its path, else by the data file "school/<path>.json", else with the service's
@@ -36,27 +39,31 @@ private:
 
 // Each feature's handlers live in a file of their own.
 void registerUploadHandlers(DemoSchool &school);   // DemoUploads.cpp: pictures and downloads
-void registerEntryHandlers(DemoSchool &school);    // DemoEntry.cpp: identity check, login, registration
-void registerAccountHandlers(DemoSchool &school);  // DemoAccount.cpp: settings, profile, credits
+// DemoEntry.cpp: identity check, login, registration, password recovery, appeal.
+void registerEntryHandlers(DemoSchool &school, std::shared_ptr<DemoStudents> students);
+// DemoAccount.cpp: settings, the avatar, credits and the rankings (the club ranking ranks the campus clubs).
+void registerAccountHandlers(DemoSchool &school, std::shared_ptr<DemoStudents> students,
+                             std::shared_ptr<const DemoPublicAccounts> accounts);
 void registerPlaybackHandlers(DemoSchool &school); // DemoPlayback.cpp: recorded-lesson addresses
-void registerPublicPublishHandlers(DemoSchool &school); // DemoPublicPublish.cpp: posting, applying for an account
-// DemoTimetable.cpp: timetable, socket, check-in; today's first lecture is one of the course's.
-void registerTimetableHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course);
+// DemoTimetable.cpp: timetable, socket, check-in, from the term; today's first lecture is the course's.
+void registerTimetableHandlers(DemoSchool &school, std::shared_ptr<DemoTerm> term,
+                               std::shared_ptr<const DemoCourse> course);
 // DemoCourse.cpp: the course's lectures, rating, recorded lessons, handouts and the credits report.
 void registerCourseHandlers(DemoSchool &school, std::shared_ptr<DemoCourse> course);
 void registerCourseNoteHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course); // DemoCourseNotes.cpp
 // DemoMyCourses.cpp: my courses, the teachers' course pages, a course's lectures, the friend request.
-void registerMyCourseHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course);
+void registerMyCourseHandlers(DemoSchool &school, std::shared_ptr<const DemoTerm> term,
+                              std::shared_ptr<const DemoCourse> course);
 void registerCoursePictureHandlers(DemoSchool &school); // DemoCoursePictures.cpp: avatars, note pictures
 // DemoContacts.cpp: friend lists and deletion, user search, the classmates grid.
 void registerContactHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course);
-void registerAttendanceHandlers(DemoSchool &school); // DemoAttendance.cpp: roll call, check-in history
-QString missedCheckins(const QString &courseId);      // DemoAttendance.cpp: the history's missed count
-void registerPublicPostHandlers(DemoSchool &school); // DemoPublicPosts.cpp: the posts' timeline and comments
-void registerRoomHandlers(DemoSchool &school);     // DemoRooms.cpp: teaching periods and free rooms
+// DemoAttendance.cpp: roll call, check-in history.
+void registerAttendanceHandlers(DemoSchool &school, std::shared_ptr<const DemoTerm> term);
+// DemoRooms.cpp: teaching periods and free rooms.
+void registerRoomHandlers(DemoSchool &school, std::shared_ptr<const DemoTerm> term);
 void registerNoticeHandlers(DemoSchool &school);   // DemoNotices.cpp: the school's notices and their pages
 // DemoExams.cpp: the class test's page and answers, answer cards, explanations, statistics, wrong answers.
-void registerExamHandlers(DemoSchool &school);
+void registerExamHandlers(DemoSchool &school, std::shared_ptr<const DemoTerm> term);
 // DemoQuestions.cpp: the class questions' pages and answers; questionType tells the type the
 // classroom pushed with a question record id (0: never pushed).
 void registerQuestionHandlers(DemoSchool &school, std::function<int(const QString &)> questionType);

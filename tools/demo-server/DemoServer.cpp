@@ -49,9 +49,10 @@ bool isText(const QByteArray &contentType)
 
 } // namespace
 
-DemoServer::DemoServer(const QString &dataDir, QObject *parent)
+DemoServer::DemoServer(const QString &dataDir, Clock clock, QObject *parent)
     : QObject(parent),
       m_dataDir(dataDir),
+      m_clock(std::move(clock)),
       m_school(std::make_unique<DemoSchool>(*this)),
       m_liveClass(std::make_unique<DemoClassroom>(*this, m_classroom))
 {

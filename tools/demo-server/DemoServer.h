@@ -3,9 +3,11 @@
 #include "support/FakeHttpServer.h"
 #include "support/FakeSocketServer.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,7 +27,11 @@ public:
     // The demo's own SMS sign key; the app must be started with the same one.
     static constexpr const char *SmsSignKey = "BA32877B5EACB6DF77FC596D73042297";
 
-    explicit DemoServer(const QString &dataDir, QObject *parent = nullptr);
+    using Clock = std::function<QDateTime()>;
+
+    // clock: the demo's time, the real one unless a test drives it; the demo's day is drawn from its
+    // reading when the server is made.
+    explicit DemoServer(const QString &dataDir, Clock clock = &QDateTime::currentDateTime, QObject *parent = nullptr);
     ~DemoServer() override;
 
     bool start(quint16 httpPort, quint16 socketPort, QString *error);
@@ -33,6 +39,8 @@ public:
     QString base() const;                    // "http://127.0.0.1:<http port>", no trailing slash
     quint16 socketPort() const { return m_classroom.port(); }
     FakeSocketServer &classroom() { return m_classroom; }
+    DemoSchool &school() { return *m_school; }
+    QDateTime now() const { return m_clock(); }
     // The KELVARO_* lines that the app is to be started with.
     QString settings() const;
 
@@ -46,6 +54,7 @@ private:
     void log(const RecordedRequest &request, const FakeReply &reply) const;
 
     QString m_dataDir;
+    Clock m_clock;
     FakeHttpServer m_http;
     FakeSocketServer m_classroom;
     std::unique_ptr<DemoSchool> m_school;

@@ -1,6 +1,5 @@
 #include "DemoSchool.h"
 #include "DemoServer.h"
-#include "support/HandWrittenPdf.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -14,11 +13,12 @@
 //
 // Uploaded pictures are kept in memory and served back under
 // "school/files/uploads/picture?id=<n>" (a thumbnail address, the same followed by "_z100x100", gives
-// the same picture). Fixed downloads for later screens:
-//   school/files/demo/courseware.pdf         the live class's five-page courseware, from the data folder
-//   school/files/demo/handout.pdf            a three-page handout
-//   school/files/demo/exercises-a.pdf        two one-page handouts that differ only in their title
-//   school/files/demo/exercises-b.pdf        line, to tell apart which one a shared cache entry holds
+// the same picture). Fixed downloads for later screens, the PDFs drawn by tools/courseware-generator
+// and kept in the data folder:
+//   school/files/demo/courseware.pdf         the live class's five-page courseware (第一章 线性表)
+//   school/files/demo/handout.pdf            the chapter's three-page handout (第一章讲义)
+//   school/files/demo/exercises-a.pdf        its exercises in two copies that differ only in their
+//   school/files/demo/exercises-b.pdf        title line, to tell apart which one a shared cache entry holds
 //   school/files/demo/campus.png             a picture, with its thumbnail at campus.png_z100x100
 
 namespace {
@@ -53,27 +53,6 @@ QByteArray pictureContentType(const QByteArray &bytes)
     if (bytes.startsWith("GIF8"))
         return "image/gif";
     return "image/jpeg";
-}
-
-// A handout of one page per title, with a green heading, lines of text, a grey box and the page
-// number.
-QByteArray handoutPdf(const QList<QByteArray> &titles)
-{
-    QList<QByteArray> pages;
-    const int pageCount = int(titles.size());
-    for (int i = 0; i < pageCount; ++i) {
-        QByteArray content = "0.46 0.84 0.29 rg 0 772 595 70 re f\n"
-                             "BT /F1 28 Tf 1 1 1 rg 40 796 Td (" + titles[i] + ") Tj ET\n"
-                             "0.2 0.2 0.2 rg\n";
-        for (int line = 0; line < 8; ++line)
-            content += "BT /F1 14 Tf 40 " + QByteArray::number(720 - 30 * line) + " Td (Demo line "
-                       + QByteArray::number(line + 1) + " of page " + QByteArray::number(i + 1) + ") Tj ET\n";
-        content += "0.9 0.9 0.9 rg 40 200 515 200 re f\n"
-                   "BT /F1 12 Tf 0.5 0.5 0.5 rg 260 40 Td (Page " + QByteArray::number(i + 1) + " / "
-                   + QByteArray::number(pageCount) + ") Tj ET\n";
-        pages.append(content);
-    }
-    return handWrittenPdf(pages);
 }
 
 QByteArray campusPng(const QSize &size)
@@ -143,19 +122,13 @@ void registerUploadHandlers(DemoSchool &school)
         return binary(found->bytes, found->contentType);
     });
 
-    // Drawn by tools/courseware-generator and kept with the data; read at each request, so that a
-    // deck drawn again is served without a restart.
-    school.add(QStringLiteral("files/demo/courseware.pdf"), [&server](const RecordedRequest &) {
-        const std::optional<QByteArray> pdf = server.dataFile(QStringLiteral("school/files/demo/courseware.pdf"));
-        return pdf ? binary(*pdf, "application/pdf") : FakeReply::httpStatus(404);
-    });
-    const QByteArray handout = handoutPdf({"Kelvaro demo handout", "Chapter 1: Signals", "Chapter 2: Systems"});
-    school.add(QStringLiteral("files/demo/handout.pdf"),
-               [handout](const RecordedRequest &) { return binary(handout, "application/pdf"); });
-    for (const char *copy : {"a", "b"}) {
-        const QByteArray exercises = handoutPdf({QByteArray("Exercises, copy ") + copy});
-        school.add(QStringLiteral("files/demo/exercises-%1.pdf").arg(QLatin1String(copy)),
-                   [exercises](const RecordedRequest &) { return binary(exercises, "application/pdf"); });
+    // Read at each request, so that a document drawn again is served without a restart.
+    for (const char *name : {"courseware", "handout", "exercises-a", "exercises-b"}) {
+        const QString path = QStringLiteral("files/demo/%1.pdf").arg(QLatin1String(name));
+        school.add(path, [&server, path](const RecordedRequest &) {
+            const std::optional<QByteArray> pdf = server.dataFile(QStringLiteral("school/") + path);
+            return pdf ? binary(*pdf, "application/pdf") : FakeReply::httpStatus(404);
+        });
     }
     const QByteArray campus = campusPng(QSize(640, 480));
     const QByteArray campusThumbnail = campusPng(QSize(100, 100));

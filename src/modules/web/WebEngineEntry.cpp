@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
@@ -18,8 +19,8 @@
 #include <unistd.h>
 
 // Qt's setter for the context every OpenGL context shares with. The web engine's own set-up makes
-// that context inside the application's constructor; loaded later, the engine finds none and the
-// first view crashes, so the module makes it before the first view exists.
+// that context inside the application's constructor and reads it when its first view is made; loaded
+// later, the engine finds none and the first view crashes, so the module sets one first.
 QT_BEGIN_NAMESPACE
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 QT_END_NAMESPACE
@@ -46,12 +47,18 @@ void prepareEngine()
         return;
     prepared = true;
 
-    if (!QOpenGLContext::globalShareContext()) {
-        auto *shared = new QOpenGLContext(QCoreApplication::instance());
-        if (!shared->create())
-            qCInfo(lcWeb) << "no OpenGL context to share; pages draw without one";
-        qt_gl_set_global_share_context(shared);
-    }
+    // Pages are drawn by the scene graph's software renderer. With OpenGL, the engine's view is a
+    // texture that the window must compose, and a window already shown without OpenGL is destroyed
+    // and made anew for it: the first page of a session would flash the window black and change its
+    // id in the middle of a class. Drawn in software, the view paints into the window as every other
+    // widget does, and the window never draws through OpenGL; the engine composes its pages in
+    // software too, which the school's pages (text, forms, a few pictures) do not feel. Chosen before
+    // the engine's first view, the first Qt Quick window of the process.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // The engine only reads the shared context's format when it draws in software: it is never made
+    // (create() is what loads the OpenGL libraries), so it costs nothing.
+    if (!QOpenGLContext::globalShareContext())
+        qt_gl_set_global_share_context(new QOpenGLContext(QCoreApplication::instance()));
 
     // The engine refuses to start its sandbox as root and ends the whole process. A student's
     // session never runs as root; a demo or a container may, and a page without the sandbox is

@@ -11,6 +11,7 @@
 #include "widgets/BaseButton.h"
 #include "widgets/MojiFaceView.h"
 #include "widgets/NoteRowParts.h"
+#include "widgets/UiConstants.h"
 
 #include <QFontMetricsF>
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QColor kGrey(137, 137, 137);
+const QColor kGrey = UiConstants::kTextGrey;
 
 BaseButton *textButton(const QString &title, const QColor &color, QWidget *parent)
 {
@@ -65,6 +66,9 @@ ClassDetailCell::ClassDetailCell(QWidget *parent)
     m_heart->setGeometry(275, 0, 22, 40);
     m_heart->setAccessibleName(QStringLiteral("赞"));
     m_heartCount->setGeometry(297, 0, 35, 40);
+    // The count starts beside the heart: centred in a frame that runs past the screen's edge, two
+    // digits were cut there.
+    m_heartCount->setContentAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_heartCount->setAccessibleName(QStringLiteral("赞"));
     m_allComment->hide();
 }

@@ -145,6 +145,9 @@ void ClassRoomBoard::loadContent()
         m_pageCtrl->setDelegate(this);
         m_pageCtrl->setPageCount(kColumns);
         m_pageCtrl->setPageControlFrame(QRect(0, 1140, w, 20));
+        // The indicator lies off screen, out of sight: it keeps the page for the scroller but is no
+        // stop for the keyboard or a screen reader.
+        m_pageCtrl->pageControl()->hide();
         m_pageCtrl->reloadData();
         m_pageCtrl->pageControl()->setCurrentPage(kStartPage);
         m_pageCtrl->changePage();

@@ -8,13 +8,14 @@
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
 #include "views/classroom/StarView.h"
+#include "widgets/UiConstants.h"
 
 #include <QLabel>
 
 namespace {
 
 const QColor kGreen(74, 174, 61);
-const QColor kGrey(128, 128, 128);
+const QColor kGrey = UiConstants::kTextGrey;
 
 QWidget *strip(QWidget *parent, int y, int width, int height)
 {

@@ -12,6 +12,7 @@
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
 #include "views/classroom/ScheduleParts.h"
+#include "widgets/UiConstants.h"
 
 #include <QLabel>
 
@@ -19,7 +20,7 @@
 
 namespace {
 const QColor kBandColor(0xEC, 0xEC, 0xEC);
-const QColor kTextGrey(181, 181, 181);
+const QColor kTextGrey = UiConstants::kTextGrey;
 
 QFont systemFont(int size)
 {

@@ -11,6 +11,7 @@
 #include "platform/ScreenStack.h"
 #include "platform/TipsCenter.h"
 #include "widgets/PickerPanel.h"
+#include "widgets/UiConstants.h"
 #include "views/classroom/SelfStudyRoomCell.h"
 #include "views/classroom/SelfStudyRoomHeading.h"
 
@@ -67,6 +68,10 @@ void SelfStudyRoomBoard::createViews()
     m_ui->filterView->setAttribute(Qt::WA_StyledBackground, true);
     m_ui->btnBegin->setText(kUnchosen);
     m_ui->btnEnd->setText(kUnchosen);
+    // Both buttons read "请选择" until a period is chosen: the captions above say which is which.
+    for (QLabel *caption : {m_ui->beginCaption, m_ui->endCaption})
+        caption->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;")
+                                   .arg(UiConstants::kTextGrey.name()));
     m_ui->btnFilter->setIcon(ImageStore::icon(QStringLiteral("home_search")));
     connect(m_ui->btnBegin, &QPushButton::clicked, this, &SelfStudyRoomBoard::touchBeginBtn);
     connect(m_ui->btnEnd, &QPushButton::clicked, this, &SelfStudyRoomBoard::touchEndBtn);

@@ -3,6 +3,7 @@
 #include "core/FaceText.h"
 #include "platform/ImageStore.h"
 #include "widgets/ViewBorders.h"
+#include "widgets/UiConstants.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -22,7 +23,7 @@ SelfStudyRoomHeading::SelfStudyRoomHeading(int width, const QString &screenClass
     m_name->setFont(FaceText::systemFont(15));
     m_name->setTextFormat(Qt::PlainText);
     m_name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_name->setStyleSheet(QStringLiteral("color: grey; background: transparent;"));
+    m_name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(UiConstants::kTextGrey.name()));
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto *pin = new QLabel(this);

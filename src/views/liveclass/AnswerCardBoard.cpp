@@ -10,6 +10,7 @@
 #include "platform/TipsCenter.h"
 #include "views/liveclass/AnswerAnalysisBoard.h"
 #include "widgets/BaseLabel.h"
+#include "widgets/UiConstants.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QColor kTextGrey(102, 102, 102);
+const QColor kTextGrey = UiConstants::kTextGrey;
 const QColor kNumberGrey(0x9D, 0x9D, 0x9D);
 const QColor kGreen(0x4B, 0xAC, 0x40);
 // Where the scene lays out the grid's container before any question is known.
@@ -65,6 +66,9 @@ QString markName(int flag)
     }
 }
 
+// Where the values of "用时", "完成" and "答对" start.
+constexpr int kValueLeft = 80;
+
 } // namespace
 
 AnswerCardBoard::AnswerCardBoard(QWidget *parent) : BaseBoard(parent)
@@ -91,13 +95,14 @@ void AnswerCardBoard::layoutScene()
     m_lbName = label(QRect(20, 64, 280, 20), 14, kTextGrey, content);
 
     label(QRect(20, 96, 60, 22), 14, Qt::black, content)->setText(QStringLiteral("用时"));
-    m_lbCostTime = label(QRect(80, 96, 200, 22), 14, kGreen, content);
+    m_lbCostTime = label(QRect(kValueLeft, 96, 200, 22), 14, kGreen, content);
     label(QRect(20, 120, 60, 22), 14, Qt::black, content)->setText(QStringLiteral("完成"));
-    m_lbNum = label(QRect(80, 120, 200, 22), 14, kGreen, content);
+    m_lbNum = label(QRect(kValueLeft, 120, 200, 22), 14, kGreen, content);
     label(QRect(20, 144, 60, 22), 14, Qt::black, content)->setText(QStringLiteral("答对"));
-    // The two read as one: "8" then "道/10道".
-    m_lbRight = label(QRect(80, 144, 30, 22), 14, kGreen, content, Qt::AlignRight);
-    m_lbCount = label(QRect(110, 144, 170, 22), 14, kTextGrey, content);
+    // The two read as one, "8" then "道/10道", the number where the values above start; both are
+    // placed again when the number is known.
+    m_lbRight = label(QRect(kValueLeft, 144, 30, 22), 14, kGreen, content);
+    m_lbCount = label(QRect(kValueLeft + 30, 144, 170, 22), 14, kTextGrey, content);
 
     m_btnAllParser = new QPushButton(QStringLiteral("全部解析"), content);
     m_btnAllParser->setGeometry(20, 176, 132, 34);
@@ -172,6 +177,9 @@ void AnswerCardBoard::showCard(const Record &card)
     m_lbNum->setText(QStringLiteral("%1/%2道").arg(card.text(QStringLiteral("completeNum")), all));
     m_lbRight->setText(card.text(QStringLiteral("correctNum")));
     m_lbCount->setText(QStringLiteral("道/%1道").arg(all));
+    const int rightWidth = m_lbRight->fontMetrics().horizontalAdvance(m_lbRight->text());
+    m_lbRight->setGeometry(kValueLeft, m_lbRight->y(), rightWidth, m_lbRight->height());
+    m_lbCount->move(kValueLeft + rightWidth, m_lbCount->y());
 
     m_questionDetail = card.list(QStringLiteral("questionDetail"));
     // One reply per card, but a grid drawn twice must not stack buttons.

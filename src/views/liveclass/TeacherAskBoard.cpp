@@ -141,9 +141,11 @@ void TeacherAskBoard::showQuestionDetail()
     loadPage(kQuestionPath, m_dictQuestion.text(kRecordId));
     switch (m_dictQuestion.integer(kType)) {
     case kSubjective:
-        m_myWebView->setGeometry(0, 0, screenSize().width(), viewHeight() - m_viBottom->height());
-        m_viBottom->show();
+        // Emptied first: the bar shrinks back to one line with its input, and the page ends on the bar
+        // as it is now, not as it was under the last answer's lines.
         m_textView->clear();
+        m_viBottom->show();
+        m_myWebView->setGeometry(0, 0, screenSize().width(), viewHeight() - m_viBottom->height());
         break;
     case 1:
     case 2:
@@ -190,6 +192,8 @@ void TeacherAskBoard::handleRequest(HttpRequest &request)
     loadPage(kResultPath, reply.envelope.resultRecord().text(kRecordId));
 }
 
+// The page follows the keyboard only while the answer bar shows: once the answer is saved the bar is
+// hidden and its input gives up the keyboard, and the result page keeps the whole view.
 void TeacherAskBoard::keyboardWillShow(const QRect &frame)
 {
     moveBar(viewHeight() - frame.height() - m_viBottom->height());
@@ -216,7 +220,7 @@ void TeacherAskBoard::moveBar(int barY)
     ClockAnimation::start(this, kKeyboardMoveMs, [=](qreal progress) {
         if (bar)
             bar->setGeometry(between(barFrom, barTo, progress));
-        if (page)
+        if (page && bar && !bar->isHidden())
             page->setGeometry(between(pageFrom, pageTo, progress));
     });
 }

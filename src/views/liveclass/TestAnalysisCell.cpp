@@ -4,11 +4,12 @@
 #include "platform/Screen.h"
 #include "platform/TextLabel.h"
 #include "widgets/BaseLabel.h"
+#include "widgets/UiConstants.h"
 
 namespace {
 
 const QColor kLineGrey(0xCC, 0xCC, 0xCC);
-const QColor kTextGrey(102, 102, 102);
+const QColor kTextGrey = UiConstants::kTextGrey;
 const QColor kGreen(0x4B, 0xAC, 0x40);
 const QColor kRed(0xE8, 0x48, 0x3B);
 

@@ -4,6 +4,7 @@
 #include "platform/Screen.h"
 #include "platform/TextLabel.h"
 #include "widgets/BaseLabel.h"
+#include "widgets/UiConstants.h"
 
 #include <QJsonValue>
 
@@ -11,8 +12,6 @@
 #include <cmath>
 
 namespace {
-
-const QColor kDetailGrey(102, 102, 102);
 
 TextLabel *placedLabel(const QRect &frame, const QFont &font, const QColor &color, QWidget *parent,
                  Qt::Alignment alignment = Qt::AlignLeft)
@@ -46,8 +45,8 @@ TestDetailAnalysisCell::TestDetailAnalysisCell(QWidget *parent) : QWidget(parent
     QFont bold = FaceText::systemFont(16);
     bold.setBold(true);
     m_name = placedLabel(QRect(20, 8, 190, 24), bold, Qt::black, this);
-    m_total = placedLabel(QRect(210, 8, 90, 24), FaceText::systemFont(13), kDetailGrey, this, Qt::AlignRight);
-    m_des = placedLabel(QRect(20, 32, 280, 20), FaceText::systemFont(12), kDetailGrey, this);
+    m_total = placedLabel(QRect(210, 8, 90, 24), FaceText::systemFont(13), UiConstants::kTextGrey, this, Qt::AlignRight);
+    m_des = placedLabel(QRect(20, 32, 280, 20), FaceText::systemFont(12), UiConstants::kTextGrey, this);
     m_green = bar(QColor(0x4B, 0xAC, 0x40), this);
     m_yellow = bar(QColor(0xF5, 0xB4, 0x22), this);
     m_red = bar(QColor(0xE8, 0x48, 0x3B), this);

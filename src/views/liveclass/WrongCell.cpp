@@ -44,6 +44,10 @@ WrongCell::WrongCell(QWidget *parent) : QWidget(parent)
     m_name->setGeometry(50, 0, 150, kHeight);
     m_countNum = new QLabel(this);
     m_countNum->setTextFormat(Qt::RichText);
+    // A rich-text label takes mouse presses for its own text handling; here the whole row is the
+    // target of a click, its count included.
+    m_countNum->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_countNum->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_countNum->setFont(FaceText::systemFont(15));
     m_countNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Moved as the prototype is when loaded: 200 points from the screen's right edge, 180 wide.

@@ -9,6 +9,7 @@
 #include "views/classroom/CheckinCell.h"
 #include "views/classroom/ClassroomBench.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QTest>
 #include <QToolButton>
@@ -170,6 +171,25 @@ private slots:
         QCOMPARE(board->arrayStudent().at(1).text("signStatus"), QStringLiteral("1"));
         QCOMPARE(board->arrayStudent().at(2).text("signStatus"), QStringLiteral("0"));
         QCOMPARE(TipsCenter::instance().currentText(), QString());
+    }
+
+    // By keyboard: Space on a student turns them, and the keyboard stays on that student for the
+    // next one, through the busy tip and the reload that follow.
+    void theKeyboardStaysOnTheStudentTurned()
+    {
+        m_bench.server.setReply(kStudents, FakeReply::envelope(students(6)));
+        m_bench.server.setReply(kRollCall, FakeReply::envelope(QJsonValue()).delayed(100));
+        CheckinBoard *board = open();
+        for (int student : {5, 1}) {
+            SignalButton *button = cell(board, student / CheckinCell::kSlots)->button(student % CheckinCell::kSlots);
+            button->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(button->hasFocus());
+            const QString before = board->arrayStudent().at(student).text("signStatus");
+            QTest::keyClick(button, Qt::Key_Space);
+            ClassroomBench::waitForReplies(board);
+            QVERIFY(board->arrayStudent().at(student).text("signStatus") != before);
+            QCOMPARE(QApplication::focusWidget(), button);
+        }
     }
 
     void doneShowsOnlyWhileTheScreenIsUp()

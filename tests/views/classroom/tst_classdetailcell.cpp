@@ -200,6 +200,44 @@ private slots:
         QVERIFY(Session::sameUser(QStringLiteral("12"), QStringLiteral("012")));
     }
 
+    // The praise count's frame runs past the screen's right edge (x 297, 35 wide, on a screen of
+    // 320): its digits are drawn from its left, whole, on the screen.
+    void praiseCountsShowWhole_data()
+    {
+        QTest::addColumn<QString>("praise");
+        QTest::newRow("one digit") << "5";
+        QTest::newRow("two digits") << "35";
+        QTest::newRow("two wide digits") << "88";
+    }
+
+    void praiseCountsShowWhole()
+    {
+        QFETCH(QString, praise);
+        Record record(note(QStringLiteral("好"), 0, 0, 0));
+        record.set(QStringLiteral("praiseNum"), praise);
+        NoteRowLayout::measure(record);
+        m_cell->setDictNote(record);
+        m_cell->load();
+        BaseButton *count = m_cell->heartCount();
+        QCOMPARE(count->geometry(), QRect(297, 0, 35, 40));
+        const QImage drawn = count->grab().toImage();
+        const int screenEdge = 320 - count->x();
+        int inkLeft = drawn.width();
+        int inkRight = -1;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                if (c.alpha() > 128 && c.lightness() < 170) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        }
+        QVERIFY2(inkRight >= 0, "no digits drawn");
+        QVERIFY2(inkRight < screenEdge, qPrintable(QStringLiteral("digits reach x %1").arg(count->x() + inkRight)));
+        QVERIFY(inkLeft <= 3);
+    }
+
     void actionsSendTheNote()
     {
         Record record(note(QStringLiteral("好"), 2, 7, 7));

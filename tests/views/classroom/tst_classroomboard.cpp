@@ -1,3 +1,4 @@
+#include "platform/FocusTrap.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SignalButton.h"
 #include "support/TestHome.h"
@@ -83,6 +84,19 @@ private slots:
         QCOMPARE(board->schedule()->geometry(), QRect(0, 46, 320, 408));
         QVERIFY(!board->schedule()->selDate().isValid());
         QCOMPARE(board->schedule()->blocks().size(), 1);
+    }
+
+    // Tab walks what the eye sees: the page indicator, placed out of sight, is no stop on the way.
+    void tabPassesOnlyWhatShows()
+    {
+        ClassRoomBoard *board = open();
+        const QList<QWidget *> stops = FocusTrap::tabStops(board);
+        QVERIFY(!stops.isEmpty());
+        for (QWidget *stop : stops) {
+            QVERIFY2(!qobject_cast<PageControl *>(stop), qPrintable(stop->accessibleName()));
+            QVERIFY2(board->rect().intersects(QRect(stop->mapTo(board, QPoint()), stop->size())),
+                     qPrintable(stop->accessibleName()));
+        }
     }
 
     void tapChoosesAndAlwaysSends()

@@ -1,5 +1,6 @@
 #include "platform/ListView.h"
 #include "platform/SignalButton.h"
+#include "platform/TextLabel.h"
 #include "support/TestHome.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/classroom/ScheduleParts.h"
@@ -7,6 +8,8 @@
 
 #include <QLabel>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 using Spans = QList<QPoint>; // x = first period, y = last period
@@ -311,6 +314,30 @@ private slots:
         QCOMPARE(m_bench.root->top()->property("strDate").toString(), strDate);
     }
 
+    // The small grey texts read against their ground: the teacher on the white block, the invitation
+    // on the free band, at 4.5:1 or more.
+    void greyTextsAreReadable()
+    {
+        RecordList list;
+        list.append(ClassroomBench::lecture(3, 4));
+        m_view->setArrayCourse(list);
+        m_view->setSelDate(kNow);
+        m_view->loadContent();
+        const TextLabel *teacher = nullptr;
+        const TextLabel *invitation = nullptr;
+        for (const TextLabel *label : m_view->findChildren<TextLabel *>()) {
+            if (label->text().endsWith(QStringLiteral("老师")))
+                teacher = label;
+            else if (label->text() == QStringLiteral("空挡啦！找个自习室去！"))
+                invitation = label;
+        }
+        QVERIFY(teacher && invitation);
+        QVERIFY2(contrast(teacher->textColor(), Qt::white) >= 4.5, qPrintable(teacher->textColor().name()));
+        const QColor band = m_view->bands().first()->palette().color(QPalette::Window);
+        QCOMPARE(band, QColor(0xEC, 0xEC, 0xEC));
+        QVERIFY2(contrast(invitation->textColor(), band) >= 4.5, qPrintable(invitation->textColor().name()));
+    }
+
     void pictureControlsAreNamed()
     {
         ScheduleEntry entry = ClassroomBench::lecture(3, 4);
@@ -327,6 +354,18 @@ private slots:
     }
 
 private:
+    // The contrast ratio of two colours, as the readability guidelines measure it.
+    static double contrast(const QColor &a, const QColor &b)
+    {
+        const auto luminance = [](const QColor &c) {
+            const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const double la = luminance(a) + 0.05;
+        const double lb = luminance(b) + 0.05;
+        return std::max(la, lb) / std::min(la, lb);
+    }
+
     SignalButton *buttonNamed(const QString &name) const
     {
         for (SignalButton *button : m_view->findChildren<SignalButton *>()) {

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(board->title(), QStringLiteral("自习室"));
         QCOMPARE(board->btnBegin()->text(), SelfStudyRoomBoard::kUnchosen);
         QCOMPARE(board->btnEnd()->text(), SelfStudyRoomBoard::kUnchosen);
-        QCOMPARE(board->myTableView()->geometry(), QRect(0, 60, 320, 568 - 60 - 64));
+        QCOMPARE(board->myTableView()->geometry(), QRect(0, 80, 320, 568 - 80 - 64));
         const auto asked = m_bench.server.requests(kPeriods);
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().fieldNames(), QStringList{"id"});
@@ -165,6 +165,46 @@ private slots:
         turnTo(wheel, 4);
         QCOMPARE(board->btnEnd()->text(), QStringLiteral("12:45"));
         QCOMPARE(board->dictBeginTime()->text("teachTimeCode"), QStringLiteral("3"));
+    }
+
+    // By keyboard alone: each period button says which end of the range it is, and the wheel is
+    // confirmed with Enter and closed with Escape.
+    void periodsByKeyboard()
+    {
+        SelfStudyRoomBoard *board = open();
+        for (QPushButton *button : {board->btnBegin(), board->btnEnd()}) {
+            QLabel *caption = nullptr;
+            for (QLabel *label : board->findChildren<QLabel *>()) {
+                if (label->buddy() == button)
+                    caption = label;
+            }
+            QVERIFY(caption);
+            QVERIFY(caption->isVisible());
+            QCOMPARE(caption->text(), button == board->btnBegin() ? QStringLiteral("开始时间") : QStringLiteral("结束时间"));
+            // Right above its button, within its width.
+            QCOMPARE(caption->geometry().bottom() < button->geometry().top(), true);
+            QVERIFY(button->geometry().top() - caption->geometry().bottom() <= 8);
+            QCOMPARE(caption->x(), button->x());
+        }
+
+        PickerPanel *panel = board->customPicker();
+        board->btnBegin()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(board->btnBegin(), Qt::Key_Space);
+        QVERIFY(panel->isVisible());
+        QTRY_VERIFY(board->pickView()->hasFocus());
+        QTest::keyClick(board->pickView(), Qt::Key_Down);
+        QTest::keyClick(board->pickView(), Qt::Key_Return);
+        Clock::advance(PickerPanel::kSlideMs);
+        QTRY_VERIFY(panel->isHidden());
+        QCOMPARE(board->btnBegin()->text(), QStringLiteral("09:00"));
+        QVERIFY(board->btnBegin()->hasFocus());
+
+        QTest::keyClick(board->btnEnd(), Qt::Key_Space);
+        QTRY_VERIFY(board->pickView()->hasFocus());
+        QTest::keyClick(board->pickView(), Qt::Key_Escape);
+        Clock::advance(PickerPanel::kSlideMs);
+        QTRY_VERIFY(panel->isHidden());
+        QVERIFY(board->btnEnd()->hasFocus());
     }
 
     void searchSendsTheRangeAndListsRoomsByBuilding()

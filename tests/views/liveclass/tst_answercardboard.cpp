@@ -95,6 +95,16 @@ private slots:
         QCOMPARE(board->lbCostTime()->text(), shown);
         QCOMPARE(board->lbNum()->text(), QStringLiteral("9/10道"));
         QCOMPARE(board->lbRight()->text() + board->lbCount()->text(), QStringLiteral("8道/10道"));
+        // The number right starts where the values above it start, and "道/10道" follows it at once.
+        const auto textLeft = [](TextLabel *label) {
+            const int free = label->width() - label->fontMetrics().horizontalAdvance(label->text());
+            const Qt::Alignment align = label->alignment();
+            return label->x() + (align & Qt::AlignRight ? free : align & Qt::AlignHCenter ? free / 2 : 0);
+        };
+        QCOMPARE(textLeft(board->lbRight()), textLeft(board->lbNum()));
+        QCOMPARE(textLeft(board->lbCostTime()), textLeft(board->lbNum()));
+        QCOMPARE(textLeft(board->lbCount()),
+                 textLeft(board->lbRight()) + board->lbRight()->fontMetrics().horizontalAdvance(QStringLiteral("8")));
         QCOMPARE(TipsCenter::instance().currentText(), QString());
     }
 

@@ -224,6 +224,36 @@ private slots:
         QCOMPARE(bar->geometry(), QRect(0, kViewHeight - barHeight, 320, barHeight));
     }
 
+    // An answer of six lines, sent with Enter from the input: the result page takes the whole view
+    // once the keyboard has gone, and the next subjective question's page ends on the one-line bar.
+    void theResultPageTakesTheWholeViewAfterATallAnswer()
+    {
+        TeacherAskBoard *board = open(question(1, 3));
+        GrowingTextView *input = board->textView();
+        QWidget *bar = board->viBottom();
+        const int oneLineBar = bar->height();
+        input->setFocus();
+        QTRY_VERIFY(input->hasFocus());
+        Clock::advance(TeacherAskBoard::kKeyboardMoveMs);
+        QTest::keyClicks(input, QStringLiteral("line 1"));
+        for (int line = 2; line <= TeacherAskBoard::kMaxLines; ++line) {
+            QTest::keyClick(input, Qt::Key_Return, Qt::ShiftModifier);
+            QTest::keyClicks(input, QStringLiteral("line %1").arg(line));
+        }
+        QVERIFY(bar->height() > oneLineBar + 80);
+        QTest::keyClick(input, Qt::Key_Return);
+        ClassroomBench::waitForReplies(board);
+        QVERIFY(!bar->isVisible());
+        Clock::advance(TeacherAskBoard::kKeyboardMoveMs);
+        QCOMPARE(board->myWebView()->geometry(), QRect(0, 0, 320, kViewHeight));
+
+        m_dispatch->handleReceiveMessage(question(1, 3, QStringLiteral("q-6")));
+        Clock::advance(TeacherAskBoard::kKeyboardMoveMs);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->geometry(), QRect(0, kViewHeight - oneLineBar, 320, oneLineBar));
+        QCOMPARE(board->myWebView()->geometry(), QRect(0, 0, 320, bar->y()));
+    }
+
     // Line by line the input grows up to six lines, the bar upwards with it, its buttons at its foot;
     // Shift+Return breaks the line, emptied it is one line again.
     void theInputGrowsUpToSixLines()

@@ -120,15 +120,19 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<bool>("byKeys");
+        QTest::addColumn<int>("x"); // where a click lands across the row
         QTest::addColumn<QString>("examRecordId");
-        QTest::newRow("first test, clicked") << 1 << false << "高等数学-R0";
-        QTest::newRow("after an empty course, by keys") << 5 << true << "线性代数-R0";
+        QTest::newRow("first test, clicked on its name") << 1 << false << 100 << "高等数学-R0";
+        QTest::newRow("first test, clicked on its count") << 1 << false << 290 << "高等数学-R0";
+        QTest::newRow("second test, clicked at its right end") << 2 << false << 315 << "高等数学-R1";
+        QTest::newRow("after an empty course, by keys") << 5 << true << 0 << "线性代数-R0";
     }
 
     void rowOpensItsHistoryOnTheMainStack()
     {
         QFETCH(int, row);
         QFETCH(bool, byKeys);
+        QFETCH(int, x);
         QFETCH(QString, examRecordId);
         m_bench.server.setReply(kWrong, FakeReply::envelope(groups()));
         WrongListBoard *board = embed();
@@ -139,7 +143,12 @@ private slots:
                 QTest::keyClick(table, Qt::Key_Down);
             QTest::keyClick(table, Qt::Key_Return);
         } else {
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rowRect(row).center());
+            // As the pointer does: the click goes to whatever lies under it in the row.
+            QWidget *viewport = table->viewport();
+            const QPoint at = table->rowWidget(row)->mapTo(viewport, QPoint(x, WrongCell::kHeight / 2));
+            QWidget *under = viewport->childAt(at);
+            QWidget *target = under ? under : viewport;
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(viewport, at));
         }
         auto *history = qobject_cast<ErrorExplainBoard *>(m_bench.root->top());
         QVERIFY(history);

@@ -1,0 +1,514 @@
+#include "DemoServer.h"
+#include "DemoSchool.h"
+
+#include "platform/Md5.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+// The demo school tells one student's story on every screen: the replies of its requests, asked as
+// the app asks them, must agree with each other on any day and at any time the demo is started.
+class TestDemoSchool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theDayFitsThePeriodTable_data();
+    void theDayFitsThePeriodTable();
+    void everyStartOfADayNamesTheSameLectures();
+    void checkInWindowsOpenSoonAfterEachStart();
+    void historyFollowsTheLecturesAndTheCheckIns();
+    void myCoursesAreTheTimetables();
+    void roomsAreTakenByTheStudentsLectures();
+    void passwordChangeIsCheckedAndKept();
+    void phoneChangeNeedsTheTextedCode();
+    void avatarAndChatLinesNameTheSender();
+    void publishedPostHeadsTheTimeline();
+    void timelineCampusListAndClubRankingShareTheAccounts();
+
+private:
+    QDateTime m_now;
+
+    // Listening, on free ports, so that the addresses in the replies are the running server's.
+    std::unique_ptr<DemoServer> start(const QDateTime &at)
+    {
+        m_now = at;
+        auto server = std::make_unique<DemoServer>(QStringLiteral(KELVARO_DEMO_DATA_DIR), [this] { return m_now; });
+        QString error;
+        if (!server->start(0, 0, &error))
+            qFatal("the demo server does not start: %s", qPrintable(error));
+        return server;
+    }
+
+    static QJsonObject ask(DemoServer &server, const QString &path, const QList<QPair<QString, QString>> &form = {},
+                           const QList<UploadedFile> &files = {})
+    {
+        RecordedRequest request;
+        request.method = "POST";
+        request.path = QStringLiteral("school/") + path;
+        request.form = form;
+        request.files = files;
+        return QJsonDocument::fromJson(server.school().answer(path, request).body).object();
+    }
+
+    static QString status(const QJsonObject &reply) { return reply.value(QLatin1String("STATUS")).toString(); }
+    static QJsonArray list(const QJsonObject &reply) { return reply.value(QLatin1String("result")).toArray(); }
+
+    static QJsonArray timetable(DemoServer &server, const QDate &day = {})
+    {
+        if (!day.isValid())
+            return list(ask(server, QStringLiteral("app/course/get_stu_course_sched.action"), {{"id", "10001"}}));
+        return list(ask(server, QStringLiteral("app/course/get_stu_course_sched.action"),
+                        {{"id", "10001"}, {"dateStr", day.toString(QStringLiteral("yyyyMMdd"))}}));
+    }
+
+    static QJsonObject myCourse(DemoServer &server, const QString &name)
+    {
+        for (const QJsonValue &course : list(ask(server, QStringLiteral("app/my/get_my_course.action"), {{"id", "10001"}}))) {
+            if (course.toObject().value(QLatin1String("courseName")).toString() == name)
+                return course.toObject();
+        }
+        return {};
+    }
+
+    static QJsonArray history(DemoServer &server, const QString &courseId)
+    {
+        return list(ask(server, QStringLiteral("app/my/get_my_course_sign_detail.action"),
+                        {{"id", "10001"}, {"courseId", courseId}}));
+    }
+
+    static QJsonObject login(DemoServer &server, const QString &phone, const QString &password)
+    {
+        return ask(server, QStringLiteral("app/user/login.action"), {{"phone", phone}, {"password", password}});
+    }
+
+    // What the demo server prints on its console while run() runs: it "texts" its SMS codes there.
+    static QString console(const std::function<void()> &run)
+    {
+        QTemporaryFile file;
+        if (!file.open())
+            return {};
+        std::fflush(stderr);
+        const int saved = ::dup(STDERR_FILENO);
+        ::dup2(file.handle(), STDERR_FILENO);
+        run();
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        file.seek(0);
+        return QString::fromUtf8(file.readAll());
+    }
+
+    static QString textedCode(DemoServer &server, const QString &phone, const QString &smsType)
+    {
+        const QString printed = console([&] {
+            QCOMPARE(status(ask(server, QStringLiteral("app/user/send_sms.action"),
+                                {{"phone", phone},
+                                 {"smsType", smsType},
+                                 {"sign", Md5::hexUpper(phone + QString::fromLatin1(DemoServer::SmsSignKey))}})),
+                     QStringLiteral("0"));
+        });
+        static const QRegularExpression code(QStringLiteral("your code is (\\d+)"));
+        return code.match(printed).captured(1);
+    }
+
+    static int minutes(const QString &hhmm) { return QTime::fromString(hhmm, QStringLiteral("HH:mm")).msecsSinceStartOfDay() / 60000; }
+};
+
+void TestDemoSchool::theDayFitsThePeriodTable_data()
+{
+    QTest::addColumn<QDateTime>("started");
+
+    QTest::newRow("a Monday morning") << QDateTime(QDate(2026, 12, 14), QTime(10, 30));
+    QTest::newRow("just after midnight") << QDateTime(QDate(2026, 12, 15), QTime(0, 3));
+    QTest::newRow("before the first bell") << QDateTime(QDate(2026, 12, 16), QTime(7, 50));
+    QTest::newRow("mid-afternoon") << QDateTime(QDate(2026, 12, 17), QTime(15, 45));
+    QTest::newRow("a Sunday evening") << QDateTime(QDate(2026, 12, 13), QTime(20, 9));
+    QTest::newRow("late at night") << QDateTime(QDate(2026, 12, 18), QTime(23, 52));
+}
+
+// On the start's day 数据结构 is the one lecture under way, the highlight the grid gives; no two
+// lectures overlap, and each is held in the periods of the school's period table.
+void TestDemoSchool::theDayFitsThePeriodTable()
+{
+    QFETCH(QDateTime, started);
+    const auto server = start(started);
+    const QJsonArray periods = list(ask(*server, QStringLiteral("app/common/get_course_time.action")));
+    QCOMPARE(periods.size(), 12);
+    int previousEnd = -1;
+    for (const QJsonValue &period : periods) {
+        const int begin = minutes(period.toObject().value(QLatin1String("beginTime")).toString());
+        const int end = minutes(period.toObject().value(QLatin1String("endTime")).toString());
+        QVERIFY(begin > previousEnd && end > begin);
+        previousEnd = end;
+    }
+
+    const QJsonArray lectures = timetable(*server);
+    QCOMPARE(lectures.size(), 3);
+    const int now = started.time().hour() * 60 + started.time().minute();
+    QStringList underWay;
+    int lastPeriod = 0;
+    for (const QJsonValue &value : lectures) {
+        const QJsonObject lecture = value.toObject();
+        const int first = lecture.value(QLatin1String("classNumBegin")).toInt();
+        const int last = lecture.value(QLatin1String("classNumEnd")).toInt();
+        QVERIFY(first > lastPeriod && last >= first);
+        lastPeriod = last;
+        QCOMPARE(lecture.value(QLatin1String("classBeginTime")).toString(),
+                 periods.at(first - 1).toObject().value(QLatin1String("beginTime")).toString());
+        QCOMPARE(lecture.value(QLatin1String("classEndTime")).toString(),
+                 periods.at(last - 1).toObject().value(QLatin1String("endTime")).toString());
+        QCOMPARE(lecture.value(QLatin1String("teachTime")).toString(), started.date().toString(QStringLiteral("yyyyMMdd")));
+        if (minutes(lecture.value(QLatin1String("classBeginTime")).toString()) <= now
+            && now <= minutes(lecture.value(QLatin1String("classEndTime")).toString()))
+            underWay << lecture.value(QLatin1String("courseName")).toString();
+    }
+    QCOMPARE(underWay, QStringList{QStringLiteral("数据结构")});
+}
+
+// A second start on the same day draws another period table around its own time, but names every
+// lecture as the first did, so what the phone kept from the first (its check-in list) still fits.
+void TestDemoSchool::everyStartOfADayNamesTheSameLectures()
+{
+    const QDate day(2026, 12, 14);
+    const auto ids = [](const QJsonArray &lectures) {
+        QStringList found;
+        for (const QJsonValue &lecture : lectures)
+            found << lecture.toObject().value(QLatin1String("id")).toString() + u' '
+                            + lecture.toObject().value(QLatin1String("courseName")).toString();
+        // The lectures keep their names, not their order: a late start moves the lecture under way
+        // to a later pair.
+        found.sort();
+        return found;
+    };
+    const auto first = start(QDateTime(day, QTime(9, 0)));
+    const QStringList morning = ids(timetable(*first));
+    const QStringList nextDay = ids(timetable(*first, day.addDays(1)));
+    const auto second = start(QDateTime(day, QTime(16, 40)));
+    QCOMPARE(ids(timetable(*second)), morning);
+    QCOMPARE(ids(timetable(*second, day.addDays(1))), nextDay);
+    QVERIFY(morning.contains(QStringLiteral("20261214-201 数据结构")));
+    // The live class's group is the lecture under way.
+    QCOMPARE(ask(*second, QStringLiteral("app/service/get_socket_info.action"), {{"id", "10001"}})
+                     .value(QLatin1String("result")).toObject().value(QLatin1String("courseSchedId")).toString(),
+             QStringLiteral("20261214-201"));
+}
+
+// Whenever the demo starts, the day's windows open the lecture under way's check-in two minutes after
+// the phone first asks, and asking again gives the same list; the second attempt checks the student in.
+void TestDemoSchool::checkInWindowsOpenSoonAfterEachStart()
+{
+    for (const QTime &at : {QTime(10, 30), QTime(14, 52, 30)}) {
+        const auto server = start(QDateTime(QDate(2026, 12, 14), at));
+        m_now = m_now.addSecs(40);   // the student signs in
+        const QJsonArray windows = list(ask(*server, QStringLiteral("app/common/get_stu_sign_time.action"), {{"id", "10001"}}));
+        QVERIFY(!windows.isEmpty());
+        const QJsonObject first = windows.first().toObject();
+        const QDateTime opens = QDateTime::fromString(first.value(QLatin1String("signBeginTime")).toString(),
+                                                      QStringLiteral("yyyyMMdd HH:mm"));
+        const QDateTime closes = QDateTime::fromString(first.value(QLatin1String("signEndTime")).toString(),
+                                                       QStringLiteral("yyyyMMdd HH:mm"));
+        QVERIFY2(opens >= m_now.addSecs(120) && opens <= m_now.addSecs(180), qPrintable(opens.toString()));
+        QCOMPARE(opens.secsTo(closes), 4 * 60);
+        const QString lecture = first.value(QLatin1String("id")).toString();
+        QCOMPARE(lecture, timetable(*server).first().toObject().value(QLatin1String("id")).toString());
+
+        m_now = opens.addSecs(90);
+        QCOMPARE(list(ask(*server, QStringLiteral("app/common/get_stu_sign_time.action"), {{"id", "10001"}})), windows);
+        const auto attempt = [&] {
+            return ask(*server, QStringLiteral("app/course/stu_auto_sign.action"), {{"id", "10001"}, {"courseSchedId", lecture}})
+                    .value(QLatin1String("result")).toObject().value(QLatin1String("stuSignStatus")).toBool();
+        };
+        QVERIFY(!attempt());
+        QCOMPARE(timetable(*server).first().toObject().value(QLatin1String("signStatus")).toString(), QStringLiteral("0"));
+        QVERIFY(attempt());
+        QCOMPARE(timetable(*server).first().toObject().value(QLatin1String("signStatus")).toString(), QStringLiteral("1"));
+        // Another day's lecture takes no check-in.
+        QVERIFY(!ask(*server, QStringLiteral("app/course/stu_auto_sign.action"),
+                     {{"id", "10001"}, {"courseSchedId", QStringLiteral("20261207-201")}})
+                         .value(QLatin1String("result")).toObject().value(QLatin1String("stuSignStatus")).toBool());
+    }
+}
+
+// 我的签到 lists a course's lectures that have begun, week by week from its first, each as the
+// timetable shows it, and counts the ones not checked in; a check-in made shows there at once.
+void TestDemoSchool::historyFollowsTheLecturesAndTheCheckIns()
+{
+    const auto server = start(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+    const QJsonObject course = myCourse(*server, QStringLiteral("数据结构"));
+    const QJsonArray before = history(*server, QStringLiteral("c-201"));
+    QCOMPARE(before.size(), 6);
+    QDate expected = QDate::fromString(course.value(QLatin1String("beginDate")).toString(), QStringLiteral("yyyyMMdd"));
+    int unchecked = 0;
+    for (const QJsonValue &record : before) {
+        QCOMPARE(record.toObject().value(QLatin1String("teachTime")).toString(), expected.toString(QStringLiteral("yyyyMMdd")));
+        unchecked += record.toObject().value(QLatin1String("signStatus")).toString() == QLatin1String("0") ? 1 : 0;
+        expected = expected.addDays(7);
+    }
+    QCOMPARE(before.last().toObject().value(QLatin1String("signStatus")).toString(), QStringLiteral("0"));
+    QCOMPARE(course.value(QLatin1String("myNoSignNum")).toString(), QString::number(unchecked));
+
+    const QString today = timetable(*server).first().toObject().value(QLatin1String("id")).toString();
+    for (int i = 0; i < 2; ++i)
+        ask(*server, QStringLiteral("app/course/stu_auto_sign.action"), {{"id", "10001"}, {"courseSchedId", today}});
+    QCOMPARE(history(*server, QStringLiteral("c-201")).last().toObject().value(QLatin1String("signStatus")).toString(),
+             QStringLiteral("1"));
+    QCOMPARE(myCourse(*server, QStringLiteral("数据结构")).value(QLatin1String("myNoSignNum")).toString(),
+             QString::number(unchecked - 1));
+
+    // A course of eighteen lectures that began in the term's first week has had eleven by now; the
+    // later lecture of today joins the list once it begins.
+    QCOMPARE(history(*server, QStringLiteral("c-118")).size(), 10);
+    m_now = QDateTime(QDate(2026, 12, 14), QTime(23, 0));
+    QCOMPARE(history(*server, QStringLiteral("c-118")).size(), 11);
+    QCOMPARE(myCourse(*server, QStringLiteral("大学英语")).value(QLatin1String("courseCharacters")).toString(),
+             QStringLiteral("18"));
+    const QJsonObject nextTerm = ask(*server, QStringLiteral("app/my/get_my_course_sign_detail.action"),
+                                     {{"id", "10001"}, {"courseId", "c-410"}});
+    QCOMPARE(status(nextTerm), QStringLiteral("0"));
+    QVERIFY(list(nextTerm).isEmpty());
+}
+
+// The courses marked as the student's are the ones on the week's timetable, and every course on it is.
+void TestDemoSchool::myCoursesAreTheTimetables()
+{
+    const QDate monday(2026, 12, 14);
+    const auto server = start(QDateTime(monday, QTime(10, 30)));
+    QSet<QString> onTimetable;
+    for (int day = 0; day < 7; ++day) {
+        for (const QJsonValue &lecture : timetable(*server, monday.addDays(day)))
+            onTimetable.insert(lecture.toObject().value(QLatin1String("courseId")).toString());
+    }
+    QSet<QString> mine, listed;
+    for (const QJsonValue &value : list(ask(*server, QStringLiteral("app/my/get_my_course.action"), {{"id", "10001"}}))) {
+        const QJsonObject course = value.toObject();
+        listed.insert(course.value(QLatin1String("id")).toString());
+        if (course.value(QLatin1String("isMyCourse")).toBool())
+            mine.insert(course.value(QLatin1String("id")).toString());
+    }
+    QCOMPARE(mine, onTimetable);
+    QVERIFY(listed.contains(QStringLiteral("c-410")) && !mine.contains(QStringLiteral("c-410")));
+    QCOMPARE(mine.size(), 6);
+}
+
+// A room is not offered for self-study while one of the student's lectures is held in it, and its
+// free times leave those periods out.
+void TestDemoSchool::roomsAreTakenByTheStudentsLectures()
+{
+    const QDate day(2026, 12, 14);
+    const auto server = start(QDateTime(day, QTime(10, 30)));
+    const auto search = [&](int first, int last) {
+        return ask(*server, QStringLiteral("app/studyroom/search_study_room.action"),
+                   {{"id", "10001"}, {"beginNum", QString::number(first)}, {"endNum", QString::number(last)},
+                    {"dateStr", day.toString(QStringLiteral("yyyyMMdd"))}});
+    };
+    for (const QJsonValue &value : timetable(*server)) {
+        const QJsonObject lecture = value.toObject();
+        const QString room = lecture.value(QLatin1String("classroomName")).toString();
+        const int first = lecture.value(QLatin1String("classNumBegin")).toInt();
+        const int last = lecture.value(QLatin1String("classNumEnd")).toInt();
+        const int begins = minutes(lecture.value(QLatin1String("classBeginTime")).toString());
+        bool listedSometime = false;
+        for (int period = 1; period <= 12; ++period) {
+            for (const QJsonValue &building : list(search(period, period))) {
+                for (const QJsonValue &free : building.toObject().value(QLatin1String("classRoomInfo")).toArray()) {
+                    if (free.toObject().value(QLatin1String("classroomName")).toString() != room)
+                        continue;
+                    listedSometime = true;
+                    QVERIFY2(period < first || period > last, qPrintable(room));
+                    for (const QString &stretch : free.toObject().value(QLatin1String("freeTime")).toString().split(u'\n')) {
+                        QVERIFY2(begins < minutes(stretch.section(u'-', 0, 0)) || begins > minutes(stretch.section(u'-', 1, 1)),
+                                 qPrintable(room + u' ' + stretch));
+                    }
+                }
+            }
+        }
+        QVERIFY2(listedSometime, qPrintable(room));
+    }
+    // Every room is taken at some time of the day.
+    QCOMPARE(status(search(1, 12)), QStringLiteral("2"));
+}
+
+// A wrong old password is refused, as the login refuses it; a changed password is the one the next
+// login wants.
+void TestDemoSchool::passwordChangeIsCheckedAndKept()
+{
+    const auto server = start(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+    const auto change = [&](const QString &old, const QString &next) {
+        return ask(*server, QStringLiteral("app/user/upd_user_pwd.action"),
+                   {{"id", "10001"}, {"oldPassword", old}, {"newPassword", next}, {"confirmPwd", next}});
+    };
+    const QJsonObject wrong = change(QStringLiteral("not-my-password"), QStringLiteral("new-secret"));
+    QCOMPARE(status(wrong), QStringLiteral("1"));
+    QCOMPARE(wrong.value(QLatin1String("ERRMSG")).toString(), QStringLiteral("原密码错误"));
+    QCOMPARE(status(login(*server, QStringLiteral("13800000001"), QStringLiteral("kelvaro123"))), QStringLiteral("0"));
+
+    QCOMPARE(status(change(QStringLiteral("kelvaro123"), QStringLiteral("new-secret"))), QStringLiteral("0"));
+    QCOMPARE(status(login(*server, QStringLiteral("13800000001"), QStringLiteral("kelvaro123"))), QStringLiteral("1"));
+    QCOMPARE(status(login(*server, QStringLiteral("13800000001"), QStringLiteral("new-secret"))), QStringLiteral("0"));
+}
+
+// The phone moves only with the account's password and the code texted to the new number, once; the
+// login then wants the new number.
+void TestDemoSchool::phoneChangeNeedsTheTextedCode()
+{
+    const auto server = start(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+    const QString next = QStringLiteral("13900000009");
+    const auto change = [&](const QString &password, const QString &code) {
+        return ask(*server, QStringLiteral("app/user/reset_phone.action"),
+                   {{"phone", next}, {"id", "10001"}, {"password", password}, {"validCode", code}});
+    };
+    QCOMPARE(status(change(QStringLiteral("kelvaro123"), QStringLiteral("123456"))), QStringLiteral("1"));
+    const QString code = textedCode(*server, next, QStringLiteral("3"));
+    QVERIFY(!code.isEmpty());
+    QCOMPARE(status(change(QStringLiteral("wrong"), code)), QStringLiteral("1"));
+    QCOMPARE(status(change(QStringLiteral("kelvaro123"), code)), QStringLiteral("0"));
+    QCOMPARE(status(change(QStringLiteral("kelvaro123"), code)), QStringLiteral("1"));
+
+    QCOMPARE(status(login(*server, QStringLiteral("13800000001"), QStringLiteral("kelvaro123"))), QStringLiteral("1"));
+    const QJsonObject moved = login(*server, next, QStringLiteral("kelvaro123"));
+    QCOMPARE(status(moved), QStringLiteral("0"));
+    QCOMPARE(moved.value(QLatin1String("result")).toObject().value(QLatin1String("phone")).toString(), next);
+    // Another account's number cannot be taken.
+    QCOMPARE(status(ask(*server, QStringLiteral("app/user/send_sms.action"),
+                        {{"phone", next},
+                         {"smsType", "3"},
+                         {"sign", Md5::hexUpper(next + QString::fromLatin1(DemoServer::SmsSignKey))}})),
+             QStringLiteral("1"));
+}
+
+// The student's own chat line comes back with the student's name and picture, and an avatar uploaded
+// from the profile is that picture from then on, at the next login too.
+void TestDemoSchool::avatarAndChatLinesNameTheSender()
+{
+    const auto server = start(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+    const QString seeded = login(*server, QStringLiteral("13800000001"), QStringLiteral("kelvaro123"))
+                                   .value(QLatin1String("result")).toObject().value(QLatin1String("picUrl")).toString();
+    QVERIFY(seeded.startsWith(server->base() + QStringLiteral("/school/")));
+
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG");
+    const QJsonObject uploaded = ask(*server, QStringLiteral("app/common/upload_pic.action"),
+                                     {{"bisType", "1"}, {"id", "10001"}},
+                                     {UploadedFile{QStringLiteral("file"), QStringLiteral("image.jpg"), "image/jpeg", jpeg}});
+    QCOMPARE(status(uploaded), QStringLiteral("0"));
+    const QString avatar = uploaded.value(QLatin1String("result")).toObject().value(QLatin1String("url")).toString();
+    QVERIFY(avatar != seeded);
+
+    const QJsonObject user = login(*server, QStringLiteral("13800000001"), QStringLiteral("kelvaro123"))
+                                     .value(QLatin1String("result")).toObject();
+    QCOMPARE(user.value(QLatin1String("picUrl")).toString(), avatar);
+    const QJsonObject line = ask(*server, QStringLiteral("app/talk/send_msg.action"),
+                                 {{"id", "10001"}, {"bisId", "10013"}, {"talkType", "1"}, {"talkContent", "你好"}})
+                                     .value(QLatin1String("result")).toObject();
+    QCOMPARE(line.value(QLatin1String("sendUserId")).toString(), QStringLiteral("10001"));
+    QCOMPARE(line.value(QLatin1String("sendUserName")).toString(), QStringLiteral("张明"));
+    QCOMPARE(line.value(QLatin1String("sendUserPic")).toString(), avatar);
+}
+
+// A post published to the student's own account heads the timeline under the account's name; nobody
+// publishes to an account of someone else's.
+void TestDemoSchool::publishedPostHeadsTheTimeline()
+{
+    const auto server = start(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+    QString own, other;
+    for (const QJsonValue &value : list(ask(*server, QStringLiteral("app/publicorg/get_public_org_list.action"), {{"id", "10001"}}))) {
+        const QJsonObject account = value.toObject();
+        if (account.value(QLatin1String("createUserId")).toString() == QLatin1String("10001"))
+            own = account.value(QLatin1String("id")).toString();
+        else if (other.isEmpty())
+            other = account.value(QLatin1String("id")).toString();
+    }
+    QVERIFY(!own.isEmpty() && !other.isEmpty());
+    const auto publish = [&](const QString &account) {
+        return ask(*server, QStringLiteral("app/publicorg/add_public_org_msg.action"),
+                   {{"id", "10001"}, {"publicOrgId", account}, {"content", "周六外拍的照片整理好了[微笑]"}});
+    };
+    QCOMPARE(status(publish(other)), QStringLiteral("1"));
+    const QJsonObject published = publish(own);
+    QCOMPARE(status(published), QStringLiteral("0"));
+
+    const QJsonArray timeline = list(ask(*server, QStringLiteral("app/publicorg/get_all_public_org_msg_list.action"),
+                                         {{"id", "10001"}, {"pageOffset", "0"}, {"pageSize", "10"}}));
+    QCOMPARE(timeline.size(), 10);
+    const QJsonObject first = timeline.first().toObject();
+    QCOMPARE(first.value(QLatin1String("id")).toString(),
+             published.value(QLatin1String("result")).toObject().value(QLatin1String("id")).toString());
+    QCOMPARE(first.value(QLatin1String("publicOrgId")).toString(), own);
+    QCOMPARE(first.value(QLatin1String("publicOrgName")).toString(), QStringLiteral("摄影社"));
+    QCOMPARE(first.value(QLatin1String("content")).toString(), QStringLiteral("周六外拍的照片整理好了[微笑]"));
+    QCOMPARE(first.value(QLatin1String("createUserId")).toString(), QStringLiteral("10001"));
+    // It takes comments like any other post.
+    QCOMPARE(status(ask(*server, QStringLiteral("app/publicorg/add_public_org_msg_comment.action"),
+                        {{"id", "10002"}, {"content", "拍得真好"}, {"publicOrgId", own},
+                         {"publicOrgMsgId", first.value(QLatin1String("id")).toString()}})),
+             QStringLiteral("0"));
+}
+
+// The timeline's posts come from the campus list's accounts, under their names and logos; the club
+// ranking ranks the campus list's clubs, with the student's own club at the figure his credits give.
+void TestDemoSchool::timelineCampusListAndClubRankingShareTheAccounts()
+{
+    const auto server = start(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+    QHash<QString, QJsonObject> accounts;
+    QSet<QString> clubs;
+    QString ownClub;
+    for (const QJsonValue &value : list(ask(*server, QStringLiteral("app/publicorg/get_public_org_list.action"), {{"id", "10001"}}))) {
+        const QJsonObject account = value.toObject();
+        accounts.insert(account.value(QLatin1String("id")).toString(), account);
+        if (account.value(QLatin1String("publicOrgType")).toString() == QLatin1String("1"))
+            clubs.insert(account.value(QLatin1String("name")).toString());
+        if (account.value(QLatin1String("createUserId")).toString() == QLatin1String("10001"))
+            ownClub = account.value(QLatin1String("name")).toString();
+    }
+    for (int offset = 0; offset < 30; offset += 10) {
+        for (const QJsonValue &value : list(ask(*server, QStringLiteral("app/publicorg/get_all_public_org_msg_list.action"),
+                                                {{"id", "10001"}, {"pageOffset", QString::number(offset)}, {"pageSize", "10"}}))) {
+            const QJsonObject post = value.toObject();
+            const QJsonObject account = accounts.value(post.value(QLatin1String("publicOrgId")).toString());
+            QCOMPARE(post.value(QLatin1String("publicOrgName")).toString(), account.value(QLatin1String("name")).toString());
+            QCOMPARE(post.value(QLatin1String("publicOrgPic")).toString(), account.value(QLatin1String("picUrl")).toString());
+            QCOMPARE(post.value(QLatin1String("createUserId")).toString(), account.value(QLatin1String("createUserId")).toString());
+            for (const QJsonValue &picture : post.value(QLatin1String("pics")).toArray())
+                QVERIFY(picture.toObject().value(QLatin1String("url")).toString().startsWith(server->base() + QStringLiteral("/school/")));
+        }
+    }
+
+    RecordedRequest credits;
+    credits.method = "GET";
+    credits.query.addQueryItem(QStringLiteral("id"), QStringLiteral("10001"));
+    credits.query.addQueryItem(QStringLiteral("userType"), QStringLiteral("1"));
+    const QString pubScore = QJsonDocument::fromJson(
+                                     server->school().answer(QStringLiteral("app/integral/get_integral_by_id_and_type.action"), credits).body)
+                                     .object().value(QLatin1String("result")).toObject().value(QLatin1String("pubScore")).toString();
+    QSet<QString> ranked;
+    QString ownCount;
+    for (const QJsonValue &value : list(ask(*server, QStringLiteral("app/integral/get_integral_list.action"), {{"userType", "0"}}))) {
+        const QString name = value.toObject().value(QLatin1String("name")).toString();
+        ranked.insert(name);
+        if (name == ownClub)
+            ownCount = value.toObject().value(QLatin1String("integralCount")).toString();
+    }
+    QCOMPARE(ranked, clubs);
+    QCOMPARE(ownClub, QStringLiteral("摄影社"));
+    QCOMPARE(ownCount, pubScore);
+}
+
+QTEST_GUILESS_MAIN(TestDemoSchool)
+#include "tst_demoschool.moc"
