@@ -11,6 +11,7 @@
 #include "support/TestHome.h"
 #include "support/TestSession.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 #include <ctime>

@@ -69,8 +69,6 @@ QByteArray httpHead(const QByteArray &headers)
 
 } // namespace
 
-Q_DECLARE_METATYPE(HttpRequest::State)
-
 class TestHttpRequest : public QObject
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include <QCameraDevice>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTest>

@@ -8,8 +8,6 @@
 
 using namespace VoiceFiles;
 
-Q_DECLARE_METATYPE(VoiceSound::Status)
-
 // Voice files come from other users: what the player reads, and what it refuses without reading past
 // the end.
 class TestVoiceSound : public QObject

@@ -46,8 +46,6 @@ QVariantMap associated(const QString &address)
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<QStringList>)
-
 class TestWifiInfo : public QObject
 {
     Q_OBJECT

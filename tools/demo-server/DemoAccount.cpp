@@ -36,22 +36,14 @@ bool isDigits(const QString &text, int length)
     return digits.match(text).hasMatch() && (length == 0 || text.size() == length);
 }
 
-void say(const QString &line)
-{
-    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
-    std::fflush(stderr);
-}
-
 FakeReply missingUser()
 {
     return FakeReply::failure(1, QStringLiteral("请先登录"));
 }
 
-FakeReply html(const std::optional<QByteArray> &page)
+FakeReply pageOrMissing(const std::optional<QByteArray> &page)
 {
-    if (!page)
-        return FakeReply::httpStatus(404);
-    return FakeReply::json(*page).withContentType("text/html; charset=utf-8");
+    return page ? htmlReply(*page) : FakeReply::httpStatus(404);
 }
 
 QJsonArray personalRanking()
@@ -188,10 +180,10 @@ void registerAccountHandlers(DemoSchool &school, std::shared_ptr<DemoStudents> s
 
     school.add(QStringLiteral("app/integral/integral_rules.action"), [&server](const RecordedRequest &request) {
         const bool club = request.field(QStringLiteral("hasPub")) == QLatin1String("1");
-        return html(server.dataFile(club ? QStringLiteral("school/pages/rules-club.html")
+        return pageOrMissing(server.dataFile(club ? QStringLiteral("school/pages/rules-club.html")
                                          : QStringLiteral("school/pages/rules.html")));
     });
     school.add(QStringLiteral("pages/mall.html"), [&server](const RecordedRequest &) {
-        return html(server.dataFile(QStringLiteral("school/pages/mall.html")));
+        return pageOrMissing(server.dataFile(QStringLiteral("school/pages/mall.html")));
     });
 }

@@ -19,21 +19,20 @@
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyyMMdd HH:mm:ss");
-const QString kDemoStudentId = QStringLiteral("10001");
 // A note carries its first comments for the row; the rest come with the comment list.
 constexpr int kCommentsInNote = 5;
 constexpr int kDefaultPageSize = 100;
 
-struct Person
+struct NoteAuthor
 {
     QString id;
     QString name;
     int avatar;
 };
 
-const QList<Person> &people()
+const QList<NoteAuthor> &people()
 {
-    static const QList<Person> list{
+    static const QList<NoteAuthor> list{
             {DemoCourse::kTeacherId, DemoCourse::kTeacherName, 1},
             {QStringLiteral("10001"), QStringLiteral("张明"), 2},
             {QStringLiteral("10002"), QStringLiteral("李小红"), 3},
@@ -51,9 +50,9 @@ const QList<Person> &people()
     return list;
 }
 
-Person person(const QString &id)
+NoteAuthor person(const QString &id)
 {
-    for (const Person &known : people()) {
+    for (const NoteAuthor &known : people()) {
         if (known.id == id)
             return known;
     }
@@ -189,7 +188,7 @@ public:
 
     QJsonObject commentRecord(const Comment &comment) const
     {
-        const Person author = person(comment.userId);
+        const NoteAuthor author = person(comment.userId);
         return {{"id", QString::number(comment.id)},
                 {"content", comment.content},
                 {"createDate", comment.created.toString(kDateFormat)},
@@ -200,7 +199,7 @@ public:
 
     QJsonObject noteRecord(const Note &note) const
     {
-        const Person author = person(note.userId);
+        const NoteAuthor author = person(note.userId);
         QJsonArray pics;
         for (const int picture : note.pictures)
             pics.append(QJsonObject{{"url", m_course->url(DemoCourse::notePicturePath(picture))}});
@@ -283,7 +282,7 @@ private:
         m_notes.append(note);
     }
 
-    QString avatarUrl(const Person &author) const
+    QString avatarUrl(const NoteAuthor &author) const
     {
         return author.avatar > 0 ? m_course->url(DemoCourse::avatarPath(author.avatar)) : QString();
     }

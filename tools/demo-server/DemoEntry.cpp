@@ -31,12 +31,6 @@ bool isPhone(const QString &text)
     return digits.match(text).hasMatch();
 }
 
-void say(const QString &line)
-{
-    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
-    std::fflush(stderr);
-}
-
 } // namespace
 
 void registerEntryHandlers(DemoSchool &school, std::shared_ptr<DemoStudents> state)

@@ -27,18 +27,6 @@ struct HandedIn
 
 using HandedInTests = QHash<QString, HandedIn>;
 
-FakeReply html(const QByteArray &page)
-{
-    return FakeReply::json(page).withContentType("text/html; charset=utf-8");
-}
-
-void say(const QString &line)
-{
-    std::fprintf(stderr, "%s %s\n", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
-                 line.toUtf8().constData());
-    std::fflush(stderr);
-}
-
 struct ExamState
 {
     std::shared_ptr<const DemoTerm> term;
@@ -96,7 +84,7 @@ int answerIndex(const QString &answerRecordId, const DemoExamRecord &record)
 
 FakeReply missingTest()
 {
-    return html(DemoExamPages::notFoundPage(QStringLiteral("测验"), QStringLiteral("没有找到这次测验。")));
+    return htmlReply(DemoExamPages::notFoundPage(QStringLiteral("测验"), QStringLiteral("没有找到这次测验。")));
 }
 
 } // namespace
@@ -111,7 +99,7 @@ void registerExamHandlers(DemoSchool &school, std::shared_ptr<const DemoTerm> te
         const QString examRecordId = request.field(QStringLiteral("examRecordId"));
         if (examRecordId.isEmpty())
             return missingTest();
-        return html(DemoExamPages::testPage(exams->recordFor(examRecordId)));
+        return htmlReply(DemoExamPages::testPage(exams->recordFor(examRecordId)));
     });
 
     school.add(QStringLiteral("app/exam/stu_save_exam_answer.action"), [exams](const RecordedRequest &request) {
@@ -123,7 +111,7 @@ void registerExamHandlers(DemoSchool &school, std::shared_ptr<const DemoTerm> te
         const HandedIn handedIn{parseAnswers(answers), exams->server->now()};
         exams->tests.insert(examRecordId, handedIn);
         const DemoExamRecord record = DemoExamBank::classTest(examRecordId, handedIn.picks, handedIn.when, *exams->term);
-        say(QStringLiteral("test %1 answers from student %2: \"%3\" -> %4")
+        sayTimed(QStringLiteral("test %1 answers from student %2: \"%3\" -> %4")
                     .arg(examRecordId, request.field(QStringLiteral("id")), answers, verdicts(record)));
         return FakeReply::envelope(QJsonValue());
     });
@@ -144,23 +132,23 @@ void registerExamHandlers(DemoSchool &school, std::shared_ptr<const DemoTerm> te
         if (const QString answerRecordId = request.field(QStringLiteral("answerRecordId")); !answerRecordId.isEmpty()) {
             only = answerIndex(answerRecordId, record);
             if (*only < 0)
-                return html(DemoExamPages::notFoundPage(QStringLiteral("答题解析"), QStringLiteral("没有找到这道题的作答。")));
+                return htmlReply(DemoExamPages::notFoundPage(QStringLiteral("答题解析"), QStringLiteral("没有找到这道题的作答。")));
         }
-        return html(DemoExamPages::explanationPage(record, only, false));
+        return htmlReply(DemoExamPages::explanationPage(record, only, false));
     });
 
     school.add(QStringLiteral("app/exam/stu_get_exam_error_explain.action"), [exams](const RecordedRequest &request) {
         const QString examRecordId = request.field(QStringLiteral("examRecordId"));
         if (examRecordId.isEmpty())
             return missingTest();
-        return html(DemoExamPages::explanationPage(exams->recordFor(examRecordId), std::nullopt, true));
+        return htmlReply(DemoExamPages::explanationPage(exams->recordFor(examRecordId), std::nullopt, true));
     });
 
     school.add(QStringLiteral("app/exam/stu_get_exam_error_history.action"), [exams](const RecordedRequest &request) {
         const QString examRecordId = request.field(QStringLiteral("examRecordId"));
         if (examRecordId.isEmpty())
             return missingTest();
-        return html(DemoExamPages::errorHistoryPage(exams->recordFor(examRecordId)));
+        return htmlReply(DemoExamPages::errorHistoryPage(exams->recordFor(examRecordId)));
     });
 
     school.add(QStringLiteral("app/exam/stu_get_exam_abstr.action"), [exams](const RecordedRequest &) {

@@ -1,5 +1,7 @@
 #include "DemoHelpDesk.h"
 
+#include "DemoSchool.h"
+
 #include <QJsonObject>
 #include <QTime>
 
@@ -7,13 +9,6 @@
 #include <optional>
 
 namespace {
-
-void logLine(const QString &line)
-{
-    std::fprintf(stderr, "%s %s\n", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
-                 line.toUtf8().constData());
-    std::fflush(stderr);
-}
 
 QString shown(const QString &value)
 {
@@ -49,14 +44,14 @@ FakeReply DemoHelpDesk::control(const RecordedRequest &request)
             return reply;
         }
         m_answer = *answer;
-        logLine(QStringLiteral("classroom help requests are answered %1 from now on").arg(QLatin1String(name(m_answer))));
+        sayTimed(QStringLiteral("classroom help requests are answered %1 from now on").arg(QLatin1String(name(m_answer))));
     }
     return FakeReply::json(QJsonObject{{"ok", true}, {"answer", name(m_answer)}});
 }
 
 FakeReply DemoHelpDesk::request(const RecordedRequest &request) const
 {
-    logLine(QStringLiteral("classroom help request from student %1 in lecture %2, answered %3")
+    sayTimed(QStringLiteral("classroom help request from student %1 in lecture %2, answered %3")
                     .arg(shown(request.field(QStringLiteral("id"))), shown(request.field(QStringLiteral("courseSchedId"))),
                          QLatin1String(name(m_answer))));
     switch (m_answer) {

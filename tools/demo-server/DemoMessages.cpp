@@ -1,6 +1,7 @@
 #include "DemoMessages.h"
 
 #include "DemoCourse.h"
+#include "DemoSchool.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -46,13 +47,6 @@ constexpr const char16_t *kAnswers[] = {
 constexpr int kMaxSentPictureBytes = 8 * 1024 * 1024;
 constexpr int kMaxKeptPictures = 50;
 const QString kThumbnailSuffix = QStringLiteral("_z100x100");
-
-void logLine(const QString &line)
-{
-    std::fprintf(stderr, "%s %s\n", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
-                 line.toUtf8().constData());
-    std::fflush(stderr);
-}
 
 } // namespace
 
@@ -108,7 +102,7 @@ FakeReply DemoMessages::poll(const RecordedRequest &request)
     while (!inbox.answers.isEmpty() && inbox.answers.first().first <= now)
         result.append(inbox.answers.takeFirst().second);
     if (!result.isEmpty())
-        logLine(QStringLiteral("message poll of student %1: %2 new").arg(student).arg(result.size()));
+        sayTimed(QStringLiteral("message poll of student %1: %2 new").arg(student).arg(result.size()));
     return FakeReply::envelope(result);
 }
 
@@ -162,7 +156,7 @@ FakeReply DemoMessages::send(const RecordedRequest &request)
         m_inboxes[student].answers.append({now.addSecs(kAnswerDelaySecs), answer});
         break;
     }
-    logLine(QStringLiteral("student %1 wrote to %2").arg(student, partner));
+    sayTimed(QStringLiteral("student %1 wrote to %2").arg(student, partner));
     return FakeReply::envelope(sent);
 }
 

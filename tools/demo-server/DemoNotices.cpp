@@ -118,11 +118,6 @@ QByteArray page(const QString &title, const QString &meta, const QStringList &pa
     return html.toUtf8();
 }
 
-FakeReply html(const QByteArray &body)
-{
-    return FakeReply::json(body).withContentType("text/html; charset=utf-8");
-}
-
 } // namespace
 
 void registerNoticeHandlers(DemoSchool &school)
@@ -154,9 +149,9 @@ void registerNoticeHandlers(DemoSchool &school)
             const QString meta = QStringLiteral("%1　%2　阅读 %3")
                                          .arg(notice.office, notice.date.toString(QStringLiteral("yyyy-MM-dd")))
                                          .arg(notice.readers);
-            return html(page(notice.title, meta, notice.paragraphs));
+            return htmlReply(page(notice.title, meta, notice.paragraphs));
         }
-        return html(page(QStringLiteral("通知不存在"), QString(),
+        return htmlReply(page(QStringLiteral("通知不存在"), QString(),
                          {QStringLiteral("没有找到编号为“%1”的通知，它可能已被撤下。").arg(id)}));
     });
 }

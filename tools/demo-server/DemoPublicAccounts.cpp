@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString kDemoStudentId = QStringLiteral("10001");
 constexpr int kMaxNameUnits = 12;
 constexpr int kMaxDescriptionUnits = 50;
 

@@ -16,7 +16,6 @@
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyyMMdd HH:mm:ss");
-const QString kDemoStudentId = QStringLiteral("10001");
 constexpr int kCommentsInPost = 5;
 constexpr int kSeededPosts = 24;
 
@@ -53,7 +52,7 @@ const QStringList &remarks()
     return list;
 }
 
-struct Person
+struct Commenter
 {
     QString id;
     QString name;
@@ -62,9 +61,9 @@ struct Person
 
 // The classmates who comment, with the course notes' avatars; the demo's students come from
 // DemoStudents with the pictures they have now.
-const QList<Person> &classmates()
+const QList<Commenter> &classmates()
 {
-    static const QList<Person> list{
+    static const QList<Commenter> list{
             {QStringLiteral("10013"), QStringLiteral("周子涵"), 4},
             {QStringLiteral("10021"), QStringLiteral("陈思远"), 5},
             {QStringLiteral("10034"), QStringLiteral("林雨桐"), 6},
@@ -189,7 +188,7 @@ QJsonObject DemoPublicPosts::commentRecord(const Post &post, const Comment &comm
         name = student->name;
         picture = m_students->pictureOf(*student);
     }
-    for (const Person &known : classmates()) {
+    for (const Commenter &known : classmates()) {
         if (known.id == comment.userId) {
             name = known.name;
             picture = m_url(DemoCourse::avatarPath(known.avatar));

@@ -52,18 +52,6 @@ struct Asked
     }
 };
 
-FakeReply html(const QByteArray &page)
-{
-    return FakeReply::json(page).withContentType("text/html; charset=utf-8");
-}
-
-void say(const QString &line)
-{
-    std::fprintf(stderr, "%s %s\n", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
-                 line.toUtf8().constData());
-    std::fflush(stderr);
-}
-
 QByteArray questionPage(int type)
 {
     const DemoQuestion &question = askable().at(type - 1);
@@ -119,7 +107,7 @@ void registerQuestionHandlers(DemoSchool &school, std::function<int(const QStrin
     const auto asked = std::make_shared<Asked>(Asked{std::move(questionType), {}});
 
     school.add(QStringLiteral("app/question/stu_get_question_detail.action"), [asked](const RecordedRequest &request) {
-        return html(questionPage(asked->type(request.field(QStringLiteral("questionRecordId")))));
+        return htmlReply(questionPage(asked->type(request.field(QStringLiteral("questionRecordId")))));
     });
 
     school.add(QStringLiteral("app/question/stu_save_answer.action"), [asked](const RecordedRequest &request) {
@@ -130,7 +118,7 @@ void registerQuestionHandlers(DemoSchool &school, std::function<int(const QStrin
                 : answer.isEmpty()         ? QStringLiteral("not done")
                 : answer == askable().at(type - 1).answer ? QStringLiteral("right")
                                                            : QStringLiteral("wrong");
-        say(QStringLiteral("question %1 (type %2) answer from student %3: \"%4\" (%5)")
+        sayTimed(QStringLiteral("question %1 (type %2) answer from student %3: \"%4\" (%5)")
                     .arg(questionRecordId)
                     .arg(type)
                     .arg(request.field(QStringLiteral("id")), answer, verdict));
@@ -143,13 +131,13 @@ void registerQuestionHandlers(DemoSchool &school, std::function<int(const QStrin
             return FakeReply::failure(1, QStringLiteral("没有这道题"));
         const QString answer = request.field(QStringLiteral("answerContent"));
         asked->subjective.insert(questionRecordId, answer);
-        say(QStringLiteral("question %1 subjective answer from student %2: \"%3\"")
+        sayTimed(QStringLiteral("question %1 subjective answer from student %2: \"%3\"")
                     .arg(questionRecordId, request.field(QStringLiteral("id")), answer));
         return FakeReply::envelope(QJsonObject{{"questionRecordId", questionRecordId}});
     });
 
     school.add(QStringLiteral("app/question/stu_get_zgt_result.action"), [asked](const RecordedRequest &request) {
         const auto found = asked->subjective.constFind(request.field(QStringLiteral("questionRecordId")));
-        return html(resultPage(found == asked->subjective.constEnd() ? nullptr : &*found));
+        return htmlReply(resultPage(found == asked->subjective.constEnd() ? nullptr : &*found));
     });
 }

@@ -9,6 +9,9 @@
 #include "DemoTerm.h"
 
 #include <QJsonArray>
+#include <QTime>
+
+#include <cstdio>
 
 DemoSchool::DemoSchool(DemoServer &server)
     : m_server(server)
@@ -74,4 +77,20 @@ FakeReply DemoSchool::answer(const QString &path, const RecordedRequest &request
 FakeReply DemoSchool::nothingFound()
 {
     return FakeReply::failure(2, QStringLiteral("演示服务器没有这项数据"));
+}
+
+FakeReply htmlReply(const QByteArray &page)
+{
+    return FakeReply::json(page).withContentType("text/html; charset=utf-8");
+}
+
+void say(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+void sayTimed(const QString &line)
+{
+    say(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QLatin1Char(' ') + line);
 }

@@ -37,6 +37,17 @@ private:
     QHash<QString, FakeHttpServer::Handler> m_handlers;
 };
 
+// The demo student signed in by default (张明): whose notes, posts and accounts are the user's own.
+inline const QString kDemoStudentId = QStringLiteral("10001");
+
+// A page of HTML as the school serves it.
+FakeReply htmlReply(const QByteArray &page);
+
+// What the demo tells the person running it, on its console: as it is, or after the time of day for
+// what happens during a class, where the order of events is the point.
+void say(const QString &line);
+void sayTimed(const QString &line);
+
 // Each feature's handlers live in a file of their own.
 void registerUploadHandlers(DemoSchool &school);   // DemoUploads.cpp: pictures and downloads
 // DemoEntry.cpp: identity check, login, registration, password recovery, appeal.

@@ -23,7 +23,6 @@
 
 namespace {
 
-const QString kDemoStudentId = QStringLiteral("10001");
 const QString kTimeFormat = QStringLiteral("HH:mm");
 const QString kDayFormat = QStringLiteral("yyyyMMdd");
 const QString kWindowFormat = QStringLiteral("yyyyMMdd HH:mm");

@@ -19,7 +19,6 @@
 
 namespace {
 
-const QColor kGrey = UiConstants::kTextGrey;
 
 BaseButton *textButton(const QString &title, const QColor &color, QWidget *parent)
 {
@@ -44,13 +43,13 @@ ClassDetailCell::ClassDetailCell(QWidget *parent)
     : QWidget(parent)
     , m_avatar(AvatarView::initFrame(QRect(10, 10, 40, 40), QString(), Qt::transparent, this))
     , m_name(label(15, Qt::black, this))
-    , m_time(label(12, kGrey, this))
-    , m_content(label(NoteRowLayout::kTextFontSize, kGrey, this))
+    , m_time(label(12, UiConstants::kTextGrey, this))
+    , m_content(label(NoteRowLayout::kTextFontSize, UiConstants::kTextGrey, this))
     , m_voiceView(new VoiceView(this))
-    , m_del(textButton(QStringLiteral("删除"), kGrey, this))
-    , m_comment(textButton(QStringLiteral("评论"), kGrey, this))
+    , m_del(textButton(QStringLiteral("删除"), UiConstants::kTextGrey, this))
+    , m_comment(textButton(QStringLiteral("评论"), UiConstants::kTextGrey, this))
     , m_heart(BaseButton::initBaseBtn(QStringLiteral("heart_red"), QString(), this))
-    , m_heartCount(textButton(QString(), kGrey, this))
+    , m_heartCount(textButton(QString(), UiConstants::kTextGrey, this))
     , m_allComment(textButton(QStringLiteral("查看全部评论"), Qt::black, this))
     , m_photo(this, kClass, PHOTO_FULL)
 {

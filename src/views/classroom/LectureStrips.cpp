@@ -15,7 +15,6 @@
 namespace {
 
 const QColor kGreen(74, 174, 61);
-const QColor kGrey = UiConstants::kTextGrey;
 
 QWidget *strip(QWidget *parent, int y, int width, int height)
 {
@@ -41,7 +40,7 @@ void LectureStrips::makeLectureStrip(int width, const QString &screenClass)
 {
     QWidget *lectures = strip(this, 0, width, kLectureStripHeight);
     const QFont font = FaceText::systemFont(15);
-    m_pre = BaseButton::initBaseBtn(QStringLiteral("class_btn"), QString(), QStringLiteral("上一讲"), kGrey, font, lectures);
+    m_pre = BaseButton::initBaseBtn(QStringLiteral("class_btn"), QString(), QStringLiteral("上一讲"), UiConstants::kTextGrey, font, lectures);
     m_pre->setGeometry(10, 5, 68, 35);
     m_pre->setSignal(screenClass, QStringLiteral("PRE"));
 
@@ -52,7 +51,7 @@ void LectureStrips::makeLectureStrip(int width, const QString &screenClass)
     m_lbSelected->setGeometry(0, 0, 110, 35);
     m_lbSelected->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_next = BaseButton::initBaseBtn(QStringLiteral("class_btn"), QString(), QStringLiteral("下一讲"), kGrey, font, lectures);
+    m_next = BaseButton::initBaseBtn(QStringLiteral("class_btn"), QString(), QStringLiteral("下一讲"), UiConstants::kTextGrey, font, lectures);
     m_next->setGeometry(242, 5, 68, 35);
     m_next->setSignal(screenClass, QStringLiteral("NEXT"));
 }
@@ -66,7 +65,7 @@ void LectureStrips::makeTeacherStrip(int width, const QString &screenClass)
     m_teacherName = BaseLabel::initLabel(QString(), FaceText::systemFont(15), Qt::black, Qt::AlignLeft, teacher);
     m_teacherName->setGeometry(60, 15, 200, 20);
 
-    m_info = BaseButton::initBaseBtn(QString(), QString(), QStringLiteral("给老师评分"), kGrey,
+    m_info = BaseButton::initBaseBtn(QString(), QString(), QStringLiteral("给老师评分"), UiConstants::kTextGrey,
                                      FaceText::systemFont(12), teacher);
     m_info->setGeometry(60, 35, 80, 18);
     m_info->setContentAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -92,7 +91,7 @@ void LectureStrips::makeTeacherStrip(int width, const QString &screenClass)
         picture->setAlignment(Qt::AlignCenter);
         picture->setPixmap(ImageStore::pixmap(images.at(i)));
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *label = BaseLabel::initLabel(texts.at(i), FaceText::systemFont(10), kGrey, Qt::AlignCenter, item);
+        auto *label = BaseLabel::initLabel(texts.at(i), FaceText::systemFont(10), UiConstants::kTextGrey, Qt::AlignCenter, item);
         label->setGeometry(0, 30, 50, 20);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_centerItems.append(item);

@@ -20,7 +20,6 @@
 
 namespace {
 const QColor kBandColor(0xEC, 0xEC, 0xEC);
-const QColor kTextGrey = UiConstants::kTextGrey;
 
 QFont systemFont(int size)
 {
@@ -92,10 +91,10 @@ ScheduleView::ScheduleView(QWidget *parent) : QWidget(parent)
     paintBackground(this, Qt::white);
     m_smallFont = systemFont(12);
     m_blockPalette = palette();
-    m_blockPalette.setColor(QPalette::WindowText, kTextGrey);
+    m_blockPalette.setColor(QPalette::WindowText, UiConstants::kTextGrey);
     m_bandPalette = palette();
     m_bandPalette.setColor(QPalette::Window, kBandColor);
-    m_bandPalette.setColor(QPalette::WindowText, kTextGrey);
+    m_bandPalette.setColor(QPalette::WindowText, UiConstants::kTextGrey);
 }
 
 void ScheduleView::loadContent()

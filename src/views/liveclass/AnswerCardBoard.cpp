@@ -18,7 +18,6 @@
 
 namespace {
 
-const QColor kTextGrey = UiConstants::kTextGrey;
 const QColor kNumberGrey(0x9D, 0x9D, 0x9D);
 const QColor kGreen(0x4B, 0xAC, 0x40);
 // Where the scene lays out the grid's container before any question is known.
@@ -91,8 +90,8 @@ void AnswerCardBoard::layoutScene()
     bold.setBold(true);
     m_lbClassName = BaseLabel::initLabel(QString(), bold, Qt::black, Qt::AlignLeft, content);
     m_lbClassName->setGeometry(20, 12, 280, 26);
-    m_lbTime = label(QRect(20, 42, 280, 20), 14, kTextGrey, content);
-    m_lbName = label(QRect(20, 64, 280, 20), 14, kTextGrey, content);
+    m_lbTime = label(QRect(20, 42, 280, 20), 14, UiConstants::kTextGrey, content);
+    m_lbName = label(QRect(20, 64, 280, 20), 14, UiConstants::kTextGrey, content);
 
     label(QRect(20, 96, 60, 22), 14, Qt::black, content)->setText(QStringLiteral("用时"));
     m_lbCostTime = label(QRect(kValueLeft, 96, 200, 22), 14, kGreen, content);
@@ -102,7 +101,7 @@ void AnswerCardBoard::layoutScene()
     // The two read as one, "8" then "道/10道", the number where the values above start; both are
     // placed again when the number is known.
     m_lbRight = label(QRect(kValueLeft, 144, 30, 22), 14, kGreen, content);
-    m_lbCount = label(QRect(kValueLeft + 30, 144, 170, 22), 14, kTextGrey, content);
+    m_lbCount = label(QRect(kValueLeft + 30, 144, 170, 22), 14, UiConstants::kTextGrey, content);
 
     m_btnAllParser = new QPushButton(QStringLiteral("全部解析"), content);
     m_btnAllParser->setGeometry(20, 176, 132, 34);

@@ -13,8 +13,6 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(std::optional<QGeoCoordinate>)
-
 namespace {
 
 // A position log whose fix is on the campus, before conversion.

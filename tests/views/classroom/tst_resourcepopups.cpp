@@ -34,8 +34,6 @@ using Owner = ResourcePopups::Owner;
 
 } // namespace
 
-Q_DECLARE_METATYPE(ResourcePopups::Owner)
-
 // The owner's side of the resources popup: showing and closing popups, the document preview and the
 // hand-over to the playback screen.
 class TestResourcePopups : public QObject
