@@ -1,0 +1,22 @@
+#pragma once
+
+class QWidget;
+
+// Whether the focus frame shows. A control draws it only while the user moves through the window by
+// keyboard, or when it takes typed text (the caret says where the typing goes): a frame left on a
+// control the user never reached by Tab (the first control of a screen that has just come to the
+// front, a tab button after a click elsewhere) reads as a selection that is not there.
+//
+// The window's Qt::WA_KeyboardFocusChange attribute, which Qt's styles read too, carries the mode:
+// the focus arriving by Tab, Shift+Tab or a shortcut sets it; a mouse press in the window, or the
+// focus given by a click, clears it. The focus moved by the program in between (a screen's first
+// control after a push) keeps the mode of the action that led to it.
+namespace KeyboardFocus {
+
+// Starts keeping the mode (once; later calls do nothing). Needs the application object.
+void install();
+
+// Whether widget, if it has the focus, draws its focus frame now.
+bool showsFrame(const QWidget *widget);
+
+} // namespace KeyboardFocus
