@@ -699,6 +699,23 @@ private slots:
         QVERIFY(stack->top()->isAppeared());
     }
 
+    // The bar's buttons are drawn by the style, which shows no focus: the keyboard user must still see
+    // where Tab has gone.
+    void barButtonShowsTheKeyboardFocus()
+    {
+        ActiveWindow window;
+        QVERIFY(window.isActive());
+        auto *stack = new ScreenStack("test.bar.focus", new Page("a"), &window);
+        stack->show();
+        QToolButton *back = stack->navBar()->leftButton();
+        const QImage plain = back->grab().toImage();
+        back->setFocus(Qt::TabFocusReason);
+        QVERIFY(back->grab().toImage() != plain);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(300, 500));
+        QVERIFY(back->hasFocus());
+        QCOMPARE(back->grab().toImage(), plain);
+    }
+
     void wordedRightButtonGivesWayToAPicture()
     {
         auto *a = new BaseLike;
