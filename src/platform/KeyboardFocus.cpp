@@ -38,18 +38,10 @@ protected:
             setMode(widget->window(), false);
             break;
         case QEvent::FocusIn:
-            switch (static_cast<QFocusEvent *>(event)->reason()) {
-            case Qt::TabFocusReason:
-            case Qt::BacktabFocusReason:
-            case Qt::ShortcutFocusReason:
-                setMode(widget->window(), true);
-                break;
-            case Qt::MouseFocusReason:
+            // Qt itself sets the mode for a Tab or a shortcut the user pressed. A Tab reason alone
+            // proves nothing: a focused control that hides hands the focus on with it too.
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
                 setMode(widget->window(), false);
-                break;
-            default:
-                break;
-            }
             break;
         default:
             break;

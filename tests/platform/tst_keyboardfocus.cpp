@@ -28,6 +28,8 @@ private slots:
         QTest::newRow("the program moves it after a click") << "tab, click label, give second" << "";
         QTest::newRow("Tab after a click") << "click field, tab" << "first";
         QTest::newRow("a click into an input") << "click field" << "field";
+        QTest::newRow("the clicked control hides") << "click first, hide first" << "";
+        QTest::newRow("the control reached by Shift+Tab hides") << "give second, backtab, hide first" << "second";
     }
 
     void frameFollowsTheHandThatMovesTheFocus()
@@ -63,6 +65,8 @@ private slots:
                 QTest::mouseClick(handle, Qt::LeftButton, {}, centre(widget));
             else if (step.startsWith(u"give"))
                 widget->setFocus(Qt::OtherFocusReason);
+            else if (step.startsWith(u"hide"))
+                widget->hide();
         }
         QStringList shown;
         for (QWidget *control : std::as_const(controls)) {

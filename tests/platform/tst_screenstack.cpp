@@ -709,7 +709,8 @@ private slots:
         stack->show();
         QToolButton *back = stack->navBar()->leftButton();
         const QImage plain = back->grab().toImage();
-        back->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        back->setFocus(Qt::OtherFocusReason);
         QVERIFY(back->grab().toImage() != plain);
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(300, 500));
         QVERIFY(back->hasFocus());
