@@ -23,10 +23,11 @@ class Screen;
 // then runs itself. The leaving screen slides from where it stands, whatever bar the arriving one
 // shows.
 //
-// The keyboard follows the screen in front: when a change ends and the focus was left in a screen no
-// longer shown (or nowhere, in the active window), the shown screen takes it, giving it to the
-// control that had it when the screen was covered, else to its first control in tab order. A focus
-// held elsewhere (the shown screen, a blocking layer, another window) stays where it is.
+// The keyboard follows the screen in front: it leaves the screen going away as a change starts, and
+// when the change ends and the focus was left in a screen no longer shown (or nowhere, in the active
+// window), the shown screen takes it, giving it to the control that had it when the screen was
+// covered, else to its first control in tab order. A focus held elsewhere (the shown screen, a
+// blocking layer, another window) stays where it is.
 class ScreenStack : public QWidget
 {
     Q_OBJECT
@@ -92,8 +93,8 @@ private:
     // are released.
     void updateInputHold();
     bool holdsInputFor(const QObject *receiver) const;
-    // Called before a screen hides: a hidden widget holding the focus would hand it on along the
-    // window's tab order, to wherever that leads.
+    // Called as a screen starts going away, before it hides: a hidden widget holding the focus would
+    // hand it on along the window's tab order, to wherever that leads.
     void releaseFocus(Screen *screen);
     void settleFocus(const QList<Screen *> &leaving);
 
