@@ -4,12 +4,33 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 
 namespace KeyboardFocus {
 
 namespace {
+
+// Keys that move through a window or a list: the user has taken to the keyboard.
+bool isNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void setMode(QWidget *window, bool keyboard)
 {
@@ -37,6 +58,16 @@ protected:
         case QEvent::MouseButtonDblClick:
             setMode(widget->window(), false);
             break;
+        case QEvent::KeyPress: {
+            // Arrows in a list clicked into move its current row, which the ring then shows; in an
+            // input they move the caret, which shows anyway. Only the key as first delivered counts,
+            // not as it travels up from an input that let it through.
+            QWidget *focus = QApplication::focusWidget();
+            if (widget == (focus ? focus : widget->window()) && !SoftKeyboard::isTextInput(focus)
+                && isNavigationKey(static_cast<QKeyEvent *>(event)->key()))
+                setMode(widget->window(), true);
+            break;
+        }
         case QEvent::FocusIn:
             // Qt itself sets the mode for a Tab or a shortcut the user pressed. A Tab reason alone
             // proves nothing: a focused control that hides hands the focus on with it too.

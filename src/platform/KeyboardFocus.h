@@ -8,8 +8,9 @@ class QWidget;
 // front, a tab button after a click elsewhere) reads as a selection that is not there.
 //
 // The window's Qt::WA_KeyboardFocusChange attribute, which Qt's styles read too, carries the mode:
-// Qt sets it when a Tab, Shift+Tab or shortcut the user pressed moves the focus; a mouse press in
-// the window, or the focus given by a click, clears it. The focus moved by the program in between
+// Qt sets it when a Tab, Shift+Tab or shortcut the user pressed moves the focus, and so does a key
+// that moves through a list or the window (arrows, Home, End, pages) outside an input; a mouse press
+// in the window, or the focus given by a click, clears it. The focus moved by the program in between
 // (a screen's first control after a push, the next control when the focused one hides) keeps the
 // mode of the action that led to it.
 namespace KeyboardFocus {

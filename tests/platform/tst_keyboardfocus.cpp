@@ -28,6 +28,8 @@ private slots:
         QTest::newRow("the program moves it after a click") << "tab, click label, give second" << "";
         QTest::newRow("Tab after a click") << "click field, tab" << "first";
         QTest::newRow("a click into an input") << "click field" << "field";
+        QTest::newRow("a key that moves in a list, after a click") << "click second, home" << "second";
+        QTest::newRow("an arrow in an input") << "click field, arrow, give first" << "";
         QTest::newRow("the clicked control hides") << "click first, hide first" << "";
         QTest::newRow("the control reached by Shift+Tab hides") << "give second, backtab, hide first" << "second";
     }
@@ -59,6 +61,10 @@ private slots:
             QWidget *widget = target == u"label" ? label : window.findChild<QWidget *>(target);
             if (step == u"tab")
                 QTest::keyClick(handle, Qt::Key_Tab);
+            else if (step == u"arrow")
+                QTest::keyClick(handle, Qt::Key_Down);
+            else if (step == u"home")
+                QTest::keyClick(handle, Qt::Key_Home);
             else if (step == u"backtab")
                 QTest::keyClick(handle, Qt::Key_Backtab, Qt::ShiftModifier);
             else if (step.startsWith(u"click"))
