@@ -37,7 +37,8 @@ public:
 
     // Empty, at the bottom, with the keyboard in the input.
     void present();
-    // The keyboard's end frame in window coordinates: the bar moves on top of it.
+    // The keyboard's end frame in window coordinates: the bar moves on top of it, or of the face
+    // picker while that shows higher up.
     void placeAboveKeyboard(const QRect &endFrame, int screenHeight, int barsHeight);
     // The face picker in place of the keyboard, the bar on top of it.
     void showFaces(FaceSelectOwner *owner);

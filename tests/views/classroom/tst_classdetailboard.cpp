@@ -447,6 +447,15 @@ private slots:
         board->delFace();
         QCOMPARE(field->text(), QStringLiteral("好"));
 
+        // A click into the input, where the bar shows it, leaves the bar there: the keyboard takes no
+        // room and the faces stay in sight.
+        const QRect onFaces = board->toolBar()->geometry();
+        QWidget *window = board->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, field->mapTo(window, field->rect().center()));
+        QVERIFY(field->hasFocus());
+        Clock::advance(NoteCommentBar::kMoveMs);
+        QCOMPARE(board->toolBar()->geometry(), onFaces);
+
         // A tap elsewhere on the screen puts bar and faces away.
         QTest::mouseClick(board->notesList()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(!board->toolBar()->isVisible());
