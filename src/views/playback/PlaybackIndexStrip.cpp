@@ -14,6 +14,15 @@ PlaybackIndexStrip::PlaybackIndexStrip(QWidget *parent) : QScrollArea(parent)
     setWidgetResizable(false);
     setViewportMargins(0, 0, 10, 0);
     setAccessibleName(QStringLiteral("视频索引"));
+    // The pictures are the Tab stops; the strip scrolls to the one that takes the focus.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+bool PlaybackIndexStrip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        ensureWidgetVisible(static_cast<QWidget *>(watched), 0, 0);
+    return QScrollArea::eventFilter(watched, event);
 }
 
 QList<qint64> PlaybackIndexStrip::times() const
@@ -50,6 +59,7 @@ void PlaybackIndexStrip::setPoints(const QList<QVPlaybackPointVO> &points, int w
             }
         });
         connect(button, &QPushButton::clicked, this, [this, i] { emit pointTouched(i); });
+        button->installEventFilter(this);
         m_cells.append(cell);
         m_buttons.append(button);
     }
