@@ -51,7 +51,10 @@ void PlaybackIndexStrip::setPoints(const QList<QVPlaybackPointVO> &points, int w
         button->setFlat(true);
         button->setCheckable(true);
         button->setAccessibleName(QStringLiteral("索引 %1").arg(i + 1));
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: #3a3a3a; }"));
+        // Reached by Tab only, so its focus frame is the keyboard's.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: #3a3a3a; }"
+                                             "QPushButton:focus { border: 2px solid white; }"));
         ImageLoader::load(button, ImageLoader::urlFromText(points.at(i).pic), [button](const QPixmap &pixmap) {
             if (!pixmap.isNull()) {
                 button->setIcon(QIcon(pixmap));

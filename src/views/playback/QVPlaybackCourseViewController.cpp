@@ -45,7 +45,10 @@ QToolButton *pictureButton(const QString &image, const QString &accessibleName, 
     button->setIconSize(QSize(30, 30));
     button->setAutoRaise(true);
     button->setAccessibleName(accessibleName);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    // Only the keyboard reaches a bar button (a click does not take the focus), so the frame that
+    // shows the focus is the keyboard's.
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
+                                         "QToolButton:focus { border: 2px solid white; border-radius: 4px; }"));
     return button;
 }
 
@@ -332,6 +335,7 @@ void QVPlaybackCourseViewController::addTopBar()
     m_progressSlider->setValue(0);
     m_progressSlider->setTracking(false);   // reports when the thumb is let go
     m_progressSlider->setAccessibleName(QStringLiteral("播放进度"));
+    m_progressSlider->setFocusPolicy(Qt::TabFocus);
     auto *style = new TrackClickStyle;
     style->setParent(m_progressSlider);
     m_progressSlider->setStyle(style);
@@ -345,7 +349,8 @@ void QVPlaybackCourseViewController::addTopBar()
         "QSlider::groove:vertical { width: 4px; background: transparent; }"
         "QSlider::sub-page:vertical { border-image: url(:/images/progress-A.svg) 0 0 0 0 stretch stretch; width: 4px; }"
         "QSlider::add-page:vertical { border-image: url(:/images/progress-B.svg) 0 0 0 0 stretch stretch; width: 4px; }"
-        "QSlider::handle:vertical { image: url(:/images/slider_thumb.svg); width: 16px; height: 16px; margin: 0 -6px; }"));
+        "QSlider::handle:vertical { image: url(:/images/slider_thumb.svg); width: 16px; height: 16px; margin: 0 -6px; }"
+        "QSlider:focus { border: 2px solid white; border-radius: 4px; }"));
     connect(m_progressSlider, &QSlider::valueChanged, this, &QVPlaybackCourseViewController::progressDidChange);
 
     m_leftLabel = new BarLabel(QStringLiteral("00:00"), QColor(0xa0, 0xa0, 0xa0), m_topBar);
