@@ -1,6 +1,7 @@
 #include "platform/GrowingTextView.h"
 
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -11,6 +12,12 @@ GrowingTextView::GrowingTextView(QWidget *parent) : SignalTextView(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextView::fitHeight);
+    // While the input shows all its lines it does not scroll: the line that made it grow was typed
+    // while it was a line shorter, and the input scrolled to show the cursor before it grew.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != 0 && lineCount() <= m_maxLines)
+            verticalScrollBar()->setValue(0);
+    });
 }
 
 void GrowingTextView::setLineRange(int minLines, int maxLines)
