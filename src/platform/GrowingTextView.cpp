@@ -1,23 +1,18 @@
 #include "platform/GrowingTextView.h"
 
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QtMath>
+
+#include <limits>
 
 GrowingTextView::GrowingTextView(QWidget *parent) : SignalTextView(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextView::fitHeight);
-    // While the input shows all its lines it does not scroll: the line that made it grow was typed
-    // while it was a line shorter, and the input scrolled to show the cursor before it grew.
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value != 0 && lineCount() <= m_maxLines)
-            verticalScrollBar()->setValue(0);
-    });
 }
 
 void GrowingTextView::setLineRange(int minLines, int maxLines)
@@ -60,9 +55,19 @@ int GrowingTextView::lineCount() const
 
 int GrowingTextView::heightForLines(int lines) const
 {
+    // A line as the input lays it out, which can be taller than the font's rounded line spacing (22
+    // points against 21 for the app's CJK font at 15): from the rounded figure a grown input was short
+    // of its last line and scrolled its first line away.
+    QTextLayout probe(QStringLiteral(" "), font());
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLineWidth(std::numeric_limits<int>::max());
+    const qreal laidOut = line.height();
+    probe.endLayout();
+    const qreal lineHeight = std::max<qreal>(laidOut, fontMetrics().lineSpacing());
     const QMargins frame = contentsMargins();
     const QMargins viewportFrame = viewportMargins();
-    const int text = lines * fontMetrics().lineSpacing() + qCeil(2 * document()->documentMargin());
+    const int text = qCeil(lines * lineHeight + 2 * document()->documentMargin());
     return text + frame.top() + frame.bottom() + viewportFrame.top() + viewportFrame.bottom();
 }
 

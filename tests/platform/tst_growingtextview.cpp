@@ -51,11 +51,24 @@ private slots:
         QCOMPARE(heard.last(), (QPair<int, int>{input.heightForLines(2), input.heightForLines(1)}));
     }
 
-    // Up to its most lines the input shows them all from the first, whatever scrolled it; beyond them it
-    // scrolls to the cursor.
-    void showsAllItsLinesFromTheFirst()
+    // Up to its most lines the input shows them all, from the first: also in the app's CJK font, whose
+    // laid-out lines are taller than its rounded line spacing.
+    void showsAllItsLines_data()
     {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("the default font") << QString();
+        QTest::newRow("the app's font") << QStringLiteral("Noto Sans CJK SC");
+    }
+
+    void showsAllItsLines()
+    {
+        QFETCH(QString, family);
         GrowingTextView input;
+        QFont font;
+        if (!family.isEmpty())
+            font.setFamilies({family});
+        font.setPixelSize(15);
+        input.setFont(font);
         input.resize(200, 30);
         input.setLineRange(1, 6);
         input.show();
@@ -64,8 +77,9 @@ private slots:
             if (line > 1)
                 QTest::keyClick(&input, Qt::Key_Return);
             QTest::keyClicks(&input, QString::number(line));
-            input.verticalScrollBar()->setValue(1);
+            QCOMPARE(input.height(), input.heightForLines(line));
             QCOMPARE(input.verticalScrollBar()->value(), 0);
+            QVERIFY(input.viewport()->rect().contains(input.cursorRect()));
         }
         QTest::keyClick(&input, Qt::Key_Return);
         QTest::keyClicks(&input, QStringLiteral("7"));
