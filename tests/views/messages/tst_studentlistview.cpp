@@ -207,7 +207,8 @@ private slots:
     }
 
     // Enter in the search field opens no friend's page, whichever row is current (the one opened last),
-    // and starts no search: the search button, pressed next, is the first to open anything.
+    // and starts no search; a click on the search button leaves the keys in the field. The button,
+    // pressed with a keyword, is the first to open anything.
     void enterInTheSearchFieldOpensNoFriend()
     {
         m_bench.server.setReply(kList, FakeReply::envelope(ContactsBench::people({"C", "D"})));
@@ -227,6 +228,9 @@ private slots:
         ContactSearchField *field = view->search();
         QTest::mouseClick(field, Qt::LeftButton);
         QTRY_VERIFY(field->hasFocus());
+        QTest::mouseClick(field->searchButton(), Qt::LeftButton);
+        QCOMPARE(TipsCenter::instance().currentText(), StudentListView::kSearchTip);
+        QVERIFY(field->hasFocus());
         field->insert(QStringLiteral("杜峰"));
         QTest::keyClick(field, Qt::Key_Return);
         QTest::keyClick(field, Qt::Key_Enter);
