@@ -479,9 +479,13 @@ void ListView::wheelEvent(QWheelEvent *event)
 void ListView::keyPressEvent(QKeyEvent *event)
 {
     const int rows = m_source ? rowCount() : 0;
+    const bool select = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    // A key typed into a widget inside the list (a search field in the header, a control in a row) that
+    // the widget let through is not meant for the current row, which may be any row by then.
+    const QWidget *focus = QApplication::focusWidget();
+    if (select && focus && focus != this && isAncestorOf(focus))
+        return QAbstractScrollArea::keyPressEvent(event);
     if (!m_scrollEnabled) {
-        const bool select = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-                            || event->key() == Qt::Key_Space;
         if (select && m_currentRow >= 0 && m_currentRow < rows)
             return selectRow(m_currentRow);
         return QWidget::keyPressEvent(event);

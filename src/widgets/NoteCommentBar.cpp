@@ -53,9 +53,10 @@ NoteCommentBar::~NoteCommentBar()
         delete m_faceChooseView.data();
 }
 
-void NoteCommentBar::present()
+void NoteCommentBar::present(OpenText text)
 {
-    m_field->clear();
+    if (text == OpenText::Emptied)
+        m_field->clear();
     if (m_faceChooseView)
         m_faceChooseView->hide();
     move(0, m_bottomY - kHeight);

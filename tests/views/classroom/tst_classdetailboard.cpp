@@ -456,10 +456,15 @@ private slots:
         Clock::advance(NoteCommentBar::kMoveMs);
         QCOMPARE(board->toolBar()->geometry(), onFaces);
 
-        // A tap elsewhere on the screen puts bar and faces away.
+        // A tap elsewhere on the screen puts bar and faces away; opened again, the bar starts empty.
         QTest::mouseClick(board->notesList()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(!board->toolBar()->isVisible());
         QVERIFY(!board->faceChooseView()->isVisible());
+        QCOMPARE(field->text(), QStringLiteral("好"));
+        UiSignal::send(board, ClassDetailBoard::kClass, ClassDetailBoard::COMMENT,
+                       QVariant::fromValue(board->arrayCourseNote().at(0)));
+        QVERIFY(board->toolBar()->isVisible());
+        QVERIFY(field->text().isEmpty());
     }
 
     void resourceListReplies()

@@ -12,7 +12,9 @@
 #include "widgets/BaseButton.h"
 #include "widgets/PersonHeader.h"
 
+#include <QApplication>
 #include <QJsonArray>
+#include <QWheelEvent>
 #include <QTest>
 
 namespace {
@@ -166,6 +168,59 @@ private slots:
         QCOMPARE(offsets, (QStringList{"0", "10", "20"}));
         QCOMPARE(home->arrayNotes().size(), 13);
         QCOMPARE(home->myTableView()->rowCount(), 13);
+    }
+
+    void anEmptyFirstPageAsksForNoMore_data()
+    {
+        QTest::addColumn<FakeReply>("firstPage");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("nothing found") << FakeReply::failure(2, QString()) << QStringLiteral("没有更多查询结果");
+        QTest::newRow("an empty list") << FakeReply::envelope(QJsonArray()) << QString();
+    }
+
+    // A person without notes: one page is asked and its tip shows once; scrolling down the empty page
+    // asks for nothing more, and only a pull asks the first page again.
+    void anEmptyFirstPageAsksForNoMore()
+    {
+        QFETCH(FakeReply, firstPage);
+        QFETCH(QString, tip);
+        m_bench.server.setReply(kNotes, firstPage);
+        QStringList tips;
+        auto *home = SceneFactory::make<StudentHomePageBoard>(
+            SceneFactory::kCode, SceneNames::StudentHomePageBoard,
+            {{"type", 1}, {"dictUser", QVariant::fromValue<Record>(person("2048"))}});
+        QObject watch;
+        connect(&TipsCenter::instance(), &TipsCenter::tipsChanged, &watch, [&tips] {
+            if (TipsCenter::instance().isShowing())
+                tips << TipsCenter::instance().currentText();
+        });
+        m_bench.root->push(home, true);
+        ClassroomBench::waitForReplies(home);
+        ListView *list = home->myTableView();
+        QWidget *rows = list->viewport();
+        const QPoint middle = rows->rect().center();
+        for (int step = 0; step < 3; ++step) {
+            QWheelEvent down(middle, rows->mapToGlobal(middle), QPoint(), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+            QApplication::sendEvent(rows, &down);
+            QTest::keyClick(list, Qt::Key_End);
+            QTest::keyClick(list, Qt::Key_PageDown);
+        }
+        QTest::mousePress(rows, Qt::LeftButton, {}, middle);
+        QTest::mouseMove(rows, middle - QPoint(0, 100));
+        QTest::mouseMove(rows, middle - QPoint(0, 200));
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, middle - QPoint(0, 200));
+        QCOMPARE(home->pageOffset(), 0);
+
+        // The pull: the first page again, and nothing else.
+        list->beginRefreshing();
+        ClassroomBench::waitForReplies(home);
+        QStringList offsets;
+        for (const RecordedRequest &sent : m_bench.server.requests(kNotes))
+            offsets << sent.field("pageOffset");
+        QCOMPARE(offsets, (QStringList{"0", "0"}));
+        QCOMPARE(tips, tip.isEmpty() ? QStringList() : (QStringList{tip, tip}));
+        QCOMPARE(home->arrayNotes().size(), 0);
     }
 
     // Each praise and delete acts on the note it was sent for.
