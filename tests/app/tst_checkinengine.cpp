@@ -152,6 +152,10 @@ private slots:
         Clock::advanceTo(at("08:15"));
         m_engine->getSignTime();   // the main screen is made
         m_engine->getSignTime();   // the application becomes active
+        // Answered before the clock runs on: a reply not had within the request time-out fails.
+        SETTLE();
+        Clock::advanceTo(at("08:30"));
+        SETTLE();
         Clock::advanceTo(at("09:00"));
         SETTLE();
         QCOMPARE(m_server.requestCount(kWindows), 0);
@@ -248,6 +252,8 @@ private slots:
         Clock::advanceTo(at("08:15"));
         m_server.setReply(kWindows, FakeReply::envelope(QJsonArray{window("L1", "08:10", "08:30")}));
         m_engine->getSignTime();
+        SETTLE();
+        Clock::advanceTo(at("08:30"));
         SETTLE();
         Clock::advanceTo(at("09:00"));
         SETTLE();

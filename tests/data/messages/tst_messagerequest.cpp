@@ -160,6 +160,30 @@ private slots:
         QCOMPARE(conversations(), (QMap<QString, QString>{{"77", "2|one"}, {"79", "1|two"}}));
     }
 
+    // An answer that never ends fails at the request time-out, on the clock, and the poll goes on at
+    // its next tick: ticks are skipped only while it lasts.
+    void anEndlessPollGivesWayAtItsTimeOut()
+    {
+        MessageRequest &poll = *MessageRequest::sharedInstance();
+        m_server.setReply(kPoll, FakeReply::trickle());
+        const int asked = m_server.requestCount(kPoll);
+        poll.setModel(true);
+        QTRY_COMPARE(m_server.requestCount(kPoll), asked + 1);
+        m_server.setReply(kPoll, envelope({message("77", "after the time-out")}));
+
+        Clock::advance(HttpRequest::kDefaultTimeoutMs - 1);
+        QVERIFY(poll.isPollInFlight());
+        QCOMPARE(m_server.requestCount(kPoll), asked + 1);
+        Clock::advance(1);
+        QVERIFY(!poll.isPollInFlight());
+        Clock::advance(MessageRequest::kChatIntervalMs);
+        QTRY_COMPARE(m_server.requestCount(kPoll), asked + 2);
+        QTRY_VERIFY(!poll.isPollInFlight());
+        QCOMPARE(chatLines("77"), QStringList{"after the time-out"});
+        poll.setModel(false);
+        QTRY_VERIFY(!poll.isPollInFlight());
+    }
+
     // A reply that is not a success files nothing and tells no one; the next tick polls again.
     void badRepliesFileNothing_data()
     {
