@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
+#include <limits>
+
 MojiView::MojiView(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -120,13 +123,25 @@ void MojiView::paintEvent(QPaintEvent *)
     paint(painter, m_placements, QPointF(0, 0));
 }
 
-void MojiView::paint(QPainter &painter, const QList<Placement> &placements, const QPointF &origin)
+void MojiView::paint(QPainter &painter, const QList<Placement> &placements, const QPointF &origin,
+                     const QRectF &visible)
 {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setFont(FaceText::systemFont(kFontSize));
     painter.setPen(Qt::black);
-    for (const Placement &item : placements) {
+    // Placements run top to bottom, a line at a time: the first that may show is found by halving,
+    // with a line's pitch to spare for an item taller than its line.
+    auto first = placements.cbegin();
+    qreal bottom = std::numeric_limits<qreal>::max();
+    if (!visible.isNull()) {
+        const qreal top = visible.top() - origin.y() - 2 * kLinePitch;
+        first = std::partition_point(placements.cbegin(), placements.cend(),
+                                     [top](const Placement &item) { return item.rect.top() < top; });
+        bottom = visible.bottom() - origin.y();
+    }
+    for (auto it = first; it != placements.cend() && it->rect.top() <= bottom; ++it) {
+        const Placement &item = *it;
         const QRectF rect = item.rect.translated(origin);
         if (!item.text.isEmpty())
             painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, item.text);
