@@ -95,7 +95,7 @@ QSize ChatCell::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index)
 
 void ChatCell::drawPicture(QPainter &painter, const QRect &rect, const QString &url, bool fill) const
 {
-    QPixmap picture = m_model->picture(url);
+    QPixmap picture = m_model->picture(url, (QSizeF(rect.size()) * painter.device()->devicePixelRatioF()).toSize());
     if (picture.isNull()) {
         painter.drawPixmap(rect, ImageStore::pixmap(kPlaceholder, rect.size()));
         return;

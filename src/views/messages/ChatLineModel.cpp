@@ -154,7 +154,7 @@ QVariant ChatLineModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QPixmap ChatLineModel::picture(const QString &url) const
+QPixmap ChatLineModel::picture(const QString &url, const QSize &shown) const
 {
     if (url.isEmpty())
         return {};
@@ -165,11 +165,14 @@ QPixmap ChatLineModel::picture(const QString &url) const
         return {};
     m_asked.insert(url);
     auto *self = const_cast<ChatLineModel *>(this);
-    ImageLoader::load(self, ImageLoader::urlFromText(url), [self, url](const QPixmap &pixmap) {
-        if (pixmap.isNull())
-            return;
-        self->m_pictures.insert(url, pixmap);
-        emit self->pictureArrived();
-    });
+    ImageLoader::load(
+        self, ImageLoader::urlFromText(url),
+        [self, url](const QPixmap &pixmap) {
+            if (pixmap.isNull())
+                return;
+            self->m_pictures.insert(url, pixmap);
+            emit self->pictureArrived();
+        },
+        {}, ImageLoader::Priority::Normal, shown);
     return m_pictures.value(url);
 }

@@ -66,9 +66,9 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    // The picture at an address once loaded, else a null picture while it loads (asked for once).
-    // Only web addresses are fetched.
-    QPixmap picture(const QString &url) const;
+    // The picture at an address once loaded, else a null picture while it loads (asked for once, to
+    // be shown at shown device pixels). Only web addresses are fetched.
+    QPixmap picture(const QString &url, const QSize &shown = QSize()) const;
     bool hasAsked(const QString &url) const { return m_asked.contains(url); }
     // How many texts have been laid out since the model was made; the rest came from the cache.
     int layoutsMade() const { return m_layoutsMade; }
