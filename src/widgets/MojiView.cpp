@@ -4,6 +4,7 @@
 #include "core/FaceText.h"
 #include "platform/ImageStore.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QtMath>
 
@@ -66,6 +67,9 @@ MojiView::Layout MojiView::layout(const QString &text, double maxWidth, FaceText
 {
     Layout result;
     QList<Placement> &placements = result.placements;
+    // At most one placement a character: grown step by step, a long text's list was copied over and
+    // over.
+    placements.reserve(text.size());
     const FaceTable &faces = FaceTable::shared();
     const double lineHeight = widths.height();
     double x = 0;
@@ -87,6 +91,17 @@ MojiView::Layout MojiView::layout(const QString &text, double maxWidth, FaceText
         if (viewWidth < maxWidth)
             viewWidth = qMax(viewWidth, x);
     };
+    // One text per distinct character, shared by its placements: a long text repeats a few hundred
+    // characters, and a text of its own for each would cost more than the placement holding it.
+    QHash<char16_t, QString> characters;
+    const auto shared = [&characters](QStringView character) {
+        if (character.size() != 1)
+            return character.toString();
+        QString &known = characters[character.front().unicode()];
+        if (known.isNull())
+            known = character.toString();
+        return known;
+    };
     for (const QString &piece : splitContent(text)) {
         if (FaceText::isBracketed(piece)) {
             breakBefore(kFaceSize);
@@ -107,11 +122,13 @@ MojiView::Layout MojiView::layout(const QString &text, double maxWidth, FaceText
             }
             const double w = widths.width(character);
             breakBefore(w);
-            placements.append({QRectF(x, y, w, lineHeight), character.toString(), QString()});
+            placements.append({QRectF(x, y, w, lineHeight), shared(character), QString()});
             advance(w);
         }
     }
     result.size = QSize(qCeil(viewWidth), qCeil(y + kLinePitch));
+    // Kept as long as the text shows: without the room the list grew by.
+    placements.squeeze();
     return result;
 }
 
