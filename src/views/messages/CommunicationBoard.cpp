@@ -29,8 +29,10 @@ CommunicationBoard::CommunicationBoard(QWidget *parent) : BaseBoard(parent)
             own->setNavBarHidden(false, false);
         if (m_viewMessage)
             m_viewMessage->loadMessage();
-        // A message store that could not be read was set aside and made anew: the list is empty for
-        // that reason, which the student hears here, once.
+    });
+    // A message store that could not be read was set aside and made anew: the list is empty for that
+    // reason, which the student hears here, once, over the tab once it is in front.
+    onEvent(DID_APPEAR, [](const UiSignal &) {
         if (LocalStore::takeRemadeNotice())
             TipsCenter::instance().presentMessageTips(kStoreRemadeTip);
     });
