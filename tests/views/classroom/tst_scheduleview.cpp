@@ -114,6 +114,23 @@ private slots:
             QCOMPARE(m_view->bands().at(i)->geometry(), rowsRect(bands.at(i)));
     }
 
+    // Ten thousand lectures: the first hundred get their blocks, the rest are logged and dropped.
+    void lecturesPastTheGridAreDropped()
+    {
+        Spans listed;
+        for (int i = 0; i < 10000; ++i)
+            listed.append(QPoint(i % 100 + 1, i % 100 + 1));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("9900 entries past the first 100")));
+        m_view->setArrayCourse(lectures(listed));
+        m_view->setSelDate(kNow);
+        m_view->loadContent();
+        QCOMPARE(m_view->indexLabels().size(), ScheduleView::kMaxRows);
+        QCOMPARE(m_view->blocks().size(), ScheduleView::kMaxBlocks);
+        QCOMPARE(m_view->blocks().last()->geometry(), rowsRect({100, 100}));
+        QVERIFY(m_view->bands().isEmpty());
+        QCOMPARE(m_view->findChildren<ScheduleBlock *>().size(), ScheduleView::kMaxBlocks);
+    }
+
     void aNewDayLeavesNothingOfTheLast()
     {
         // The grid keeps its pieces from one reply to the next: what the day before showed must not
