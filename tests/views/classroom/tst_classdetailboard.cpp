@@ -283,7 +283,8 @@ private slots:
         if (sent.isEmpty()) {
             QCOMPARE(TipsCenter::instance().currentText(), QStringLiteral("请选择评分"));
             QVERIFY(popup->isVisible());
-            QTest::qWait(50);
+            // The click is handled at once, so a request would be the board's by now.
+            QVERIFY(board->findChildren<HttpRequest *>().isEmpty());
             QCOMPARE(m_bench.server.requestCount(kRate), 0);
             return;
         }

@@ -303,11 +303,12 @@ private slots:
         StudentHomePageBoard *home = open(ConversationRow(request("2048")), 2, true);
         m_bench.server.clearRequests();
         home->header()->btnReject()->click();
+        // The click is handled at once, so a request would be the screen's by now.
+        QVERIFY(home->findChildren<HttpRequest *>().isEmpty());
         QCOMPARE(storedRow("2048")->msgType(), -2);
         QVERIFY(AlertPopup::current());
         QCOMPARE(AlertPopup::current()->message(), QStringLiteral("操作成功"));
         QTRY_COMPARE(m_bench.root->depth(), 1);
-        QTest::qWait(50);
         QCOMPARE(m_bench.server.requests().size(), 0);
     }
 
