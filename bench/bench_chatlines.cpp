@@ -4,6 +4,12 @@
 // character as the bubbles break. Goal: at most 2 times.
 // - BM_ReloadChat: ChatBoard::loadCache on a chat already open, as the poll reloads it after a reply.
 // - BM_OpenChat: the same calls on a new line model, as opening the chat does: no width measured yet.
+// - BM_ReloadWithALongText: a chat of 20 short lines and one text of 1 MB, reloaded as the poll does
+//   every 5 s and its visible part painted, beside the same chat without the long text. Goal: within
+//   a frame (16 ms), the long text read from the store again but laid out once, when the chat opens
+//   (open_long_ms), and painted as far as it shows.
+//   reference_kb and ours_kb: what each open chat holds in memory (the long text's layout is about
+//   80 bytes a character).
 #include "core/FaceTable.h"
 #include "core/FaceText.h"
 #include "core/Session.h"
@@ -14,16 +20,23 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
+#include <QListView>
 #include <QLoggingCategory>
+#include <QPixmap>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <utility>
+
 #include "PairedTiming.h"
+#include "HeapMemory.h"
 #include "WidgetBenchMain.h"
 
 namespace {
@@ -162,10 +175,87 @@ void BM_OpenChat(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
+const QString kLongPartner = QStringLiteral("88");
+const QString kShortPartner = QStringLiteral("89");
+
+// 20 short lines from each of two partners, then from the first one text of about a mebibyte of
+// words; filed once.
+void fileLongChat()
+{
+    static bool filed = false;
+    if (std::exchange(filed, true))
+        return;
+    ChatDB &store = *ChatDB::sharedInstance();
+    const LocalStore::Batch batch(store);
+    QDateTime at(QDate(2026, 12, 2), QTime(8, 0));
+    for (const QString &partner : {kLongPartner, kShortPartner}) {
+        for (int i = 0; i < 20; ++i) {
+            InboxMessage line = storedLine(10000 + i, at.addSecs(i * 30), true, false, QStringLiteral("好的%1").arg(i));
+            line.set("sendUserId", partner);
+            store.insert(line);
+        }
+    }
+    QString text;
+    QRandomGenerator random(7);
+    while (text.size() < 1024 * 1024) {
+        for (int letters = 1 + random.bounded(9); letters > 0; --letters)
+            text += QChar(u'a' + random.bounded(26));
+        text += u' ';
+    }
+    InboxMessage longLine = storedLine(10100, at.addSecs(3600), true, false, text);
+    longLine.set("sendUserId", kLongPartner);
+    store.insert(longLine);
+}
+
+// The chat with a partner, open at the bottom as the phone shows it, its rows painted once.
+std::unique_ptr<ChatBoard> openChat(const QString &partner, QPixmap &canvas)
+{
+    auto board = std::make_unique<ChatBoard>();
+    board->setDictFriend(Record(QJsonObject{{"id", partner}, {"nickName", QStringLiteral("同学乙")}}));
+    board->resize(320, 568);
+    board->ensureViews();
+    canvas = QPixmap(board->listView()->viewport()->size());
+    board->listView()->viewport()->render(&canvas);
+    return board;
+}
+
+void BM_ReloadWithALongText(benchmark::State &state)
+{
+    fileLongChat();
+    QPixmap shortCanvas;
+    QPixmap longCanvas;
+    const double start = heapKilobytes();
+    const std::unique_ptr<ChatBoard> shortChat = openChat(kShortPartner, shortCanvas);
+    const double withShort = heapKilobytes();
+    QElapsedTimer opening;
+    opening.start();
+    const std::unique_ptr<ChatBoard> longChat = openChat(kLongPartner, longCanvas);
+    state.counters["open_long_ms"] = double(opening.nsecsElapsed()) / 1e6;
+    const double withLong = heapKilobytes();
+    if (!longChat->lines() || longChat->lines()->rowCount() != 21 || shortChat->lines()->rowCount() != 20) {
+        state.SkipWithError("the chats do not show the stored lines");
+        return;
+    }
+    runPaired(
+        state,
+        [&] {
+            shortChat->loadCache();
+            shortChat->listView()->viewport()->render(&shortCanvas);
+        },
+        [&] {
+            longChat->loadCache();
+            longChat->listView()->viewport()->render(&longCanvas);
+        });
+    state.counters["reference_kb"] = withShort - start;
+    state.counters["ours_kb"] = withLong - withShort;
+    state.counters["text_layouts"] = longChat->lines()->layoutsMade();
+}
+
 } // namespace
 
 BENCHMARK(BM_ReloadChat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenChat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadWithALongText)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -2,6 +2,9 @@
 // three free bands between them, alternating with another day of 7 lectures. The reference is a bare QWidget that throws its children away and
 // makes as many labels and buttons, with texts and places, under a new hidden container it then shows.
 // Goals on the build machine: at most 1.5 times the reference, under 10 ms.
+// BM_TenThousandLectures: a day of 10,000 lectures (a server's fault) beside a day of the 100 the grid
+// can show, one a period: the rebuild's time and the memory each view holds afterwards. Goal: at
+// most 1.5 times the reference in both, as the lectures past the grid get no widget.
 #include "core/CourseRecords.h"
 #include "platform/Clock.h"
 #include "views/classroom/ScheduleView.h"
@@ -9,10 +12,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
+
+#include "PairedTiming.h"
+#include "HeapMemory.h"
 
 namespace {
 
@@ -121,10 +128,79 @@ void BM_ScheduleRebuild(benchmark::State &state)
     state.counters["bands"] = view.bands().size();
 }
 
+// count lectures of one period each, period after period from the first; the day tells two lists apart.
+RecordList lecturesOnePerPeriod(int count, int day)
+{
+    RecordList list;
+    for (int i = 0; i < count; ++i) {
+        const int period = i % ScheduleView::kMaxRows + 1;
+        ScheduleEntry entry;
+        entry.set("id", QString::number(i + 100000 * day));
+        entry.set("courseName", QStringLiteral("课程%1").arg(i + day));
+        entry.set("teacherName", day == 0 ? QStringLiteral("李") : QStringLiteral("王"));
+        entry.set("classroomName", QStringLiteral("教二%1").arg(200 + i % 50));
+        entry.set("classNumBegin", period);
+        entry.set("classNumEnd", period);
+        entry.set("teachTime", kNow.toString("yyyyMMdd"));
+        entry.set("classBeginTime", "08:00");
+        entry.set("classEndTime", "09:40");
+        list.append(entry);
+    }
+    return list;
+}
+
+void BM_TenThousandLectures(benchmark::State &state)
+{
+    // The lists' warnings for the lectures past the grid are the point, not news.
+    QLoggingCategory::setFilterRules(QStringLiteral("kelvaro.*=false"));
+    const RecordList hundred[] = {lecturesOnePerPeriod(100, 0), lecturesOnePerPeriod(100, 1)};
+    const RecordList flood[] = {lecturesOnePerPeriod(10000, 0), lecturesOnePerPeriod(10000, 1)};
+    QWidget window;
+    window.resize(320, 408);
+    window.show();
+    const auto makeView = [&window] {
+        auto *view = new ScheduleView(&window);
+        view->setGeometry(0, 0, 320, 408);
+        view->setSelDate(kNow);
+        return view;
+    };
+    const double start = heapKilobytes();
+    ScheduleView *reference = makeView();
+    reference->setArrayCourse(hundred[0]);
+    reference->loadContent();
+    settle();
+    const double withHundred = heapKilobytes();
+    ScheduleView *ours = makeView();
+    ours->setArrayCourse(flood[0]);
+    ours->loadContent();
+    settle();
+    const double withFlood = heapKilobytes();
+
+    int day = 0;
+    runPaired(
+        state,
+        [&] {
+            reference->setArrayCourse(hundred[day]);
+            reference->loadContent();
+            settle();
+        },
+        [&] {
+            ours->setArrayCourse(flood[day]);
+            ours->loadContent();
+            settle();
+            day = 1 - day;
+        });
+    state.counters["blocks"] = ours->blocks().size();
+    state.counters["reference_kb"] = withHundred - start;
+    state.counters["ours_kb"] = withFlood - withHundred;
+    QLoggingCategory::setFilterRules(QString());
+}
+
 } // namespace
 
 BENCHMARK(BM_BareWidgetsAsMany)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScheduleRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenThousandLectures)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -213,7 +213,7 @@ void BM_PlaybackGapsAndMemory(benchmark::State &state)
         clock.start();
         const qint64 earlyMs = std::max<qint64>(60000, g_playbackSeconds * 100LL);
         QTimer sampler;
-        QObject::connect(&sampler, &QTimer::timeout, [&] {
+        QObject::connect(&sampler, &QTimer::timeout, &sampler, [&] {
             if (classroom->isPlaying())
                 avGaps.push_back(std::abs(classroom->moviePosition() - classroom->audioPosition()));
             playerGaps.push_back(std::abs(classroom->moviePosition() - courseware->moviePosition()));

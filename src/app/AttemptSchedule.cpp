@@ -4,78 +4,122 @@
 #include "platform/Logging.h"
 #include "platform/SleepWatcher.h"
 
+#include <algorithm>
 #include <limits>
 
-AttemptSchedule::AttemptSchedule(QObject *parent) : QObject(parent)
+AttemptSchedule::AttemptSchedule(QObject *parent) : QObject(parent), m_timer(new Timer(this))
 {
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &Timer::timeout, this, &AttemptSchedule::fireDue);
     connect(&SleepWatcher::instance(), &SleepWatcher::woke, this, &AttemptSchedule::rearm);
 }
 
 bool AttemptSchedule::add(const QString &key, qint64 dueMs)
 {
-    if (m_pending.value(key).contains(dueMs))
+    QSet<qint64> &times = m_byKey[key];
+    if (times.contains(dueMs))
         return false;
-    arm(key, dueMs);
+    times.insert(dueMs);
+    m_byTime[dueMs].append(key);
+    ++m_count;
+    // Only a new earliest time moves the timer.
+    if (m_byTime.firstKey() == dueMs)
+        arm();
     return true;
+}
+
+void AttemptSchedule::remove(const QString &key, qint64 dueMs)
+{
+    const auto at = m_byTime.find(dueMs);
+    if (at == m_byTime.end() || !at->removeOne(key))
+        return;
+    if (at->isEmpty())
+        m_byTime.erase(at);
+    --m_count;
 }
 
 void AttemptSchedule::keepOnly(const QString &key, const QList<qint64> &due)
 {
-    const QList<qint64> times = pending(key);
-    for (qint64 time : times) {
-        if (!due.contains(time))
-            delete m_pending[key].take(time);
+    const auto found = m_byKey.find(key);
+    if (found == m_byKey.end())
+        return;
+    for (auto it = found->begin(); it != found->end();) {
+        if (due.contains(*it)) {
+            ++it;
+            continue;
+        }
+        remove(key, *it);
+        it = found->erase(it);
     }
-    if (m_pending.value(key).isEmpty())
-        m_pending.remove(key);
+    if (found->isEmpty())
+        m_byKey.erase(found);
+    arm();
 }
 
 void AttemptSchedule::cancel(const QString &key)
 {
-    qDeleteAll(m_pending.take(key));
+    const QSet<qint64> times = m_byKey.take(key);
+    for (qint64 time : times)
+        remove(key, time);
+    arm();
 }
 
 QList<qint64> AttemptSchedule::pending(const QString &key) const
 {
-    return m_pending.value(key).keys();
+    QList<qint64> times = m_byKey.value(key).values();
+    std::sort(times.begin(), times.end());
+    return times;
 }
 
 void AttemptSchedule::rearm()
 {
     const qint64 now = Clock::nowMs();
-    const QStringList keys = m_pending.keys();
-    for (const QString &key : keys) {
-        const QList<qint64> times = pending(key);
-        for (qint64 time : times) {
-            if (time < now) {
-                qCInfo(lcApp) << "check-in attempt for" << key << "passed while asleep";
-                delete m_pending[key].take(time);
-            } else {
-                arm(key, time);
+    while (!m_byTime.isEmpty() && m_byTime.firstKey() < now) {
+        const qint64 time = m_byTime.firstKey();
+        const QList<QString> keys = m_byTime.take(time);
+        for (const QString &key : keys) {
+            qCInfo(lcApp) << "check-in attempt for" << key << "passed while asleep";
+            const auto found = m_byKey.find(key);
+            if (found != m_byKey.end()) {
+                found->remove(time);
+                if (found->isEmpty())
+                    m_byKey.erase(found);
             }
+            --m_count;
         }
-        if (m_pending.value(key).isEmpty())
-            m_pending.remove(key);
     }
+    arm();
 }
 
-void AttemptSchedule::arm(const QString &key, qint64 dueMs)
+void AttemptSchedule::arm()
 {
-    delete m_pending[key].take(dueMs);
-    auto *timer = new Timer(this);
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    connect(timer, &Timer::timeout, this, [this, key, dueMs] { fire(key, dueMs); });
-    m_pending[key].insert(dueMs, timer);
-    const qint64 delay = std::clamp<qint64>(dueMs - Clock::nowMs(), 0, std::numeric_limits<int>::max());
-    timer->start(int(delay));
+    if (m_byTime.isEmpty()) {
+        m_timer->stop();
+        return;
+    }
+    const qint64 delay = std::clamp<qint64>(m_byTime.firstKey() - Clock::nowMs(), 0, std::numeric_limits<int>::max());
+    m_timer->start(int(delay));
 }
 
-void AttemptSchedule::fire(const QString &key, qint64 dueMs)
+void AttemptSchedule::fireDue()
 {
-    if (Timer *timer = m_pending[key].take(dueMs))
-        timer->deleteLater();
-    if (m_pending.value(key).isEmpty())
-        m_pending.remove(key);
-    emit due(key, dueMs);
+    // One at a time, the schedule read afresh each turn: whoever hears an attempt may add or cancel
+    // others.
+    while (!m_byTime.isEmpty() && m_byTime.firstKey() <= Clock::nowMs()) {
+        const auto first = m_byTime.begin();
+        const qint64 time = first.key();
+        const QString key = first->takeFirst();
+        if (first->isEmpty())
+            m_byTime.erase(first);
+        --m_count;
+        const auto found = m_byKey.find(key);
+        if (found != m_byKey.end()) {
+            found->remove(time);
+            if (found->isEmpty())
+                m_byKey.erase(found);
+        }
+        emit due(key, time);
+    }
+    arm();
 }

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 
 class Timer;
 
-// Attempts due at wall-clock times, grouped by the window they belong to: each window's pending
-// attempts form one set of due times, and each time has one precise timer armed from it. Timers
-// stand still while the machine sleeps, so on waking every timer is armed again from its due time,
-// and the times that passed meanwhile are dropped.
+// Attempts due at wall-clock times, grouped by the window they belong to. All pending attempts form
+// one schedule ordered by due time, served by one precise timer armed for the earliest: a reply with
+// many windows costs one timer, not one per attempt. Timers stand still while the machine sleeps, so
+// on waking the timer is armed again from the due times, and the times that passed meanwhile are
+// dropped.
 class AttemptSchedule : public QObject
 {
     Q_OBJECT
@@ -22,8 +25,10 @@ public:
     void keepOnly(const QString &key, const QList<qint64> &due);
     void cancel(const QString &key);
     QList<qint64> pending(const QString &key) const;   // earliest first
+    // Every pending attempt, of every key.
+    qsizetype size() const { return m_count; }
 
-    // Arms every timer again from its due time and drops the times already passed.
+    // Arms the timer again from the due times and drops the times already passed.
     void rearm();
 
 signals:
@@ -31,8 +36,13 @@ signals:
     void due(const QString &key, qint64 dueMs);
 
 private:
-    void arm(const QString &key, qint64 dueMs);
-    void fire(const QString &key, qint64 dueMs);
+    void remove(const QString &key, qint64 dueMs);
+    void arm();
+    void fireDue();
 
-    QHash<QString, QMap<qint64, Timer *>> m_pending;
+    // Due time -> the keys due then, in the order they were added.
+    QMap<qint64, QList<QString>> m_byTime;
+    QHash<QString, QSet<qint64>> m_byKey;
+    qsizetype m_count = 0;
+    Timer *m_timer;
 };

@@ -68,7 +68,7 @@ void CheckinEngine::getSignTime()
 
     // A list that is not a JSON list (a damaged file) reads as none, and is fetched again.
     const QJsonDocument stored = QJsonDocument::fromJson(FileCache::instance().read(listKey()));
-    m_signList = RecordList(stored.array());
+    setSignList(RecordList(stored.array()));
 
     const QString today = Clock::now().toString(QStringLiteral("yyyyMMdd"));
     if (!m_signList.isEmpty() && m_signList.at(0).text(QStringLiteral("signBeginTime")).left(8) == today)
@@ -199,19 +199,32 @@ void CheckinEngine::handleRequest(HttpRequest &request)
         m_schedule->cancel(windowId);
         NotificationCenter::instance().post(kSuccessNotification);
     } else if (reply.tag == kWindowsTag) {
-        m_signList = reply.envelope.resultList();
+        setSignList(reply.envelope.resultList());
         storeList();
         setTask();
     }
 }
 
+void CheckinEngine::setSignList(const RecordList &list)
+{
+    m_signList = list;
+    if (m_signList.size() > kMaxWindows) {
+        qCWarning(lcApp) << "check-in windows:" << m_signList.size() << "in one list; only the first"
+                         << kMaxWindows << "are kept";
+        m_signList = RecordList();
+        for (int i = 0; i < kMaxWindows; ++i)
+            m_signList.append(list.valueAt(i));
+    }
+    m_windowIndex.clear();
+    for (int i = m_signList.size() - 1; i >= 0; --i)
+        m_windowIndex.insert(m_signList.at(i).text(QStringLiteral("id")), i);
+}
+
 Record CheckinEngine::windowById(const QString &windowId) const
 {
-    for (const Record &window : m_signList) {
-        if (window.text(QStringLiteral("id")) == windowId)
-            return window;
-    }
-    return Record();
+    // The first window of that id, as a walk of the list would find it.
+    const int at = m_windowIndex.value(windowId, -1);
+    return at >= 0 ? m_signList.at(at) : Record();
 }
 
 QList<QDateTime> CheckinEngine::pendingAttempts(const QString &windowId) const

@@ -19,6 +19,12 @@ FeedbackPresenter *g_presenter = &g_loggingPresenter;
 
 } // namespace
 
+FeedbackPresenter::~FeedbackPresenter()
+{
+    if (g_presenter == this)
+        g_presenter = &g_loggingPresenter;
+}
+
 FeedbackPresenter &FeedbackPresenter::current()
 {
     return *g_presenter;

@@ -29,7 +29,8 @@ struct ReplyStyle
 class FeedbackPresenter
 {
 public:
-    virtual ~FeedbackPresenter() = default;
+    // A presenter that goes away stops being the current one; the default takes its place.
+    virtual ~FeedbackPresenter();
     virtual void showNetworkAlert() = 0;
     virtual void showFailureTip(const QString &text) = 0;
     virtual void showMessageTip(const QString &text) = 0;

@@ -2,11 +2,12 @@
 
 #include "platform/Logging.h"
 
-#include <QHash>
 #include <QLibrary>
 #include <QMutex>
 
 #include <atomic>
+#include <map>
+#include <memory>
 
 namespace FfmpegLibrary {
 
@@ -30,19 +31,22 @@ constexpr LibraryName kLibraries[] = {
 
 bool tryLoad(QString *error)
 {
-    QHash<QString, QLibrary *> libraries;
+    // The handles only look the functions up: a library stays loaded once loaded, and is never
+    // unloaded, not even at exit, while a decoding thread may still be inside it. The ones loaded
+    // before a failure stay mapped, harmlessly, for the next try.
+    std::map<QString, std::unique_ptr<QLibrary>> libraries;
     for (const LibraryName &entry : kLibraries) {
-        auto *library = new QLibrary(QString::fromLatin1(entry.name), entry.major);
+        auto library = std::make_unique<QLibrary>(QString::fromLatin1(entry.name), entry.major);
+        library->setLoadHints(QLibrary::PreventUnloadHint);
         if (!library->load()) {
             *error = library->errorString();
-            delete library;
-            return false;   // the ones already loaded stay mapped, harmlessly, for the next try
+            return false;
         }
-        libraries.insert(QString::fromLatin1(entry.name), library);
+        libraries.emplace(QString::fromLatin1(entry.name), std::move(library));
     }
     FfmpegApi api;
 #define KELVARO_FFMPEG_RESOLVE(library, function)                                                      \
-    api.function = reinterpret_cast<decltype(api.function)>(libraries.value(QStringLiteral(#library))->resolve(#function)); \
+    api.function = reinterpret_cast<decltype(api.function)>(libraries.at(QStringLiteral(#library))->resolve(#function)); \
     if (!api.function) {                                                                            \
         *error = QStringLiteral("missing " #function);                                              \
         return false;                                                                               \

@@ -6,6 +6,8 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <limits>
+
 GrowingTextView::GrowingTextView(QWidget *parent) : SignalTextView(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -53,9 +55,19 @@ int GrowingTextView::lineCount() const
 
 int GrowingTextView::heightForLines(int lines) const
 {
+    // A line as the input lays it out, which can be taller than the font's rounded line spacing (22
+    // points against 21 for the app's CJK font at 15): from the rounded figure a grown input was short
+    // of its last line and scrolled its first line away.
+    QTextLayout probe(QStringLiteral(" "), font());
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLineWidth(std::numeric_limits<int>::max());
+    const qreal laidOut = line.height();
+    probe.endLayout();
+    const qreal lineHeight = std::max<qreal>(laidOut, fontMetrics().lineSpacing());
     const QMargins frame = contentsMargins();
     const QMargins viewportFrame = viewportMargins();
-    const int text = lines * fontMetrics().lineSpacing() + qCeil(2 * document()->documentMargin());
+    const int text = qCeil(lines * lineHeight + 2 * document()->documentMargin());
     return text + frame.top() + frame.bottom() + viewportFrame.top() + viewportFrame.bottom();
 }
 

@@ -94,6 +94,8 @@ void HttpClient::finish(QNetworkReply *reply)
         QString error = Logging::networkErrorKind(reply->error());
         if (body->isTooLarge())
             error = QStringLiteral("reply too large");
+        else if (body->isPastDeadline())
+            error = QStringLiteral("timed out");
         else if (reply->error() == QNetworkReply::NoError)
             error = QStringLiteral("HTTP %1").arg(status); // answered, but not with a 2xx
         qCInfo(lcNet) << "request failed:" << address << error << "HTTP" << status;

@@ -95,6 +95,7 @@ HttpRequest &HttpRequest::setTag(int tag)
 HttpRequest &HttpRequest::setTimeout(int ms)
 {
     m_timeoutMs = ms;
+    m_timeoutSet = true;
     return *this;
 }
 
@@ -189,7 +190,8 @@ void HttpRequest::send()
     }
 
     // First, so that a body over the cap is stopped before anyone hears of it.
-    ReplyBody::attach(m_reply, m_maxBodyBytes, m_sink);
+    const int deadlineMs = m_sink && !m_timeoutSet ? kDownloadDeadlineMs : m_timeoutMs;
+    ReplyBody::attach(m_reply, m_maxBodyBytes, m_sink, deadlineMs);
     connect(m_reply, &QNetworkReply::finished, this, &HttpRequest::onFinished);
     // A reply that has finished has nothing more to tell, even inside the signal that the cap
     // stopped it in.
@@ -241,9 +243,10 @@ void HttpRequest::onFinished()
     body->readRest();
     const QNetworkReply::NetworkError error = reply->error();
     m_bodyTooLarge = body->isTooLarge();
-    // Only the cap, a sink that refused bytes and the transfer time-out abort a reply that is still
-    // attached.
-    if (error == QNetworkReply::OperationCanceledError && !m_bodyTooLarge && !body->sinkFailed())
+    // Only the cap, a sink that refused bytes, the deadline and the transfer time-out abort a reply
+    // that is still attached.
+    if (body->isPastDeadline()
+        || (error == QNetworkReply::OperationCanceledError && !m_bodyTooLarge && !body->sinkFailed()))
         m_timedOut = true;
     bool succeeded = false;
     if (m_bodyTooLarge) {

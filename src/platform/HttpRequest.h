@@ -32,6 +32,10 @@ public:
 // a 120 s time-out and no retry. Only HTTP 200 succeeds. A body larger than its cap (a JSON reply's,
 // unless set) is not read: the request fails as a transport failure.
 //
+// The time-out bounds the whole request, from send() to the last byte, not only a silence: a server
+// that trickles its answer fails the request at the time-out all the same, and so does a request
+// still queued for a connection by then.
+//
 // The request is a child of its responder: when the responder goes away the request is aborted with
 // it, and no state change reaches it afterwards. A request deletes itself after its last state.
 class HttpRequest : public QObject
@@ -42,6 +46,10 @@ public:
     enum class Method { Get, Post };
 
     static constexpr int kDefaultTimeoutMs = 120000;
+    // A body that goes to a file is a download (a handout, courseware) of up to a few hundred
+    // megabytes, which a slow network takes minutes over: its whole deadline is longer, unless a
+    // time-out is set. Silences within it are still bounded by the time-out.
+    static constexpr int kDownloadDeadlineMs = 10 * 60 * 1000;
     static constexpr qint64 kDefaultMaxBodyBytes = ReplyBody::kJsonMaxBytes;
     static QByteArray userAgent();
 
@@ -73,6 +81,7 @@ public:
     HttpRequest &file(const QString &field, const QByteArray &bytes, const QString &fileName,
                       const QString &contentType);
     HttpRequest &setTag(int tag);
+    // The request's deadline, and the longest silence within it.
     HttpRequest &setTimeout(int ms);
     HttpRequest &setMaxBodyBytes(qint64 bytes);
     // The body goes into sink as it arrives instead of into body(). The sink is not owned and must
@@ -127,6 +136,7 @@ private:
     QList<FilePart> m_files;
     int m_tag = 0;
     int m_timeoutMs = kDefaultTimeoutMs;
+    bool m_timeoutSet = false;
     qint64 m_maxBodyBytes = kDefaultMaxBodyBytes;
     QPointer<QIODevice> m_sink;
     bool m_sameOriginOnly = false;

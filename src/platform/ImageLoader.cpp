@@ -12,17 +12,24 @@
 #include <QNetworkReply>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // About 40 MB of decoded pixels: a few screens of avatars and thumbnails, a couple of full photos.
 constexpr int kMemoryCostKb = 40 * 1024;
+// Views ask for sizes a few pixels apart (an avatar of 40 here, 34 there): one decode serves a class.
+constexpr int kSizeStep = 64;
 
 int costKb(const QPixmap &pixmap)
 {
     return int(qint64(pixmap.width()) * pixmap.height() * 4 / 1024) + 1;
 }
 
-QImage decode(const QByteArray &bytes)
+} // namespace
+
+QImage ImageLoader::decode(const QByteArray &bytes, const QSize &shown)
 {
     if (bytes.isEmpty())
         return {};
@@ -32,10 +39,51 @@ QImage decode(const QByteArray &bytes)
     QImageReader reader(&buffer);
     // Phone photos are stored sideways with an orientation tag; show them the way they were taken.
     reader.setAutoTransform(true);
-    return reader.read();
-}
+    const QSize stored = reader.size();
+    // A format that does not tell its size first is held to Qt's own allocation limit.
+    if (!stored.isValid())
+        return reader.read();
 
-} // namespace
+    QSize target = stored;
+    if (!shown.isEmpty()) {
+        // The tag turns the stored picture a quarter round: the size it is shown at turns with it.
+        QSize box = shown;
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            box.transpose();
+        const QSize cover = stored.scaled(box, Qt::KeepAspectRatioByExpanding);
+        if (cover.width() < stored.width())
+            target = cover;
+    }
+    const qint64 pixels = qint64(target.width()) * target.height();
+    if (pixels > kMaxDecodedPixels) {
+        const double factor = std::sqrt(double(kMaxDecodedPixels) / double(pixels));
+        QSize bounded(std::max(1, int(std::lround(target.width() * factor))),
+                      std::max(1, int(std::lround(target.height() * factor))));
+        // Rounding may have gone a pixel over.
+        while (qint64(bounded.width()) * bounded.height() > kMaxDecodedPixels) {
+            if (bounded.width() >= bounded.height())
+                bounded.rwidth() -= 1;
+            else
+                bounded.rheight() -= 1;
+        }
+        target = bounded;
+    }
+    if (target != stored) {
+        // A format that scales while it decodes (JPEG, PNG) never holds the whole picture; another
+        // decodes it whole first, which only a picture within the bound may.
+        if (!reader.supportsOption(QImageIOHandler::ScaledSize)
+            && qint64(stored.width()) * stored.height() > kMaxDecodedPixels) {
+            qCInfo(lcNet) << "picture of" << stored << "not decoded: larger than the bound, and its format"
+                          << reader.format() << "cannot scale while decoding";
+            return {};
+        }
+        reader.setScaledSize(target);
+    }
+    const QImage image = reader.read();
+    if (image.isNull())
+        qCInfo(lcNet) << "picture of" << stored << "not decoded:" << reader.errorString();
+    return image;
+}
 
 ImageLoad::~ImageLoad()
 {
@@ -72,9 +120,25 @@ QString ImageLoader::cacheKey(const QUrl &url)
     return Md5::hexUpper(url.toString(QUrl::FullyEncoded));
 }
 
-QPixmap ImageLoader::cached(const QUrl &url) const
+QSize ImageLoader::sizeClass(const QSize &shown)
 {
-    const QPixmap *pixmap = m_memory.object(url.toString(QUrl::FullyEncoded));
+    if (shown.isEmpty())
+        return {};
+    const auto up = [](int length) { return (length + kSizeStep - 1) / kSizeStep * kSizeStep; };
+    return QSize(up(shown.width()), up(shown.height()));
+}
+
+QString ImageLoader::memoryKey(const QUrl &url, const QSize &sizeClass)
+{
+    const QString address = url.toString(QUrl::FullyEncoded);
+    if (sizeClass.isEmpty())
+        return address;
+    return address + QStringLiteral("#%1x%2").arg(sizeClass.width()).arg(sizeClass.height());
+}
+
+QPixmap ImageLoader::cached(const QUrl &url, const QSize &shown) const
+{
+    const QPixmap *pixmap = m_memory.object(memoryKey(url, sizeClass(shown)));
     return pixmap ? *pixmap : QPixmap();
 }
 
@@ -83,7 +147,8 @@ void ImageLoader::clearMemoryCache()
     m_memory.clear();
 }
 
-ImageLoad *ImageLoader::load(QObject *owner, const QUrl &url, Done done, Progress progress, Priority priority)
+ImageLoad *ImageLoader::load(QObject *owner, const QUrl &url, Done done, Progress progress, Priority priority,
+                             const QSize &shown)
 {
     Q_ASSERT(owner);
     ImageLoader &loader = instance();
@@ -97,7 +162,8 @@ ImageLoad *ImageLoader::load(QObject *owner, const QUrl &url, Done done, Progres
             done(QPixmap());
         return nullptr;
     }
-    const QString key = url.toString(QUrl::FullyEncoded);
+    const QSize decodedFor = sizeClass(shown);
+    const QString key = memoryKey(url, decodedFor);
     if (const QPixmap *pixmap = loader.m_memory.object(key)) {
         const QPixmap copy = *pixmap;
         if (done)
@@ -111,7 +177,7 @@ ImageLoad *ImageLoader::load(QObject *owner, const QUrl &url, Done done, Progres
     wait->m_progress = std::move(progress);
     const bool fresh = !loader.m_fetches.contains(key);
     if (fresh)
-        loader.start(key, url);
+        loader.start(key, url, decodedFor);
     Fetch &fetch = loader.m_fetches[key];
     fetch.waiters.append(wait);
     if (fresh)
@@ -126,7 +192,7 @@ void ImageLoader::prefetch(const QUrl &url)
     if (!isFetchable(url))
         return;
     ImageLoader &loader = instance();
-    const QString key = url.toString(QUrl::FullyEncoded);
+    const QString key = memoryKey(url, QSize());
     if (loader.m_memory.contains(key))
         return;
     if (const auto it = loader.m_fetches.find(key); it != loader.m_fetches.end()) {
@@ -135,21 +201,22 @@ void ImageLoader::prefetch(const QUrl &url)
     }
     if (FileCache::instance().has(cacheKey(url)))
         return;
-    loader.start(key, url);
+    loader.start(key, url, QSize());
     Fetch &fetch = loader.m_fetches[key];
     fetch.prefetched = true;
     fetch.lowPriority = true;
 }
 
-void ImageLoader::start(const QString &key, const QUrl &url)
+void ImageLoader::start(const QString &key, const QUrl &url, const QSize &sizeClass)
 {
     Fetch &fetch = m_fetches[key];
     fetch.id = m_nextId++;
     fetch.url = url;
+    fetch.sizeClass = sizeClass;
     const quint64 id = fetch.id;
     const QString fileKey = cacheKey(url);
-    QThreadPool::globalInstance()->start([key, id, fileKey] {
-        const QImage image = decode(FileCache::instance().read(fileKey));
+    QThreadPool::globalInstance()->start([key, id, fileKey, sizeClass] {
+        const QImage image = decode(FileCache::instance().read(fileKey), sizeClass);
         QMetaObject::invokeMethod(
             &instance(), [key, id, image] { instance().onDiskRead(key, id, image); }, Qt::QueuedConnection);
     });
@@ -184,7 +251,7 @@ void ImageLoader::fetchFromNetwork(Fetch &fetch)
     ReplyBody::attach(reply, kMaxBytes);
     fetch.reply = reply;
 
-    const QString key = fetch.url.toString(QUrl::FullyEncoded);
+    const QString key = memoryKey(fetch.url, fetch.sizeClass);
     const quint64 id = fetch.id;
     connect(reply, &QNetworkReply::downloadProgress, this, [this, key, id](qint64 received, qint64 total) {
         Fetch *fetch = findFetch(key, id);
@@ -211,16 +278,18 @@ void ImageLoader::onNetworkFinished(const QString &key, quint64 id)
     ReplyBody *body = ReplyBody::of(reply);
     body->readRest();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 || body->isTooLarge()) {
-        const QString why = body->isTooLarge() ? QStringLiteral("too large")
-                                               : Logging::networkErrorKind(reply->error());
+        const QString why = body->isTooLarge()       ? QStringLiteral("too large")
+                            : body->isPastDeadline() ? QStringLiteral("timed out")
+                                                     : Logging::networkErrorKind(reply->error());
         qCDebug(lcNet) << "picture failed:" << Logging::addressForLog(reply->url()) << "HTTP" << status << why;
         finish(key, id, QImage());
         return;
     }
     const QByteArray bytes = body->take();
     const QString fileKey = cacheKey(fetch->url);
-    QThreadPool::globalInstance()->start([key, id, fileKey, bytes] {
-        const QImage image = decode(bytes);
+    const QSize sizeClass = fetch->sizeClass;
+    QThreadPool::globalInstance()->start([key, id, fileKey, bytes, sizeClass] {
+        const QImage image = decode(bytes, sizeClass);
         // Only a picture that decodes is worth keeping; an error page would fail again from disk.
         if (!image.isNull())
             FileCache::instance().write(fileKey, bytes);

@@ -41,6 +41,11 @@ private:
 // A failure is not remembered: the next load of the address asks the network again, which is how a
 // picture that failed (a full photo in the photo browser) is retried.
 //
+// A small file can decode huge (a 100 KB picture of 5000 x 5000 is 100 MB of pixels), so a picture's
+// size is read before it is decoded, and it is decoded no larger than it will be shown: a caller
+// that names the size it shows the picture at gets it just large enough to cover that size, and
+// every picture is held to kMaxDecodedPixels. One that cannot be decoded within that fails.
+//
 // Reading the disk cache and decoding run on worker threads; every callback runs on the main thread.
 class ImageLoader : public QObject
 {
@@ -57,8 +62,10 @@ public:
     // Hands the picture to done, or a null pixmap when it cannot be had. When the answer is known at
     // once (held in memory, or an address that is refused) done runs before load returns and the
     // result is nullptr; otherwise it runs later and the returned wait can cancel it.
+    // shown: the size in device pixels the picture is drawn at, whatever the view's content mode
+    // (empty: not known, as for a photo that can be zoomed).
     static ImageLoad *load(QObject *owner, const QUrl &url, Done done, Progress progress = {},
-                           Priority priority = Priority::Normal);
+                           Priority priority = Priority::Normal, const QSize &shown = QSize());
     // Fetches the picture into the caches, at low priority, without anyone waiting to show it: the
     // photo browser readies the pages beside the one in view. An address already held, on disk or
     // on its way, or one that is refused, is left alone. The fetch goes on when waits for the same
@@ -69,17 +76,24 @@ public:
     static QUrl urlFromText(const QString &text);
     static QString cacheKey(const QUrl &url);   // the file-cache key: MD5 of the address
 
-    QPixmap cached(const QUrl &url) const;      // memory only; null when not held
+    QPixmap cached(const QUrl &url, const QSize &shown = QSize()) const;   // memory only; null when not held
     void clearMemoryCache();
 
     // A download larger than this is dropped: no picture the screens show comes near it.
     static constexpr qint64 kMaxBytes = 20 * 1024 * 1024;
+    // The most pixels a picture is decoded to: a phone camera's photo (12 megapixels) fits whole.
+    static constexpr qint64 kMaxDecodedPixels = 4096 * 4096;
+    // The size bytes decode to for a picture shown at shown (empty: not known): the picture's own
+    // size, or less, but never less than covers shown, and never more than kMaxDecodedPixels.
+    // Null when the bytes are no picture, or one that cannot be decoded within the bound.
+    static QImage decode(const QByteArray &bytes, const QSize &shown = QSize());
 
 private:
     struct Fetch
     {
         quint64 id = 0;
         QUrl url;
+        QSize sizeClass;
         QList<QPointer<ImageLoad>> waiters;
         QPointer<QNetworkReply> reply;
         bool prefetched = false;    // kept without waiters
@@ -87,7 +101,10 @@ private:
     };
 
     ImageLoader();
-    void start(const QString &key, const QUrl &url);
+    // Pictures are held per address and per size class, so a thumbnail never stands in for a photo.
+    static QSize sizeClass(const QSize &shown);
+    static QString memoryKey(const QUrl &url, const QSize &sizeClass);
+    void start(const QString &key, const QUrl &url, const QSize &sizeClass);
     void detach(ImageLoad *load);
     void onDiskRead(const QString &key, quint64 id, const QImage &image);
     void fetchFromNetwork(Fetch &fetch);

@@ -1,6 +1,7 @@
 #include "platform/ListView.h"
 
 #include "platform/Clock.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/ListRefreshView.h"
 
 #include <QApplication>
@@ -16,10 +17,11 @@
 namespace {
 
 // The ring around the keyboard's current row; rows paint over the list, so it is a widget on top.
+// It follows the list's focus, and draws only while the keyboard is the user's hand.
 class FocusFrame : public QWidget
 {
 public:
-    explicit FocusFrame(QWidget *parent) : QWidget(parent)
+    FocusFrame(const QWidget *list, QWidget *parent) : QWidget(parent), m_list(list)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
@@ -28,10 +30,15 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        if (!KeyboardFocus::showsFrame(m_list))
+            return;
         QPainter painter(this);
         painter.setPen(QPen(QColor(117, 213, 73), 2));
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
+
+private:
+    const QWidget *m_list;
 };
 
 constexpr int kWheelSettleMs = 250;
@@ -40,7 +47,7 @@ constexpr int kMaxPull = ListView::kRefreshHeight * 3 / 2;
 } // namespace
 
 ListView::ListView(QWidget *parent)
-    : QAbstractScrollArea(parent), m_content(new QWidget(viewport())), m_focusFrame(new FocusFrame(m_content)),
+    : QAbstractScrollArea(parent), m_content(new QWidget(viewport())), m_focusFrame(new FocusFrame(this, m_content)),
       m_wheelSettle(new Timer(this))
 {
     setFrameShape(QFrame::NoFrame);
@@ -472,9 +479,13 @@ void ListView::wheelEvent(QWheelEvent *event)
 void ListView::keyPressEvent(QKeyEvent *event)
 {
     const int rows = m_source ? rowCount() : 0;
+    const bool select = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    // A key typed into a widget inside the list (a search field in the header, a control in a row) that
+    // the widget let through is not meant for the current row, which may be any row by then.
+    const QWidget *focus = QApplication::focusWidget();
+    if (select && focus && focus != this && isAncestorOf(focus))
+        return QAbstractScrollArea::keyPressEvent(event);
     if (!m_scrollEnabled) {
-        const bool select = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-                            || event->key() == Qt::Key_Space;
         if (select && m_currentRow >= 0 && m_currentRow < rows)
             return selectRow(m_currentRow);
         return QWidget::keyPressEvent(event);

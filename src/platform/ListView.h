@@ -32,7 +32,8 @@ public:
 // is a plain scroll area: add widgets to contentView() and set the content size.
 //
 // Scrolling works by wheel, by dragging the content, and by keyboard (arrows, Page Up/Down, Home/End);
-// with rows, Up/Down move a current row that Enter or Space selects, and F5 refreshes.
+// with rows, Up/Down move a current row that Enter or Space selects (not when typed into a widget
+// inside the list, such as a field in the header), and F5 refreshes.
 class ListView : public QAbstractScrollArea
 {
     Q_OBJECT

@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QLibrary>
 #include <QMutex>
+
+#include <map>
+#include <memory>
 
 namespace ModuleLoader {
 
@@ -29,12 +31,14 @@ QStringList searchPath()
 
 QFunctionPointer resolve(const QString &name, const char *symbol, QString *error)
 {
-    // Loads may be asked for from any thread; a library is looked for once and kept.
+    // Loads may be asked for from any thread; a library is looked for once and kept. The handles go
+    // at exit, the libraries do not: objects a module made may outlive the handles.
     static QMutex mutex;
-    static QHash<QString, QLibrary *> loaded;
+    static std::map<QString, std::unique_ptr<QLibrary>> loaded;
     QMutexLocker lock(&mutex);
 
-    QLibrary *library = loaded.value(name);
+    const auto known = loaded.find(name);
+    QLibrary *library = known == loaded.end() ? nullptr : known->second.get();
     if (!library) {
         const QString file = QStringLiteral("kelvaro_%1.so").arg(name);
         QString reason = QStringLiteral("module %1 not found").arg(file);
@@ -42,13 +46,14 @@ QFunctionPointer resolve(const QString &name, const char *symbol, QString *error
             const QString path = folder + u'/' + file;
             if (!QFileInfo::exists(path))
                 continue;
-            auto *candidate = new QLibrary(path);
+            auto candidate = std::make_unique<QLibrary>(path);
+            candidate->setLoadHints(QLibrary::PreventUnloadHint);
             if (candidate->load()) {
-                library = candidate;
+                library = candidate.get();
+                loaded.emplace(name, std::move(candidate));
                 break;
             }
             reason = candidate->errorString();
-            delete candidate;
         }
         if (!library) {
             qCWarning(lcApp) << "cannot load module" << name << ":" << reason;
@@ -56,7 +61,6 @@ QFunctionPointer resolve(const QString &name, const char *symbol, QString *error
                 *error = reason;
             return nullptr;
         }
-        loaded.insert(name, library);
     }
     const QFunctionPointer entry = library->resolve(symbol);
     if (!entry && error)

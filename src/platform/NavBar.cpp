@@ -1,6 +1,7 @@
 #include "platform/NavBar.h"
 
 #include "platform/ImageStore.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/Screen.h"
 #include "platform/StretchablePixmap.h"
 
@@ -14,10 +15,30 @@ QString g_backgroundImage;
 int g_leftCap = 0;
 int g_topCap = 0;
 QList<QPointer<NavBar>> g_bars;
+
+// A bar button that shows the keyboard user where the focus is, in the title's colour so that it
+// stands out on the bar's picture.
+class BarButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QToolButton::paintEvent(event);
+        if (!KeyboardFocus::showsFrame(this))
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(g_titleColor, 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), 4, 4);
+    }
+};
 } // namespace
 
 NavBar::NavBar(QWidget *parent) : QWidget(parent), m_title(new QLabel(this)),
-    m_left(new QToolButton(this)), m_right(new QToolButton(this))
+    m_left(new BarButton(this)), m_right(new BarButton(this))
 {
     g_bars.append(this);
     m_title->setAlignment(Qt::AlignCenter);

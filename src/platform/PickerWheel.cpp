@@ -1,6 +1,7 @@
 #include "platform/PickerWheel.h"
 
 #include "platform/ClockAnimation.h"
+#include "platform/KeyboardFocus.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -165,7 +166,7 @@ void PickerWheel::paintEvent(QPaintEvent *)
     painter.setPen(QPen(kBandLine, 1));
     painter.drawLine(QPointF(0, band.top() + 0.5), QPointF(width(), band.top() + 0.5));
     painter.drawLine(QPointF(0, band.bottom() + 0.5), QPointF(width(), band.bottom() + 0.5));
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    if (KeyboardFocus::showsFrame(this)) {
         painter.setPen(QPen(kFocusColor, 2));
         painter.drawRect(QRectF(band).adjusted(1, 1, -1, -1));
     }

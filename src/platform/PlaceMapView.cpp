@@ -1,5 +1,7 @@
 #include "platform/PlaceMapView.h"
 
+#include "platform/KeyboardFocus.h"
+
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -343,7 +345,7 @@ void PlaceMapView::paintEvent(QPaintEvent *)
     paintPin(painter);
     paintScaleBar(painter);
     paintNotice(painter);
-    if (hasFocus()) {
+    if (KeyboardFocus::showsFrame(this)) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));

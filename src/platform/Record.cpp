@@ -1,5 +1,7 @@
 #include "platform/Record.h"
 
+#include "platform/Logging.h"
+
 #include <QHash>
 #include <QJsonDocument>
 
@@ -179,10 +181,22 @@ Record::Record(const QJsonObject &json) : m_node(std::make_shared<RecordNode>())
     m_node->json = json;
 }
 
+QJsonDocument Record::parseJsonText(const QByteArray &text, QJsonParseError *error)
+{
+    if (QByteArrayView(text).isValidUtf8())
+        return QJsonDocument::fromJson(text, error);
+    // Decoding replaces every byte that is not part of a character with U+FFFD; encoding again gives
+    // sound UTF-8.
+    const QString decoded = QString::fromUtf8(text);
+    qCWarning(lcNet) << "JSON text of" << text.size()
+                     << "bytes holds invalid UTF-8; read with U+FFFD in place of each bad byte";
+    return QJsonDocument::fromJson(decoded.toUtf8(), error);
+}
+
 std::optional<Record> Record::fromJsonText(const QByteArray &text)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    const QJsonDocument document = parseJsonText(text, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return Record(document.object());

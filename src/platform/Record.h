@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -26,8 +27,13 @@ public:
     Record();                                // a new, empty object
     explicit Record(const QJsonObject &json);
 
-    // The object parsed from JSON text; nullopt when the text is not a JSON object.
+    // The object parsed from JSON text (see parseJsonText); nullopt when the text is not a JSON object.
     static std::optional<Record> fromJsonText(const QByteArray &text);
+    // JSON text parsed as QJsonDocument::fromJson does, except for invalid UTF-8: Qt refuses the whole
+    // text for one bad byte, and a reply otherwise sound would be lost whole (a poll's messages, which
+    // the server hands out once). Each byte that is not part of a character reads as U+FFFD instead,
+    // and that is logged.
+    static QJsonDocument parseJsonText(const QByteArray &text, QJsonParseError *error = nullptr);
 
     bool isEmpty() const;
     bool contains(const QString &key) const;

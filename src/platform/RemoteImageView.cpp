@@ -70,8 +70,11 @@ void RemoteImageView::setImageUrl(const QUrl &url)
         if (m_progress)
             m_progress(received, total);
     };
+    // Decoded for the size the view has been given; one not sized yet (a widget's first size is a
+    // placeholder) gets the picture whole.
+    const QSize shown = testAttribute(Qt::WA_Resized) ? (QSizeF(size()) * devicePixelRatioF()).toSize() : QSize();
     m_load = ImageLoader::load(this, url, [this, url](const QPixmap &pixmap) { onLoaded(url, pixmap); },
-                               progress);
+                               progress, ImageLoader::Priority::Normal, shown);
 }
 
 void RemoteImageView::cancelLoad()

@@ -1,5 +1,6 @@
 #include "platform/ReplyBody.h"
 
+#include "platform/Clock.h"
 #include "platform/Logging.h"
 
 #include <QIODevice>
@@ -10,9 +11,9 @@ namespace {
 constexpr qint64 kChunkBytes = 64 * 1024;
 }
 
-ReplyBody *ReplyBody::attach(QNetworkReply *reply, qint64 maxBytes, QIODevice *sink)
+ReplyBody *ReplyBody::attach(QNetworkReply *reply, qint64 maxBytes, QIODevice *sink, int deadlineMs)
 {
-    return new ReplyBody(reply, maxBytes, sink);
+    return new ReplyBody(reply, maxBytes, sink, deadlineMs);
 }
 
 ReplyBody *ReplyBody::of(const QNetworkReply *reply)
@@ -20,11 +21,20 @@ ReplyBody *ReplyBody::of(const QNetworkReply *reply)
     return reply ? reply->findChild<ReplyBody *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-ReplyBody::ReplyBody(QNetworkReply *reply, qint64 maxBytes, QIODevice *sink)
+ReplyBody::ReplyBody(QNetworkReply *reply, qint64 maxBytes, QIODevice *sink, int deadlineMs)
     : QObject(reply), m_reply(reply), m_maxBytes(maxBytes), m_sink(sink), m_hasSink(sink != nullptr)
 {
     connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyBody::checkAnnouncedLength);
     connect(reply, &QNetworkReply::readyRead, this, &ReplyBody::readAvailable);
+    // A child of this reader: it goes with the reply, so it never fires for one that is gone.
+    auto *deadline = new Timer(this);
+    deadline->setSingleShot(true);
+    connect(deadline, &Timer::timeout, this, [this] {
+        if (m_reply->isRunning() && !m_tooLarge && !m_sinkFailed)
+            stop(Stop::PastDeadline);
+    });
+    connect(reply, &QNetworkReply::finished, deadline, &Timer::stop);
+    deadline->start(deadlineMs);
 }
 
 void ReplyBody::checkAnnouncedLength()
@@ -34,7 +44,7 @@ void ReplyBody::checkAnnouncedLength()
     bool known = false;
     const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     if (known && announced > m_maxBytes)
-        stop(true);
+        stop(Stop::TooLarge);
 }
 
 void ReplyBody::readAvailable()
@@ -48,7 +58,7 @@ void ReplyBody::readAvailable()
         // Left in the reply's own buffer until taken: counting it is enough.
         m_received = m_reply->bytesAvailable();
         if (m_received > m_maxBytes)
-            stop(true);
+            stop(Stop::TooLarge);
         return;
     }
     while (m_reply->bytesAvailable() > 0) {
@@ -58,11 +68,11 @@ void ReplyBody::readAvailable()
         m_received += chunk.size();
         // Checked before writing: the sink never holds more than the cap.
         if (m_received > m_maxBytes) {
-            stop(true);
+            stop(Stop::TooLarge);
             return;
         }
         if (!m_sink || m_sink->write(chunk) != chunk.size()) {
-            stop(false);
+            stop(Stop::SinkFailed);
             return;
         }
     }
@@ -80,16 +90,24 @@ QByteArray ReplyBody::take()
     return m_reply->readAll();
 }
 
-void ReplyBody::stop(bool tooLarge)
+void ReplyBody::stop(Stop why)
 {
-    if (tooLarge) {
+    switch (why) {
+    case Stop::TooLarge:
         m_tooLarge = true;
         qCWarning(lcNet) << "reply larger than" << m_maxBytes << "bytes dropped:"
                          << Logging::addressForLog(m_reply->url());
-    } else {
+        break;
+    case Stop::SinkFailed:
         m_sinkFailed = true;
         qCWarning(lcNet) << "reply body could not be stored:"
                          << (m_sink ? m_sink->errorString() : QStringLiteral("the file is gone"));
+        break;
+    case Stop::PastDeadline:
+        m_pastDeadline = true;
+        qCWarning(lcNet) << "reply not complete by its deadline, dropped after" << m_received << "bytes:"
+                         << Logging::addressForLog(m_reply->url());
+        break;
     }
     // Finishes the reply at once; its owner hears a failure before this returns.
     m_reply->abort();

@@ -110,8 +110,14 @@ void Screen::keepFor(QObject *keeper)
 ScreenStack *Screen::stack() const
 {
     for (QWidget *widget = parentWidget(); widget; widget = widget->parentWidget()) {
-        if (auto *stack = qobject_cast<ScreenStack *>(widget))
-            return stack;
+        auto *stack = qobject_cast<ScreenStack *>(widget);
+        if (!stack)
+            continue;
+        // Popped and sliding away, or waiting to be deleted: a pop or push it asks for now (a reply
+        // that arrives late) would act on the screens that stayed.
+        if (widget == parentWidget() && !stack->holds(this))
+            return nullptr;
+        return stack;
     }
     return nullptr;
 }

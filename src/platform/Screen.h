@@ -78,6 +78,7 @@ public:
     void keepFor(QObject *keeper);
     bool isKept() const { return !m_keeper.isNull(); }
 
+    // The stack the screen is on, or that holds the screen it lies in; nullptr once it is popped.
     ScreenStack *stack() const;
     bool isAppeared() const { return m_appeared; }
 

@@ -2,15 +2,19 @@
 
 #include "platform/Clock.h"
 #include "platform/FocusTrap.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/NavBar.h"
 #include "platform/Screen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
+#include <QMouseEvent>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kSlideMs = 300;
@@ -50,6 +54,8 @@ ScreenStack::ScreenStack(const QString &name, Screen *first, QWidget *parent)
     : QWidget(parent), m_name(name), m_navBar(new NavBar(this))
 {
     registry().insert(name, this);
+    // Every window of screens draws focus frames only for the keyboard user.
+    KeyboardFocus::install();
     resize(Screen::screenSize());
     if (first) {
         m_screens.append(first);
@@ -64,6 +70,8 @@ ScreenStack::ScreenStack(const QString &name, Screen *first, QWidget *parent)
 
 ScreenStack::~ScreenStack()
 {
+    if (m_holdingInput)
+        qApp->removeEventFilter(this);
     if (registry().value(m_name) == this)
         registry().remove(m_name);
 }
@@ -97,6 +105,12 @@ QList<Screen *> ScreenStack::screens() const
     return out;
 }
 
+bool ScreenStack::holds(const Screen *screen) const
+{
+    return screen && std::any_of(m_screens.cbegin(), m_screens.cend(),
+                                 [screen](const QPointer<Screen> &held) { return held == screen; });
+}
+
 QRect ScreenStack::contentRect() const
 {
     if (m_navBarHidden)
@@ -114,6 +128,7 @@ void ScreenStack::push(Screen *screen, bool animated)
 {
     if (!screen || m_screens.contains(screen))
         return;
+    settleSlide();
     Screen *from = top();
     m_screens.append(screen);
     place(screen);
@@ -126,6 +141,7 @@ void ScreenStack::pop(bool animated)
 {
     if (depth() <= 1)
         return;
+    settleSlide();
     Screen *from = top();
     m_screens.removeLast();
     transition(from, top(), false, animated, {from});
@@ -135,6 +151,7 @@ void ScreenStack::popToFirst(bool animated)
 {
     if (depth() <= 1)
         return;
+    settleSlide();
     Screen *from = top();
     QList<Screen *> leaving;
     while (m_screens.size() > 1) {
@@ -148,6 +165,7 @@ void ScreenStack::popTo(Screen *screen, bool animated)
 {
     if (!screen || !m_screens.contains(screen) || top() == screen)
         return;
+    settleSlide();
     Screen *from = top();
     QList<Screen *> leaving;
     while (m_screens.last() != screen) {
@@ -157,28 +175,40 @@ void ScreenStack::popTo(Screen *screen, bool animated)
     transition(from, screen, false, animated, leaving);
 }
 
-void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animated, QList<Screen *> leaving)
+void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animated, const QList<Screen *> &leaving)
 {
-    const bool visible = m_shown;
-    if (from && visible)
+    Change change;
+    change.from = from;
+    change.to = to;
+    change.visible = m_shown;
+    for (Screen *screen : leaving)
+        change.leaving.append(screen);
+    // Where the leaving screen stands now: the arriving one may show or hide the bar as it appears,
+    // which moves the content area but not the screen the user is looking at.
+    const QPoint fromStart = from ? from->pos() : QPoint();
+
+    if (from && change.visible)
         from->sendAppearance(Screen::WILL_DISAPPEAR);
     if (to) {
         to->setGeometry(contentRect());
-        if (visible)
+        if (change.visible)
             to->sendAppearance(Screen::WILL_APPEAR);
         to->show();
         to->raise();
     }
     m_navBar->showScreen(to);
     m_navBar->raise();
+    // The keyboard leaves the screen going away now, not when its slide ends: a key pressed meanwhile
+    // must not reach it.
+    if (from && from != to)
+        releaseFocus(from);
 
-    if (!animate(animated) || !from || !to) {
-        finishTransition(visible ? from : nullptr, visible ? to : nullptr, leaving);
+    if (!animate(animated) || !change.visible || !from || !to || !isVisible()) {
+        finishTransition(change);
         return;
     }
     // Slide: a push brings the new screen in from the right, a pop takes the old one out to the right.
-    m_animating = true;
-    const QRect area = contentRect();
+    const QPoint area = contentRect().topLeft();
     auto *group = new QParallelAnimationGroup(this);
     auto slide = [group](QWidget *widget, QPoint start, QPoint end) {
         auto *animation = new QPropertyAnimation(widget, "pos", group);
@@ -189,42 +219,64 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
         group->addAnimation(animation);
     };
     if (forward) {
-        slide(to, area.topLeft() + QPoint(width(), 0), area.topLeft());
-        slide(from, area.topLeft(), area.topLeft() - QPoint(width() / 3, 0));
+        slide(to, area + QPoint(width(), 0), area);
+        slide(from, fromStart, fromStart - QPoint(width() / 3, 0));
     } else {
         from->raise();
-        slide(from, area.topLeft(), area.topLeft() + QPoint(width(), 0));
-        slide(to, area.topLeft() - QPoint(width() / 3, 0), area.topLeft());
+        slide(from, fromStart, fromStart + QPoint(width(), 0));
+        slide(to, area - QPoint(width() / 3, 0), area);
     }
     m_navBar->raise();
-    QPointer<Screen> fromGuard(from);
-    QPointer<Screen> toGuard(to);
-    connect(group, &QAbstractAnimation::finished, this, [this, group, fromGuard, toGuard, leaving] {
-        m_animating = false;
+    m_slide = group;
+    m_sliding = change;
+    connect(group, &QAbstractAnimation::finished, this, [this, group] {
+        if (m_slide != group)
+            return;
+        m_slide = nullptr;
         group->deleteLater();
-        finishTransition(fromGuard, toGuard, leaving);
+        const Change done = std::exchange(m_sliding, Change());
+        updateInputHold();
+        finishTransition(done);
     });
     group->start();
+    updateInputHold();
 }
 
-void ScreenStack::finishTransition(Screen *from, Screen *to, QList<Screen *> leaving)
+void ScreenStack::settleSlide()
 {
+    if (!m_slide)
+        return;
+    QAbstractAnimation *group = m_slide;
+    m_slide = nullptr;
+    group->stop();
+    group->deleteLater();
+    const Change done = std::exchange(m_sliding, Change());
+    updateInputHold();
+    finishTransition(done);
+}
+
+void ScreenStack::finishTransition(const Change &change)
+{
+    Screen *from = change.from;
+    Screen *to = change.to;
     if (from) {
-        if (from != to) {
-            releaseFocus(from);
+        if (from != to)
             from->hide();
-        }
         from->move(contentRect().topLeft());
-        from->sendAppearance(Screen::DID_DISAPPEAR);
+        if (change.visible)
+            from->sendAppearance(Screen::DID_DISAPPEAR);
     }
     if (to) {
         to->move(contentRect().topLeft());
-        to->sendAppearance(Screen::DID_APPEAR);
+        if (change.visible)
+            to->sendAppearance(Screen::DID_APPEAR);
     }
-    for (Screen *screen : leaving) {
+    QList<Screen *> gone;
+    for (const QPointer<Screen> &screen : change.leaving) {
         // A screen pushed again while the slide ran is no longer leaving.
         if (!screen || m_screens.contains(screen))
             continue;
+        gone.append(screen);
         m_coveredFocus.remove(screen);
         if (screen->isKept()) {
             // Out of the stack's children, so that a stack that closes later does not take it along.
@@ -234,7 +286,59 @@ void ScreenStack::finishTransition(Screen *from, Screen *to, QList<Screen *> lea
             screen->dispose();
         }
     }
-    settleFocus(leaving);
+    settleFocus(gone);
+}
+
+void ScreenStack::updateInputHold()
+{
+    const bool hold = m_slide || m_swallowed != Qt::NoButton;
+    if (hold == m_holdingInput)
+        return;
+    m_holdingInput = hold;
+    if (hold)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool ScreenStack::holdsInputFor(const QObject *receiver) const
+{
+    return receiver && receiver->isWidgetType() && isWithin(static_cast<const QWidget *>(receiver), this);
+}
+
+bool ScreenStack::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (!m_slide || !holdsInputFor(watched))
+            return false;
+        m_swallowed |= static_cast<QMouseEvent *>(event)->button();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!holdsInputFor(watched))
+            return false;
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        if (m_swallowed & button) {
+            m_swallowed &= ~button;
+            updateInputHold();
+            return true;
+        }
+        if (!m_slide)
+            return false;
+        // Pressed before the slide began: the press stays, the click it would make does not.
+        if (auto *pressed = qobject_cast<QAbstractButton *>(watched))
+            pressed->setDown(false);
+        return true;
+    }
+    case QEvent::KeyPress:
+        // With the focus taken off the leaving screen, keys go to the window, whose Tab would lead
+        // into the screens still sliding.
+        return m_slide && (holdsInputFor(watched) || (watched == window() && !QApplication::focusWidget()));
+    default:
+        return false;
+    }
 }
 
 void ScreenStack::releaseFocus(Screen *screen)
@@ -301,7 +405,7 @@ void ScreenStack::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_navBar->setGeometry(0, 0, width(), NavBar::kHeight);
-    if (!m_animating) {
+    if (!m_slide) {
         if (Screen *screen = top())
             screen->setGeometry(contentRect());
     }

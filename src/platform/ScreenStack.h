@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractAnimation>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -12,12 +13,21 @@ class Screen;
 // "root". Push, pop and pop-to-first send each screen its appearance events in the usual order: the
 // leaving screen's will-disappear, the arriving screen's will-appear, then (after the slide, when
 // animated) did-disappear and did-appear. A popped screen is disposed, unless something keeps it
-// (Screen::keepFor): that one is only taken off, views and all, to be pushed again later.
+// (Screen::keepFor): that one is only taken off, views and all, to be pushed again later. Either way
+// it is hidden once the change ends, so nothing of it stays in the window's tab order.
 //
-// The keyboard follows the screen in front: when a change ends and the focus was left in a screen no
-// longer shown (or nowhere, in the active window), the shown screen takes it, giving it to the
-// control that had it when the screen was covered, else to its first control in tab order. A focus
-// held elsewhere (the shown screen, a blocking layer, another window) stays where it is.
+// One change at a time. While a slide runs the stack takes no taps, clicks or keys: a second tap
+// meant for the screen that is leaving would act on it again (publish twice, pop past the screen
+// below), and one meant for the screen arriving would land on controls still moving. A change asked
+// for by the program meanwhile (a reply, a push from the classroom) ends the running slide at once and
+// then runs itself. The leaving screen slides from where it stands, whatever bar the arriving one
+// shows.
+//
+// The keyboard follows the screen in front: it leaves the screen going away as a change starts, and
+// when the change ends and the focus was left in a screen no longer shown (or nowhere, in the active
+// window), the shown screen takes it, giving it to the control that had it when the screen was
+// covered, else to its first control in tab order. A focus held elsewhere (the shown screen, a
+// blocking layer, another window) stays where it is.
 class ScreenStack : public QWidget
 {
     Q_OBJECT
@@ -54,15 +64,37 @@ public:
     // The area a screen occupies: under the bar when it shows, else the whole stack.
     QRect contentRect() const;
 
+    // Whether a slide between two screens is running.
+    bool isSliding() const { return !m_slide.isNull(); }
+    // Whether screen is one of the stack's screens (it has not been popped).
+    bool holds(const Screen *screen) const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One push or pop: the screen that was in front, the one that comes to the front, the screens
+    // taken off, and whether the stack showed (only a shown stack tells its screens they appear).
+    struct Change
+    {
+        QPointer<Screen> from;
+        QPointer<Screen> to;
+        QList<QPointer<Screen>> leaving;
+        bool visible = false;
+    };
+
     void place(Screen *screen);
-    void transition(Screen *from, Screen *to, bool forward, bool animated, QList<Screen *> leaving);
-    void finishTransition(Screen *from, Screen *to, QList<Screen *> leaving);
-    // Called before a screen hides: a hidden widget holding the focus would hand it on along the
-    // window's tab order, to wherever that leads.
+    void transition(Screen *from, Screen *to, bool forward, bool animated, const QList<Screen *> &leaving);
+    void finishTransition(const Change &change);
+    // Ends a running slide at once, as if it had run its course, before another change starts.
+    void settleSlide();
+    // Filters the application's input while a slide runs, and until the buttons pressed during it
+    // are released.
+    void updateInputHold();
+    bool holdsInputFor(const QObject *receiver) const;
+    // Called as a screen starts going away, before it hides: a hidden widget holding the focus would
+    // hand it on along the window's tab order, to wherever that leads.
     void releaseFocus(Screen *screen);
     void settleFocus(const QList<Screen *> &leaving);
 
@@ -73,5 +105,9 @@ private:
     NavBar *m_navBar;
     bool m_navBarHidden = false;
     bool m_shown = true;
-    bool m_animating = false;
+    QPointer<QAbstractAnimation> m_slide;
+    Change m_sliding;
+    // Mouse buttons whose press the stack swallowed: their release goes too, even after the slide.
+    Qt::MouseButtons m_swallowed;
+    bool m_holdingInput = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/SegmentBar.h"
 
+#include "platform/KeyboardFocus.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QPainter>
@@ -28,7 +30,7 @@ protected:
         QPainter painter(this);
         painter.setPen(isChecked() ? QColor(Qt::white) : m_bar->tintColor());
         painter.drawText(rect(), Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, width() - 4));
-        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        if (KeyboardFocus::showsFrame(this)) {
             painter.setPen(QPen(isChecked() ? QColor(Qt::white) : m_bar->tintColor(), 1, Qt::DotLine));
             painter.drawRect(rect().adjusted(3, 3, -4, -4));
         }

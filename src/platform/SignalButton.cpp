@@ -1,6 +1,7 @@
 #include "platform/SignalButton.h"
 
 #include "platform/ImageStore.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/StretchablePixmap.h"
 
 #include <QKeyEvent>
@@ -298,7 +299,7 @@ void SignalButton::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), m_cornerRadius, m_cornerRadius);
     }
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    if (KeyboardFocus::showsFrame(this)) {
         painter.setOpacity(1);
         painter.setPen(QPen(kFocusColor, 2));
         painter.setBrush(Qt::NoBrush);

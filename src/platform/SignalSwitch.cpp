@@ -1,6 +1,7 @@
 #include "platform/SignalSwitch.h"
 
 #include "platform/Clock.h"
+#include "platform/KeyboardFocus.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -95,7 +96,7 @@ void SignalSwitch::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::white);
     painter.drawEllipse(knob);
 
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    if (KeyboardFocus::showsFrame(this)) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(kFocusColor, 2));
         painter.drawRoundedRect(track.adjusted(1, 1, -1, -1), radius - 1, radius - 1);

@@ -10,6 +10,9 @@
 // input that takes the focus posts kWillShow, and focus leaving the inputs posts kWillHide, each
 // with the keyboard's end frame in window coordinates under kEndFrame: a keyboard of height 0 along
 // the window's bottom edge, so a bar placed above it sits at the bottom.
+//
+// That keyboard covers nothing, so no screen lifts or scrolls a form by a fixed amount to keep a
+// field clear of it: the form would jump away under the pointer that has just clicked into it.
 namespace SoftKeyboard {
 
 inline const QString kWillShow = QStringLiteral("keyboardWillShow");

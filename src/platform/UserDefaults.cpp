@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
+
+#include <utility>
 
 UserDefaults &UserDefaults::instance()
 {
@@ -24,29 +27,41 @@ QString UserDefaults::filePath() const
     return Settings::configFolder() + QStringLiteral("/defaults.json");
 }
 
+bool UserDefaults::takeUnreadableNotice()
+{
+    return std::exchange(m_unreadable, false);
+}
+
 void UserDefaults::reload()
 {
     m_values = QJsonObject();
-    QFile file(filePath());
-    if (!file.exists())
+    m_unreadable = false;
+    const QFileInfo info(filePath());
+    if (!info.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    m_unreadable = true;
+    QFile file(filePath());
+    // A folder in its place can never be read nor written over: it goes aside as a broken file does.
+    if (!info.isDir() && !file.open(QIODevice::ReadOnly)) {
         // Not readable now is not the same as broken: keep the file and run on defaults, and do not
         // overwrite it until something is changed.
         qCWarning(lcApp) << "cannot read the user defaults:" << file.errorString();
         return;
     }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error == QJsonParseError::NoError && document.isObject()) {
-        m_values = document.object();
-        return;
+    if (file.isOpen()) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        file.close();
+        if (error.error == QJsonParseError::NoError && document.isObject()) {
+            m_values = document.object();
+            m_unreadable = false;
+            return;
+        }
     }
     // A broken store is set aside rather than overwritten, so whatever it held can still be looked at.
     const QString aside = filePath() + QStringLiteral(".bad");
     QFile::remove(aside);
-    if (QFile::rename(filePath(), aside))
+    if (QDir().rename(filePath(), aside))
         qCWarning(lcApp) << "the user defaults were unreadable; moved aside to" << aside
                          << "and starting fresh";
     else

@@ -25,6 +25,9 @@ public:
     QString filePath() const;
     // Reads the file again (tests, and a later start in the same process).
     void reload();
+    // True once after a load found a file it could not read (not JSON, empty, a folder, unreadable):
+    // whatever it held, the session among it, is not in force, and someone should say so.
+    bool takeUnreadableNotice();
 
 private:
     UserDefaults();
@@ -32,4 +35,5 @@ private:
     void store(const QString &key, const QJsonValue &value);
 
     QJsonObject m_values;
+    bool m_unreadable = false;
 };

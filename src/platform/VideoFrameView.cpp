@@ -67,6 +67,27 @@ void VideoFrameView::setMode(Mode mode)
     update();
 }
 
+void VideoFrameView::setTurned(bool turned)
+{
+    if (turned == m_turned)
+        return;
+    m_turned = turned;
+    m_convertedValid = false;
+    update();
+}
+
+void VideoFrameView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A picture standing still (paused) is converted again at its new size, not stretched.
+    m_convertedValid = false;
+}
+
+QRect VideoFrameView::pictureArea() const
+{
+    return m_turned ? QRect(0, 0, height(), width()) : rect();
+}
+
 QImage VideoFrameView::toImage(const AVFrame *frame, QSize size, SwsContext **ctx)
 {
     if (!frame || frame->width <= 0 || frame->height <= 0 || !FfmpegLibrary::isLoaded())
@@ -89,7 +110,7 @@ QRect VideoFrameView::targetRect(QSize source) const
 {
     if (source.isEmpty())
         return {};
-    const QRect area = rect();
+    const QRect area = pictureArea();
     if (m_mode == Mode::Center) {
         QRect r(QPoint(), source);
         r.moveCenter(area.center());
@@ -106,6 +127,10 @@ void VideoFrameView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
+    if (m_turned) {
+        painter.translate(width(), 0);
+        painter.rotate(90);
+    }
     if (m_frame.frame) {
         const AVFrame *f = m_frame.frame.get();
         QSize source(f->width, f->height);

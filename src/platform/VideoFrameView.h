@@ -24,6 +24,9 @@ public:
     void clear();
     void setMode(Mode mode);
     Mode mode() const { return m_mode; }
+    // Draws the picture a quarter turn clockwise, for a phone held sideways.
+    void setTurned(bool turned);
+    bool isTurned() const { return m_turned; }
 
     VideoFrame currentFrame() const { return m_frame; }
     quint64 presentedCount() const { return m_presented; }
@@ -37,9 +40,12 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QRect targetRect(QSize source) const;
+    // The picture's area before the turn: the view's own, or its sides swapped when turned.
+    QRect pictureArea() const;
 
     VideoFrame m_frame;
     QImage m_still;
@@ -47,5 +53,6 @@ private:
     bool m_convertedValid = false;
     SwsContext *m_sws = nullptr;
     Mode m_mode = Mode::AspectFit;
+    bool m_turned = false;
     quint64 m_presented = 0;
 };

@@ -1,6 +1,7 @@
 #include "widgets/BarButtonItem.h"
 
 #include "platform/ImageStore.h"
+#include "platform/KeyboardFocus.h"
 
 #include <QPainter>
 #include <QToolButton>
@@ -28,7 +29,7 @@ protected:
     {
         QPainter painter(this);
         painter.drawPixmap(rect(), ImageStore::pixmap(currentImage(), size()));
-        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        if (KeyboardFocus::showsFrame(this)) {
             painter.setPen(QPen(QColor(117, 213, 73), 2));
             painter.drawRect(rect().adjusted(1, 1, -1, -1));
         }

@@ -4,8 +4,12 @@
 #include "core/FaceText.h"
 #include "platform/ImageStore.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QtMath>
+
+#include <algorithm>
+#include <limits>
 
 MojiView::MojiView(QWidget *parent) : QWidget(parent)
 {
@@ -63,6 +67,9 @@ MojiView::Layout MojiView::layout(const QString &text, double maxWidth, FaceText
 {
     Layout result;
     QList<Placement> &placements = result.placements;
+    // At most one placement a character: grown step by step, a long text's list was copied over and
+    // over.
+    placements.reserve(text.size());
     const FaceTable &faces = FaceTable::shared();
     const double lineHeight = widths.height();
     double x = 0;
@@ -84,6 +91,17 @@ MojiView::Layout MojiView::layout(const QString &text, double maxWidth, FaceText
         if (viewWidth < maxWidth)
             viewWidth = qMax(viewWidth, x);
     };
+    // One text per distinct character, shared by its placements: a long text repeats a few hundred
+    // characters, and a text of its own for each would cost more than the placement holding it.
+    QHash<char16_t, QString> characters;
+    const auto shared = [&characters](QStringView character) {
+        if (character.size() != 1)
+            return character.toString();
+        QString &known = characters[character.front().unicode()];
+        if (known.isNull())
+            known = character.toString();
+        return known;
+    };
     for (const QString &piece : splitContent(text)) {
         if (FaceText::isBracketed(piece)) {
             breakBefore(kFaceSize);
@@ -104,11 +122,13 @@ MojiView::Layout MojiView::layout(const QString &text, double maxWidth, FaceText
             }
             const double w = widths.width(character);
             breakBefore(w);
-            placements.append({QRectF(x, y, w, lineHeight), character.toString(), QString()});
+            placements.append({QRectF(x, y, w, lineHeight), shared(character), QString()});
             advance(w);
         }
     }
     result.size = QSize(qCeil(viewWidth), qCeil(y + kLinePitch));
+    // Kept as long as the text shows: without the room the list grew by.
+    placements.squeeze();
     return result;
 }
 
@@ -120,13 +140,25 @@ void MojiView::paintEvent(QPaintEvent *)
     paint(painter, m_placements, QPointF(0, 0));
 }
 
-void MojiView::paint(QPainter &painter, const QList<Placement> &placements, const QPointF &origin)
+void MojiView::paint(QPainter &painter, const QList<Placement> &placements, const QPointF &origin,
+                     const QRectF &visible)
 {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setFont(FaceText::systemFont(kFontSize));
     painter.setPen(Qt::black);
-    for (const Placement &item : placements) {
+    // Placements run top to bottom, a line at a time: the first that may show is found by halving,
+    // with a line's pitch to spare for an item taller than its line.
+    auto first = placements.cbegin();
+    qreal bottom = std::numeric_limits<qreal>::max();
+    if (!visible.isNull()) {
+        const qreal top = visible.top() - origin.y() - 2 * kLinePitch;
+        first = std::partition_point(placements.cbegin(), placements.cend(),
+                                     [top](const Placement &item) { return item.rect.top() < top; });
+        bottom = visible.bottom() - origin.y();
+    }
+    for (auto it = first; it != placements.cend() && it->rect.top() <= bottom; ++it) {
+        const Placement &item = *it;
         const QRectF rect = item.rect.translated(origin);
         if (!item.text.isEmpty())
             painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, item.text);

@@ -41,8 +41,10 @@ public:
     // texts measures each character once.
     static Layout layout(const QString &text, double maxWidth, FaceText::Widths &widths);
     static Layout layout(const QString &text, double maxWidth);
-    // Draws a layout with its top-left corner at origin.
-    static void paint(QPainter &painter, const QList<Placement> &placements, const QPointF &origin);
+    // Draws a layout with its top-left corner at origin; with a visible rect (in the painter's
+    // coordinates), only the lines that meet it: a long text costs what shows of it, not all of it.
+    static void paint(QPainter &painter, const QList<Placement> &placements, const QPointF &origin,
+                      const QRectF &visible = QRectF());
 
     // Lays out the text, replacing what the view showed, and sets the view's geometry to
     // (0, 0, the width the text needs, 18 a line). A text that breaks is maxWidth wide, and no

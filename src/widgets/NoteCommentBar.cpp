@@ -53,9 +53,10 @@ NoteCommentBar::~NoteCommentBar()
         delete m_faceChooseView.data();
 }
 
-void NoteCommentBar::present()
+void NoteCommentBar::present(OpenText text)
 {
-    m_field->clear();
+    if (text == OpenText::Emptied)
+        m_field->clear();
     if (m_faceChooseView)
         m_faceChooseView->hide();
     move(0, m_bottomY - kHeight);
@@ -69,7 +70,13 @@ void NoteCommentBar::placeAboveKeyboard(const QRect &endFrame, int screenHeight,
 {
     if (!isVisible())
         return;
-    moveTo(std::min(endFrame.y(), screenHeight) - kHeight - barsHeight);
+    int restOn = std::min(endFrame.y(), screenHeight);
+    // A keyboard lower than the face picker leaves it in sight (here the keyboard takes no room at
+    // all): the bar stays on the picker rather than dropping behind it from under the pointer that
+    // has just clicked into the input.
+    if (m_faceChooseView && m_faceChooseView->isVisible())
+        restOn = std::min(restOn, m_faceChooseView->mapTo(window(), QPoint()).y());
+    moveTo(restOn - kHeight - barsHeight);
 }
 
 void NoteCommentBar::showFaces(FaceSelectOwner *owner)

@@ -35,9 +35,14 @@ public:
     // Made on first showFaces().
     FaceSelectView *faceChooseView() const { return m_faceChooseView; }
 
-    // Empty, at the bottom, with the keyboard in the input.
-    void present();
-    // The keyboard's end frame in window coordinates: the bar moves on top of it.
+    // What the input holds when the bar opens: emptied, or the text left from the last time (a comment
+    // that failed to go is still there to send again).
+    enum class OpenText { Emptied, Kept };
+
+    // At the bottom, with the keyboard in the input.
+    void present(OpenText text);
+    // The keyboard's end frame in window coordinates: the bar moves on top of it, or of the face
+    // picker while that shows higher up.
     void placeAboveKeyboard(const QRect &endFrame, int screenHeight, int barsHeight);
     // The face picker in place of the keyboard, the bar on top of it.
     void showFaces(FaceSelectOwner *owner);

@@ -1,5 +1,7 @@
 #include "widgets/PageControl.h"
 
+#include "platform/KeyboardFocus.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,7 +57,7 @@ void PageControl::paintEvent(QPaintEvent *)
         painter.setBrush(page == value() ? m_currentColor : m_dotColor);
         painter.drawEllipse(dotRect(page));
     }
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    if (KeyboardFocus::showsFrame(this)) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(QColor(117, 213, 73), 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);

@@ -1,5 +1,7 @@
 #include "widgets/SectionIndexStrip.h"
 
+#include "platform/KeyboardFocus.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,7 +57,7 @@ void SectionIndexStrip::paintEvent(QPaintEvent *)
     const int top = lettersTop();
     for (int i = 0; i < m_titles.size(); ++i) {
         const QRect cell(0, top + i * kLetterHeight, width(), kLetterHeight);
-        if (i == m_current && hasFocus())
+        if (i == m_current && KeyboardFocus::showsFrame(this))
             painter.fillRect(cell, QColor(0, 0, 0, 40));
         painter.drawText(cell, Qt::AlignCenter, m_titles[i]);
     }

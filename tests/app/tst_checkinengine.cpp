@@ -153,6 +153,10 @@ private slots:
         Clock::advanceTo(at("08:15"));
         m_engine->getSignTime();   // the main screen is made
         m_engine->getSignTime();   // the application becomes active
+        // Answered before the clock runs on: a reply not had within the request time-out fails.
+        SETTLE();
+        Clock::advanceTo(at("08:30"));
+        SETTLE();
         Clock::advanceTo(at("09:00"));
         SETTLE();
         QCOMPARE(m_server.requestCount(kWindows), 0);
@@ -250,6 +254,8 @@ private slots:
         m_server.setReply(kWindows, FakeReply::envelope(QJsonArray{window("L1", "08:10", "08:30")}));
         m_engine->getSignTime();
         SETTLE();
+        Clock::advanceTo(at("08:30"));
+        SETTLE();
         Clock::advanceTo(at("09:00"));
         SETTLE();
         QCOMPARE(m_server.requestCount(kWindows), windowRequests);
@@ -329,6 +335,37 @@ private slots:
         QVERIFY(!stored.at(1)["finish"].toBool());
         QVERIFY(m_engine->pendingAttempts("A").isEmpty());
         QCOMPARE(m_engine->pendingAttempts("B"), QList{at("08:40")});
+    }
+
+    // Ten thousand windows in one reply: the first kMaxWindows are kept, stored and attempted three
+    // times each, all on one timer; the rest are logged and never reach the school.
+    void aFloodOfWindowsIsBounded()
+    {
+        QJsonArray windows;
+        for (int i = 0; i < 10000; ++i)
+            windows.append(window(QStringLiteral("W%1").arg(i), "08:10", "08:30"));
+        m_server.setReply(kWindows, FakeReply::envelope(windows));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("check-in windows: 10000")));
+        m_engine->getSignTime();
+        SETTLE();
+        const int kept = CheckinEngine::kMaxWindows;
+        QCOMPARE(storedList().size(), kept);
+        QCOMPARE(m_engine->pendingAttempts(QStringLiteral("W%1").arg(kept - 1)).size(), 3);
+        QVERIFY(m_engine->pendingAttempts(QStringLiteral("W%1").arg(kept)).isEmpty());
+        const QList<Timer *> timers = m_engine->findChildren<Timer *>();
+        QCOMPARE(std::count_if(timers.begin(), timers.end(), [](Timer *timer) { return timer->isActive(); }), 1);
+
+        // Each round is answered before the next falls due, as the school would answer.
+        for (const char *time : {"08:10", "08:20", "08:30", "09:00"}) {
+            Clock::advanceTo(at(time));
+            SETTLE();
+        }
+        QCOMPARE(m_server.requestCount(kAttempt), 3 * kept);
+        QSet<QString> attempted;
+        for (const RecordedRequest &attempt : m_server.requests(kAttempt))
+            attempted.insert(attempt.field("courseSchedId"));
+        QCOMPARE(attempted.size(), kept);
+        QVERIFY(!attempted.contains(QStringLiteral("W%1").arg(kept)));
     }
 
     void oneNetworkAlertAtATime()

@@ -289,6 +289,26 @@ private slots:
         QCOMPARE(elsewhere.requests().size(), 0);
     }
 
+    // A presenter that goes while current leaves the default behind, not a dangling one; one that
+    // is not current changes nothing as it goes.
+    void aPresenterThatGoesStopsPresenting()
+    {
+        const FeedbackPresenter *gone = nullptr;
+        {
+            RecordingPresenter shortLived;
+            FeedbackPresenter::setCurrent(&shortLived);
+            gone = &shortLived;
+        }
+        QVERIFY(&FeedbackPresenter::current() != gone);
+        QVERIFY(&FeedbackPresenter::current() != &m_presenter);
+        FeedbackPresenter::current().showFailureTip(QStringLiteral("logged only"));
+        FeedbackPresenter::setCurrent(&m_presenter);
+        {
+            RecordingPresenter other;
+        }
+        QCOMPARE(&FeedbackPresenter::current(), &m_presenter);
+    }
+
 private:
     TestHome m_home;
     FakeHttpServer m_server;

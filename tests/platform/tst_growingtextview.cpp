@@ -1,5 +1,6 @@
 #include "platform/GrowingTextView.h"
 
+#include <QScrollBar>
 #include <QTest>
 
 // The input that grows with its text: by whole lines, within its range, telling its owner first.
@@ -48,6 +49,42 @@ private slots:
         QCOMPARE(heard.size(), 1);
         input.clear();
         QCOMPARE(heard.last(), (QPair<int, int>{input.heightForLines(2), input.heightForLines(1)}));
+    }
+
+    // Up to its most lines the input shows them all, from the first: also in the app's CJK font, whose
+    // laid-out lines are taller than its rounded line spacing.
+    void showsAllItsLines_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("the default font") << QString();
+        QTest::newRow("the app's font") << QStringLiteral("Noto Sans CJK SC");
+    }
+
+    void showsAllItsLines()
+    {
+        QFETCH(QString, family);
+        GrowingTextView input;
+        QFont font;
+        if (!family.isEmpty())
+            font.setFamilies({family});
+        font.setPixelSize(15);
+        input.setFont(font);
+        input.resize(200, 30);
+        input.setLineRange(1, 6);
+        input.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&input));
+        for (int line = 1; line <= 6; ++line) {
+            if (line > 1)
+                QTest::keyClick(&input, Qt::Key_Return);
+            QTest::keyClicks(&input, QString::number(line));
+            QCOMPARE(input.height(), input.heightForLines(line));
+            QCOMPARE(input.verticalScrollBar()->value(), 0);
+            QVERIFY(input.viewport()->rect().contains(input.cursorRect()));
+        }
+        QTest::keyClick(&input, Qt::Key_Return);
+        QTest::keyClicks(&input, QStringLiteral("7"));
+        QVERIFY(input.verticalScrollBar()->value() > 0);
+        QVERIFY(input.viewport()->rect().contains(input.cursorRect()));
     }
 
     // A narrower input wraps its text into more lines.

@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "platform/HttpRequest.h"
 #include "support/FakeHttpServer.h"
 
@@ -82,6 +83,11 @@ private slots:
     void init()
     {
         m_server.clearRequests();
+    }
+
+    void cleanup()
+    {
+        Clock::useRealClock();
     }
 
     void formBodyIsExactAndOrdered()
@@ -189,6 +195,58 @@ private slots:
         QTRY_COMPARE(responder.finished.size(), 1);
         QCOMPARE(responder.finished.first().second, HttpRequest::State::Failed);
         QVERIFY(responder.lastTimedOut);
+    }
+
+    // Six endless answers hold every connection Qt opens to one host: each fails at its deadline, on
+    // the test clock, and a request queued behind them then goes through.
+    void trickleEndsAtTheDeadlineAndFreesItsConnection_data()
+    {
+        QTest::addColumn<bool>("download");
+        QTest::addColumn<qint64>("deadlineMs");
+        QTest::newRow("reply") << false << qint64(HttpRequest::kDefaultTimeoutMs);
+        QTest::newRow("download into a file") << true << qint64(HttpRequest::kDownloadDeadlineMs);
+    }
+
+    void trickleEndsAtTheDeadlineAndFreesItsConnection()
+    {
+        QFETCH(bool, download);
+        QFETCH(qint64, deadlineMs);
+        Clock::useManualClock(QDateTime::currentDateTime());
+        m_server.setReply("trickle", FakeReply::trickle(50));
+        m_server.setReply("next", FakeReply::json(QByteArray("{\"n\":7}")));
+        Responder trickling;
+        QList<QBuffer *> sinks;
+        for (int i = 0; i < 6; ++i) {
+            HttpRequest *request = HttpRequest::get(&trickling, m_server.url("trickle"));
+            if (download) {
+                sinks.append(new QBuffer(&trickling));
+                sinks.last()->open(QIODevice::WriteOnly);
+                request->saveBodyTo(sinks.last());
+            }
+            request->setTag(i).send();
+        }
+        QTRY_COMPARE(trickling.states.count(HttpRequest::State::Receiving), 6);
+
+        Clock::advance(deadlineMs / 2);
+        Responder next;
+        QBuffer nextSink;
+        nextSink.open(QIODevice::WriteOnly);
+        HttpRequest *nextRequest = HttpRequest::get(&next, m_server.url("next"));
+        if (download)
+            nextRequest->saveBodyTo(&nextSink);
+        nextRequest->setTag(7).send();
+        Clock::advance(deadlineMs / 2 - 1);
+        QVERIFY(trickling.finished.isEmpty());
+        QCOMPARE(m_server.requestCount("next"), 0);
+
+        Clock::advance(1);
+        QCOMPARE(trickling.finished.size(), 6);
+        for (const auto &finished : std::as_const(trickling.finished))
+            QCOMPARE(finished.second, HttpRequest::State::Failed);
+        QVERIFY(trickling.lastTimedOut);
+        QTRY_COMPARE(next.finished.size(), 1);
+        QCOMPARE(next.finished.first().second, HttpRequest::State::Succeeded);
+        QCOMPARE(download ? nextSink.data() : next.lastBody, QByteArray("{\"n\":7}"));
     }
 
     void destroyedResponderHearsNothing()

@@ -4,6 +4,7 @@
 #include "support/TestHome.h"
 #include "support/TestPictures.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,6 +104,59 @@ private slots:
         QTRY_COMPARE(fromDisk.calls, 1);
         QCOMPARE(fromDisk.pixmap.toImage().pixelColor(2, 2), QColor(Qt::blue));
         QCOMPARE(m_server.requestCount("cached.png"), 1);
+    }
+
+    // A small file can decode huge: the picture is decoded no larger than it is shown (covering the
+    // size asked for, in steps of 64 pixels), and never past the bound of pixels.
+    void aPictureDecodesNoLargerThanShown_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QSize>("decoded");
+        const QSize huge(5000, 5000);
+        QTest::newRow("JPEG thumbnail") << QByteArray("JPEG") << huge << QSize(70, 70) << QSize(128, 128);
+        QTest::newRow("PNG thumbnail") << QByteArray("PNG") << huge << QSize(70, 70) << QSize(128, 128);
+        QTest::newRow("wide, thumbnail") << QByteArray("JPEG") << QSize(5000, 2500) << QSize(70, 70) << QSize(256, 128);
+        QTest::newRow("size not known") << QByteArray("JPEG") << huge << QSize() << QSize(4096, 4096);
+        QTest::newRow("small stays as it is") << QByteArray("PNG") << QSize(40, 30) << QSize(300, 300) << QSize(40, 30);
+    }
+
+    void aPictureDecodesNoLargerThanShown()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, stored);
+        QFETCH(QSize, shown);
+        QFETCH(QSize, decoded);
+        QByteArray bytes;
+        {
+            QImage image(stored, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(image.save(&buffer, format.constData(), 50));
+        }
+        QVERIFY(bytes.size() < 1024 * 1024);
+
+        const QString path = QStringLiteral("%1.%2").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'),
+                                                         QString::fromLatin1(format).toLower());
+        m_server.setReply(path, TestPictures::reply(bytes));
+        const QUrl url(m_server.url(path));
+        QObject owner;
+        Heard heard;
+        ImageLoader::load(&owner, url, heard.callback(), {}, ImageLoader::Priority::Normal, shown);
+        QTRY_COMPARE(heard.calls, 1);
+        QCOMPARE(heard.pixmap.size(), decoded);
+        if (shown.isEmpty())
+            return;
+        QCOMPARE(ImageLoader::instance().cached(url, shown).size(), decoded);
+        // Another size of view: the bytes are read from disk and decoded again for it.
+        Heard larger;
+        ImageLoader::load(&owner, url, larger.callback(), {}, ImageLoader::Priority::Normal, QSize(200, 200));
+        QTRY_COMPARE(larger.calls, 1);
+        const QSize cover = stored.scaled(256, 256, Qt::KeepAspectRatioByExpanding);
+        QCOMPARE(larger.pixmap.size(), cover.width() < stored.width() ? cover : stored);
+        QCOMPARE(m_server.requestCount(path), 1);
     }
 
     void unusableRepliesFailAndAreNotKept_data()

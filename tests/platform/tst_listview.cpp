@@ -3,6 +3,7 @@
 #include "platform/ListView.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -187,6 +188,38 @@ private slots:
         }
         QCOMPARE(rows.selected, expected);
         QCOMPARE(selected.size(), expected.size());
+    }
+
+    // Enter, Return or Space that a field in the header lets through is the field's, not the current
+    // row's; with the focus back on the list, Enter selects that row again.
+    void keysTypedIntoTheHeaderSelectNoRow()
+    {
+        Rows rows(20);
+        ListView list;
+        list.resize(320, 300);
+        auto *field = new QLineEdit;
+        field->resize(320, 40);
+        list.setHeaderWidget(field);
+        list.setDataSource(&rows);
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        list.setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(list.currentRow(), 2);
+
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("du"));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(field, key);
+        QCOMPARE(field->text(), QStringLiteral("du "));
+        QVERIFY(field->hasFocus());
+
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Return);
+        QCOMPARE(rows.selected, QList<int>{2});
     }
 
     void pullToRefresh_data()

@@ -290,27 +290,40 @@ void TestRecord::fromJsonText_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("isObject");
+    QTest::addColumn<QString>("a");
 
-    QTest::newRow("object") << QByteArray(R"({"STATUS":"0"})") << true;
-    QTest::newRow("empty object") << QByteArray("{}") << true;
-    QTest::newRow("list") << QByteArray("[{\"a\":1}]") << false;
-    QTest::newRow("number") << QByteArray("42") << false;
-    QTest::newRow("string") << QByteArray("\"text\"") << false;
-    QTest::newRow("null") << QByteArray("null") << false;
-    QTest::newRow("empty") << QByteArray() << false;
-    QTest::newRow("truncated") << QByteArray("{\"a\":") << false;
-    QTest::newRow("trailing garbage") << QByteArray("{} x") << false;
-    QTest::newRow("html") << QByteArray("<html></html>") << false;
+    QTest::newRow("object") << QByteArray(R"({"STATUS":"0"})") << true << QString();
+    QTest::newRow("empty object") << QByteArray("{}") << true << QString();
+    QTest::newRow("list") << QByteArray("[{\"a\":1}]") << false << QString();
+    QTest::newRow("number") << QByteArray("42") << false << QString();
+    QTest::newRow("string") << QByteArray("\"text\"") << false << QString();
+    QTest::newRow("null") << QByteArray("null") << false << QString();
+    QTest::newRow("empty") << QByteArray() << false << QString();
+    QTest::newRow("truncated") << QByteArray("{\"a\":") << false << QString();
+    QTest::newRow("trailing garbage") << QByteArray("{} x") << false << QString();
+    QTest::newRow("html") << QByteArray("<html></html>") << false << QString();
+    // Invalid UTF-8 is read as U+FFFD, one for each byte that is not part of a character, and the
+    // rest of the text kept.
+    QTest::newRow("a bad byte") << QByteArray("{\"a\":\"x\xC3(y\",\"b\":\"\xFF\"}") << true
+                                << QStringLiteral("x\uFFFD(y");
+    QTest::newRow("a cut character") << QByteArray("{\"a\":\"\xE5\xAD\"}") << true << QStringLiteral("\uFFFD\uFFFD");
+    QTest::newRow("a bad byte and broken JSON") << QByteArray("{\"a\":\"\xFF\"") << false << QString();
 }
 
 void TestRecord::fromJsonText()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, isObject);
+    QFETCH(QString, a);
 
+    if (!QByteArrayView(text).isValidUtf8())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("invalid UTF-8")));
     const std::optional<Record> record = Record::fromJsonText(text);
     QCOMPARE(record.has_value(), isObject);
-    if (record)
+    if (!record)
+        return;
+    QCOMPARE(record->text("a"), a);
+    if (QByteArrayView(text).isValidUtf8())
         QCOMPARE(record->toJson(), QJsonDocument::fromJson(text).object());
 }
 

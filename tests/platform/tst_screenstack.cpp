@@ -6,11 +6,14 @@
 #include "platform/ScreenRouter.h"
 #include "platform/ScreenStack.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +25,7 @@ class LoggingScreen : public Screen
 public:
     explicit LoggingScreen(const QString &name) : m_name(name)
     {
+        setObjectName(name);
         onEvents([this](const UiSignal &signal) { g_log.append(m_name + u':' + signal.name()); });
     }
 
@@ -88,6 +92,68 @@ QString focusName()
 {
     QWidget *focus = QApplication::focusWidget();
     return focus ? focus->objectName() : QStringLiteral("<none>");
+}
+
+// A screen with a back button that pops its own stack, as every pushed screen has, and an "open"
+// button that pushes a new screen of the same kind.
+class Page : public Screen
+{
+public:
+    explicit Page(const QString &name)
+    {
+        setObjectName(name);
+        setLeftBarButton(QStringLiteral("navi_back"), QStringLiteral("返回"));
+        onSignal(NavBar::kClass, NavBar::LEFT_TOUCHED, [this](const UiSignal &) {
+            if (ScreenStack *own = stack())
+                own->pop(true);
+        });
+        auto *open = new QPushButton(QStringLiteral("打开"), this);
+        open->setObjectName(name + QStringLiteral(".open"));
+        open->setGeometry(20, 100, 120, 40);
+        connect(open, &QPushButton::clicked, this, [this] {
+            if (ScreenStack *own = stack())
+                own->push(new Page(objectName() + u'+'), true);
+        });
+        auto *field = new QLineEdit(this);
+        field->setObjectName(name + QStringLiteral(".field"));
+        field->setGeometry(20, 160, 200, 30);
+    }
+};
+
+// Where a widget's centre lies in its window, for events the window routes as a pointer would.
+QPoint inWindow(const QWidget *widget)
+{
+    return widget->mapTo(widget->window(), widget->rect().center());
+}
+
+// What the keyboard and a screen reader can reach in the window: the controls on the tab chain and
+// the objects of the accessibility tree that are not marked invisible.
+QList<QObject *> reachable(QWidget *window)
+{
+    QList<QObject *> found;
+    for (QWidget *widget = window->nextInFocusChain(); widget && widget != window; widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled())
+            found.append(widget);
+    }
+    QList<QAccessibleInterface *> pending{QAccessible::queryAccessibleInterface(window)};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface *node = pending.takeLast();
+        if (!node || node->state().invisible)
+            continue;
+        found.append(node->object());
+        for (int i = 0; i < node->childCount(); ++i)
+            pending.append(node->child(i));
+    }
+    return found;
+}
+
+bool reaches(QWidget *window, const QWidget *screen)
+{
+    const QList<QObject *> found = reachable(window);
+    return std::any_of(found.cbegin(), found.cend(), [screen](QObject *object) {
+        return object && object->isWidgetType()
+            && (object == screen || screen->isAncestorOf(static_cast<QWidget *>(object)));
+    });
 }
 
 } // namespace
@@ -444,6 +510,211 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("m2.ok"));
         modal->pop(false);
         QCOMPARE(focusName(), QStringLiteral("m1.field"));
+    }
+
+    // A second tap while a screen slides must not act again: one level per tap, whether the second
+    // tap lands on the screen leaving, on the one arriving or on the bar. The events go to the window,
+    // which hands them on by position as it does a pointer's.
+    void aSecondTapDuringASlideMovesNothing_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QString>("taps");
+        QTest::addColumn<int>("moved");
+        QTest::newRow("push, push: double click on a button that pushes") << 1 << "double open" << 1;
+        QTest::newRow("push, push: space twice") << 1 << "space, space" << 1;
+        QTest::newRow("push, pop: back during the push") << 1 << "open, back" << 1;
+        QTest::newRow("pop, pop: back again during the pop") << 3 << "back, back" << -1;
+        QTest::newRow("pop, pop: double click on back") << 3 << "double back" << -1;
+        QTest::newRow("pop, push: a tap on the screen below as it slides in") << 2 << "back, open" << -1;
+    }
+
+    void aSecondTapDuringASlideMovesNothing()
+    {
+        QFETCH(int, depth);
+        QFETCH(QString, taps);
+        QFETCH(int, moved);
+        ActiveWindow window;
+        QVERIFY(window.isActive());
+        auto *stack = new ScreenStack("test.taps", new Page("a"), &window);
+        stack->setGeometry(window.rect());
+        stack->show();
+        for (int i = 1; i < depth; ++i)
+            stack->push(new Page(QString(QChar(u'a' + i))), false);
+        Screen *before = stack->top();
+        QPointer<Screen> leaving = before;
+        before->findChild<QPushButton *>()->setFocus(Qt::TabFocusReason);
+        QWindow *handle = window.windowHandle();
+        const QPoint open = inWindow(before->findChild<QPushButton *>());
+        const QPoint back = inWindow(stack->navBar()->leftButton());
+
+        for (const QString &tap : taps.split(QStringLiteral(", "))) {
+            if (tap == u"double open")
+                QTest::mouseDClick(handle, Qt::LeftButton, {}, open);
+            else if (tap == u"double back")
+                QTest::mouseDClick(handle, Qt::LeftButton, {}, back);
+            else if (tap == u"open")
+                QTest::mouseClick(handle, Qt::LeftButton, {}, open);
+            else if (tap == u"back")
+                QTest::mouseClick(handle, Qt::LeftButton, {}, back);
+            else if (tap == u"space")
+                QTest::keyClick(handle, Qt::Key_Space);
+            QVERIFY(stack->isSliding());
+        }
+        QTRY_VERIFY(!stack->isSliding() && stack->top()->isAppeared());
+        QCOMPARE(stack->depth(), depth + moved);
+        QVERIFY(reaches(&window, stack->top()));
+        if (moved < 0) {
+            // Hidden when the slide ends, deleted right after.
+            QVERIFY(!leaving || (!leaving->isVisible() && !reaches(&window, leaving)));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(leaving.isNull());
+        } else {
+            QVERIFY(!reaches(&window, before));
+        }
+        // Nothing waits to run once the taps are over.
+        QTest::qWait(400);
+        QCOMPARE(stack->depth(), depth + moved);
+    }
+
+    // The screen going away slides from where it stands, even when the arriving screen shows the bar
+    // it did not have, or hides the one it had: it neither jumps under the bar nor takes clicks meant
+    // for where it was drawn.
+    void leavingScreenSlidesFromWhereItStands_data()
+    {
+        QTest::addColumn<bool>("barBefore");
+        QTest::addColumn<bool>("push");
+        QTest::newRow("push from a screen without the bar") << false << true;
+        QTest::newRow("push from a screen with the bar") << true << true;
+        QTest::newRow("pop to a screen with the bar") << false << false;
+        QTest::newRow("pop to a screen without the bar") << true << false;
+    }
+
+    void leavingScreenSlidesFromWhereItStands()
+    {
+        QFETCH(bool, barBefore);
+        QFETCH(bool, push);
+        ActiveWindow window;
+        auto barred = [](Screen *screen, bool bar) {
+            screen->onEvent(Screen::WILL_APPEAR, [screen, bar](const UiSignal &) {
+                screen->stack()->setNavBarHidden(!bar, false);
+            });
+            return screen;
+        };
+        // The front screen before the change shows the bar as barBefore says; the other does not.
+        Screen *below = barred(new Screen, push ? barBefore : !barBefore);
+        auto *stack = new ScreenStack("test.slide.from", below, &window);
+        stack->show();
+        below->sendAppearance(Screen::WILL_APPEAR);
+        below->setGeometry(stack->contentRect());
+        if (!push)
+            stack->push(barred(new Screen, barBefore), false);
+        Screen *out = push ? below : stack->top();
+        const QPoint start = out->pos();
+        QCOMPARE(start.y(), barBefore ? NavBar::kHeight : 0);
+
+        QList<QPoint> path;
+        struct MoveRecorder : QObject
+        {
+            QList<QPoint> *path;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Move)
+                    path->append(static_cast<QWidget *>(watched)->pos());
+                return false;
+            }
+        } recorder;
+        recorder.path = &path;
+        out->installEventFilter(&recorder);
+        if (push)
+            stack->push(barred(new Screen, !barBefore), true);
+        else
+            stack->pop(true);
+        QVERIFY(stack->isSliding());
+        QCOMPARE(out->pos(), start);
+        QTRY_VERIFY(!stack->isSliding());
+        QVERIFY(path.size() > 2);
+        for (const QPoint &point : std::as_const(path).first(path.size() - 1))
+            QCOMPARE(point.y(), start.y());
+        QVERIFY(push ? path.at(path.size() - 2).x() < 0 : path.at(path.size() - 2).x() > 0);
+    }
+
+    // Changes the program asks for while a slide runs (a reply, a push from the classroom) are not
+    // lost: the slide ends at once and each change runs in turn.
+    void changesFromTheProgramDuringASlideRunInTurn_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("pop, pop") << "pop" << QStringList{"a"};
+        QTest::newRow("pop, push") << "push" << QStringList{"a", "b", "d"};
+    }
+
+    void changesFromTheProgramDuringASlideRunInTurn()
+    {
+        QFETCH(QString, second);
+        QFETCH(QStringList, after);
+        ActiveWindow window;
+        auto *stack = new ScreenStack("test.turns", new LoggingScreen("a"), &window);
+        stack->show();
+        stack->push(new LoggingScreen("b"), false);
+        QPointer<Screen> c = new LoggingScreen("c");
+        stack->push(c, false);
+        g_log.clear();
+        stack->pop(true);
+        QVERIFY(stack->isSliding());
+        if (second == u"pop")
+            stack->pop(true);
+        else
+            stack->push(new LoggingScreen("d"), true);
+        // The first change is over, with its screen gone, before the second begins.
+        QCOMPARE(g_log.mid(0, 6), (QStringList{"c:WILL_DISAPPEAR", "b:WILL_APPEAR", "c:DID_DISAPPEAR",
+                                              "b:DID_APPEAR", "c:DELETE_VIEWS", "c:FREE_DATAS"}));
+        QTRY_VERIFY(!stack->isSliding() && stack->top()->isAppeared());
+        QStringList names;
+        const QList<Screen *> screens = stack->screens();
+        for (Screen *screen : screens) {
+            names.append(screen->objectName());
+            QCOMPARE(screen->isVisible(), screen == stack->top());
+        }
+        QCOMPARE(names, after);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(c.isNull());
+    }
+
+    // A screen taken off its stack is no longer on it: a pop it asks for as it slides away (a reply
+    // that arrives late, a key meant for it) does not take the screen below along.
+    void aScreenThatLeftMovesNothing()
+    {
+        ActiveWindow window;
+        auto *stack = new ScreenStack("test.left", new Page("a"), &window);
+        stack->show();
+        stack->push(new Page("b"), false);
+        QPointer<Screen> c = new Page("c");
+        stack->push(c, false);
+        stack->pop(true);
+        QVERIFY(stack->isSliding());
+        QCOMPARE(c->stack(), nullptr);
+        UiSignal(NavBar::kClass, NavBar::LEFT_TOUCHED).sendFrom(c);
+        QTRY_VERIFY(c.isNull());
+        QCOMPARE(stack->depth(), 2);
+        QVERIFY(stack->top()->isAppeared());
+    }
+
+    // The bar's buttons are drawn by the style, which shows no focus: the keyboard user must still see
+    // where Tab has gone.
+    void barButtonShowsTheKeyboardFocus()
+    {
+        ActiveWindow window;
+        QVERIFY(window.isActive());
+        auto *stack = new ScreenStack("test.bar.focus", new Page("a"), &window);
+        stack->show();
+        QToolButton *back = stack->navBar()->leftButton();
+        const QImage plain = back->grab().toImage();
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        back->setFocus(Qt::OtherFocusReason);
+        QVERIFY(back->grab().toImage() != plain);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(300, 500));
+        QVERIFY(back->hasFocus());
+        QCOMPARE(back->grab().toImage(), plain);
     }
 
     void wordedRightButtonGivesWayToAPicture()

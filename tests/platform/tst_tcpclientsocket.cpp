@@ -55,7 +55,12 @@ private slots:
         QSignalSpy ended(&socket, &TcpClientSocket::disconnected);
         socket.connectToHost(QStringLiteral("127.0.0.1"), closed);
         QTRY_COMPARE(ended.count(), 1);
-        QTest::qWait(50);
+        // A second attempt refused the same way ends after whatever the first one's end still had
+        // queued.
+        TcpClientSocket later;
+        QSignalSpy laterEnded(&later, &TcpClientSocket::disconnected);
+        later.connectToHost(QStringLiteral("127.0.0.1"), closed);
+        QTRY_COMPARE(laterEnded.count(), 1);
         QCOMPARE(ended.count(), 1);
     }
 
@@ -63,6 +68,7 @@ private slots:
     {
         TcpClientSocket socket;
         QSignalSpy connected(&socket, &TcpClientSocket::connected);
+        QSignalSpy written(&socket, &TcpClientSocket::written);
         QSignalSpy ended(&socket, &TcpClientSocket::disconnected);
         socket.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
         QTRY_COMPARE(connected.count(), 1);
@@ -70,7 +76,10 @@ private slots:
         socket.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
         socket.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
         QTRY_COMPARE(connected.count(), 2);
-        QTest::qWait(50);
+        // A round trip on the connection that stayed comes after anything the replaced ones had left.
+        QVERIFY(socket.write("after", 7));
+        QTRY_COMPARE(written.count(), 1);
+        QTRY_VERIFY(m_server.received().endsWith("after"));
         QCOMPARE(ended.count(), 0);
 
         // The server dropping the connection is an end the owner hears of.

@@ -155,6 +155,7 @@ void TestUserDefaults::readsBackWhatWasWritten()
     defaults.setText("messageBadgeNum", "3");
     defaults.setRecord("school", school);
     defaults.reload();
+    QVERIFY(!defaults.takeUnreadableNotice());
     QVERIFY(defaults.flag("teacher"));
     QCOMPARE(defaults.text("messageBadgeNum"), QStringLiteral("3"));
     QCOMPARE(defaults.record("school").text("schoolId"), QStringLiteral("12"));
@@ -184,14 +185,21 @@ void TestUserDefaults::unreadableFileIsSetAside_data()
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("truncated object") << QByteArray(R"({"hasLogin":true,"userInfo":")");
     QTest::newRow("json scalar") << QByteArray("true");
+    // A folder in the file's place: marked by content "/", which it holds as a file.
+    QTest::newRow("a folder") << QByteArray("/");
 }
 
+// Set aside and said once: the load's notice is taken once, then no more.
 void TestUserDefaults::unreadableFileIsSetAside()
 {
     QFETCH(QByteArray, content);
     const QString aside = storePath() + QStringLiteral(".bad");
+    const bool folder = content == "/";
 
-    writeFile(storePath(), content);
+    if (folder)
+        writeFile(storePath() + QStringLiteral("/inside"), content);
+    else
+        writeFile(storePath(), content);
     UserDefaults &defaults = UserDefaults::instance();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("moved aside")));
     defaults.reload();
@@ -200,12 +208,14 @@ void TestUserDefaults::unreadableFileIsSetAside()
     QVERIFY(!defaults.flag("hasLogin"));
     QVERIFY(!QFile::exists(storePath()));
     QVERIFY(QFile::exists(aside));
-    QCOMPARE(fileBytes(aside), content);
+    QCOMPARE(fileBytes(folder ? aside + QStringLiteral("/inside") : aside), content);
+    QVERIFY(defaults.takeUnreadableNotice());
+    QVERIFY(!defaults.takeUnreadableNotice());
 
     // Starting fresh writes a new store and leaves the set-aside copy as it was.
     defaults.setFlag("teacher", true);
     QCOMPARE(storedObject(), QJsonObject({{"teacher", true}}));
-    QCOMPARE(fileBytes(aside), content);
+    QCOMPARE(fileBytes(folder ? aside + QStringLiteral("/inside") : aside), content);
 }
 
 QTEST_GUILESS_MAIN(TestUserDefaults)

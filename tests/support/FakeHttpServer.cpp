@@ -183,6 +183,14 @@ FakeReply FakeReply::rawBytes(const QByteArray &bytes)
     return reply;
 }
 
+FakeReply FakeReply::trickle(int everyMs)
+{
+    FakeReply reply;
+    reply.body = "[";
+    reply.trickleMs = everyMs;
+    return reply;
+}
+
 FakeReply &FakeReply::delayed(int ms)
 {
     delayMs = ms;
@@ -456,6 +464,21 @@ void FakeHttpServer::answer(QTcpSocket *socket, const FakeReply &reply, bool clo
         socket->write(reply.body);
         if (!reply.keepOpen)
             socket->disconnectFromHost();
+        emit answered(request);
+        return;
+    }
+    if (reply.trickleMs > 0) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + reply.contentType
+                      + "\r\nTransfer-Encoding: chunked\r\n\r\n");
+        // A child of the socket: it stops when the client closes the connection.
+        auto *drip = new QTimer(socket);
+        const QByteArray chunk = "1\r\n" + (reply.body.isEmpty() ? QByteArray(" ") : reply.body.left(1)) + "\r\n";
+        QObject::connect(drip, &QTimer::timeout, socket, [socket, chunk] {
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                socket->write(chunk);
+        });
+        socket->write(chunk);
+        drip->start(reply.trickleMs);
         emit answered(request);
         return;
     }

@@ -53,6 +53,7 @@ struct FakeReply
     bool raw = false;   // write body as-is, then close (truncated or garbled HTTP)
     bool keepOpen = false;   // with raw: leave the connection open, an answer that never ends
     bool acceptsRanges = false;   // a media file: a Range request gets 206 and the asked bytes
+    int trickleMs = 0;  // > 0: a chunked 200 whose body never ends, one byte (body's first) every trickleMs
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
 
     static FakeReply json(const QJsonObject &object);
@@ -64,6 +65,9 @@ struct FakeReply
     static FakeReply httpStatus(int code);
     static FakeReply dropped();
     static FakeReply rawBytes(const QByteArray &bytes);
+    // An answer that starts at once and never ends: a byte now and then, which no inactivity
+    // time-out trips, until the client goes.
+    static FakeReply trickle(int everyMs = 200);
     // A file served with Range support (206 with Content-Range, 416 when out of range).
     static FakeReply media(const QByteArray &bytes, const QByteArray &contentType = "video/mp4");
     // This reply as the answer to a request carrying the given Range header (empty: unchanged).

@@ -2,6 +2,23 @@
 
 #include "core/Session.h"
 
+#include <utility>
+
+namespace {
+bool remadeNotice = false;
+}
+
+void LocalStore::open(const char *createStatement)
+{
+    if (m_file.open(m_path, createStatement) == SqliteFile::OpenResult::Remade)
+        remadeNotice = true;
+}
+
+bool LocalStore::takeRemadeNotice()
+{
+    return std::exchange(remadeNotice, false);
+}
+
 LocalStore::Batch::Batch(LocalStore &store)
     : m_store(store), m_transaction(std::make_unique<SqliteFile::Transaction>(store.m_file)),
       m_previousOwner(store.m_pinnedOwner)

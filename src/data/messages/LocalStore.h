@@ -16,6 +16,10 @@ public:
     void execSql(const QString &statement) { m_file.executeText(statement); }
     bool isOpen() const { return m_file.isOpen(); }
 
+    // True once after a store of the process had to be set aside and made again (it could not be
+    // opened, or was no database): the messages screens tell the user, once.
+    static bool takeRemadeNotice();
+
     // For the life of a batch the store's calls share one transaction, and the owner is read once, at
     // its start (nothing can sign another user in while a reply is being filed).
     class Batch
@@ -34,7 +38,7 @@ public:
 
 protected:
     explicit LocalStore(const QString &path) : m_path(path) {}
-    void open(const char *createStatement) { m_file.open(m_path, createStatement); }
+    void open(const char *createStatement);
     // The signed-in user's id: the owner of every row this store writes or reads.
     QString myId() const;
 

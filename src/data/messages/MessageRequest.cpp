@@ -85,7 +85,7 @@ void MessageRequest::handleRequest(HttpRequest &request)
 void MessageRequest::fileReply(const QByteArray &body)
 {
     Logging::logReply(kPath, body);
-    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const QJsonDocument document = Record::parseJsonText(body);
     if (!document.isObject()) {
         qCWarning(lcNet) << "message poll: the reply is not a JSON object; skipped";
         return;

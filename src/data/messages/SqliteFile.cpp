@@ -12,6 +12,7 @@ namespace {
 
 const QString kOpenFailed = QStringLiteral("数据库打开失败");
 const QString kStatementFailed = QStringLiteral("数据库操作数据失败!");
+const QString kAsideSuffix = QStringLiteral(".bad");
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -52,7 +53,7 @@ SqliteFile::~SqliteFile()
         sqlite3_close(m_db);
 }
 
-void SqliteFile::open(const QString &path, const char *createStatement)
+SqliteFile::OpenResult SqliteFile::open(const QString &path, const char *createStatement)
 {
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
@@ -63,19 +64,93 @@ void SqliteFile::open(const QString &path, const char *createStatement)
         if (file.open(QIODevice::WriteOnly))
             file.close();
     }
-    if (QFileInfo(path).isFile())
+    const QFileInfo made(path);
+    if (made.isFile())
         QFile::setPermissions(path, kOwnerOnly);
 
+    // A folder in the file's place is never a store.
+    if (!made.exists() || made.isFile()) {
+        const int result = tryOpen(QFile::encodeName(path), createStatement);
+        if (result == SQLITE_OK)
+            return OpenResult::Opened;
+        qCWarning(lcDb).noquote() << (m_db ? kStatementFailed : kOpenFailed) << sqlite3_errstr(result) << path;
+        // A busy or read-only store is still the user's, and a full disk is no fault of the file: the
+        // store stays as it is, and its statements fail and are logged.
+        if (m_db)
+            return OpenResult::Opened;
+        if (!isUnusable(result))
+            return OpenResult::Failed;
+    } else {
+        qCWarning(lcDb).noquote() << kOpenFailed << "not a file:" << path;
+    }
+
+    if (moveAside(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.close();
+            QFile::setPermissions(path, kOwnerOnly);
+        }
+        if (tryOpen(QFile::encodeName(path), createStatement) == SQLITE_OK) {
+            qCWarning(lcDb).noquote() << "a new store made in its place; the old one kept as" << path + kAsideSuffix;
+            return OpenResult::Remade;
+        }
+        closeDatabase();
+    }
+    if (tryOpen(QByteArrayLiteral(":memory:"), createStatement) == SQLITE_OK) {
+        m_inMemory = true;
+        qCWarning(lcDb).noquote() << "no store can be made at" << path << "; this run's messages are kept in memory";
+        return OpenResult::Remade;
+    }
+    closeDatabase();
+    return OpenResult::Failed;
+}
+
+bool SqliteFile::isUnusable(int result)
+{
+    const int kind = result & 0xFF;
+    return kind == SQLITE_NOTADB || kind == SQLITE_CORRUPT || kind == SQLITE_CANTOPEN;
+}
+
+int SqliteFile::tryOpen(const QByteArray &target, const char *createStatement)
+{
     sqlite3 *db = nullptr;
-    const int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int result = sqlite3_open_v2(target.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result != SQLITE_OK) {
-        qCWarning(lcDb).noquote() << kOpenFailed << sqlite3_errstr(result) << path;
         sqlite3_close(db);
-        return;
+        return result;
     }
     m_db = db;
-    execute(createStatement);
+    // The creation statement reads the file's first page: a file that is not a database fails here.
+    if (sqlite3_exec(db, createStatement, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        result = sqlite3_extended_errcode(db);
+        if (isUnusable(result))
+            closeDatabase();
+    }
+    return result;
+}
+
+void SqliteFile::closeDatabase()
+{
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+bool SqliteFile::moveAside(const QString &path)
+{
+    const QString aside = path + kAsideSuffix;
+    // Its journals go with it: left behind, SQLite would play them into the new file.
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"}) {
+        const QString from = path + QLatin1String(suffix);
+        const QString to = aside + QLatin1String(suffix);
+        if (!QFileInfo::exists(from))
+            continue;
+        QFile::remove(to);
+        if (!QDir().rename(from, to)) {
+            qCWarning(lcDb).noquote() << "could not move" << from << "aside";
+            return false;
+        }
+    }
+    return true;
 }
 
 sqlite3_stmt *SqliteFile::prepared(const char *statement)

@@ -23,10 +23,19 @@ public:
     SqliteFile(const SqliteFile &) = delete;
     SqliteFile &operator=(const SqliteFile &) = delete;
 
+    enum class OpenResult {
+        Opened,
+        Remade,     // what was there was set aside and a new store made
+        Failed,     // no store at all: every statement fails
+    };
     // Opens (or creates, readable by its owner only) the file at path and runs the creation
-    // statement. A file that cannot be opened is logged; every statement on it then fails.
-    void open(const QString &path, const char *createStatement);
+    // statement. A file that cannot be opened or is not a database (overwritten, damaged, a folder in
+    // its place) would lose every message written to it: it is moved aside as "<file>.bad", byte for
+    // byte and with its journals, and a new one is made. When no file can be made there (the folder is
+    // unusable), the store is kept in memory for this run. Each step is logged.
+    OpenResult open(const QString &path, const char *createStatement);
     bool isOpen() const { return m_db != nullptr; }
+    bool isInMemory() const { return m_inMemory; }
 
     // The statement texts below are string literals: a prepared statement is kept per literal.
     // Runs one statement that returns no rows; a QString binds as text, an int or a qint64 as an
@@ -62,12 +71,19 @@ private:
         QList<qsizetype> places;
     };
 
+    // Opens target and runs the creation statement on it; the SQLite result code of what failed. The
+    // connection stays unless the store is unusable.
+    int tryOpen(const QByteArray &target, const char *createStatement);
+    static bool isUnusable(int result);
+    void closeDatabase();
+    static bool moveAside(const QString &path);
     sqlite3_stmt *prepared(const char *statement);
     const RowShape &rowShape(const char *statement, const QStringList &columns, int count);
     bool bind(sqlite3_stmt *statement, const QVariantList &values);
     void logFailure() const;
 
     sqlite3 *m_db = nullptr;
+    bool m_inMemory = false;
     // Prepared once and reset after each use: the statement texts are the stores' own constants.
     QHash<const char *, sqlite3_stmt *> m_statements;
     QHash<const char *, RowShape> m_rowShapes;

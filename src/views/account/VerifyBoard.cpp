@@ -7,6 +7,7 @@
 #include "platform/ScreenStack.h"
 #include "platform/ServiceUrl.h"
 #include "platform/Settings.h"
+#include "platform/UserDefaults.h"
 #include "views/account/AccountForms.h"
 #include "views/account/ChineseString.h"
 #include "views/account/LoginBoard.h"
@@ -36,6 +37,12 @@ VerifyBoard::VerifyBoard(QWidget *parent) : BaseBoard(parent)
     onEvent(WILL_APPEAR, [this](const UiSignal &) {
         if (ScreenStack *own = stack())
             own->setNavBarHidden(false, true);
+    });
+    // A saved sign-in that could not be read has signed the student out: said once, where they sign
+    // in again. An alert, as a tip would go with the school list's reply.
+    onEvent(DID_APPEAR, [](const UiSignal &) {
+        if (UserDefaults::instance().takeUnreadableNotice())
+            AlertPopup::showMessage(kSavedSignInUnreadable, QStringLiteral("确定"));
     });
     onSignals(kClass, [this](const UiSignal &signal) { handleSignal(signal.name()); });
 }

@@ -24,6 +24,7 @@ public:
     static inline const QString kAcademyListPath = QStringLiteral("app/common/get_academy_list.action");
     static inline const QString kValidUserPath = QStringLiteral("app/user/valid_user.action");
     static inline const QString kChooseSchoolFirst = QStringLiteral("请先选择学校");
+    static inline const QString kSavedSignInUnreadable = QStringLiteral("保存的登录信息无法读取，请重新登录");
     static inline const QString kUnusableSchool = QStringLiteral("该学校的服务地址无效，请选择其他学校");
 
     enum Field { School, Academy, Name, StudentNumber };

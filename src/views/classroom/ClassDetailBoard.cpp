@@ -380,7 +380,7 @@ void ClassDetailBoard::showToolBar()
 {
     if (!m_toolBar)
         m_toolBar = new NoteCommentBar(this, kClass, screenSize().height() - kBarsHeight);
-    m_toolBar->present();
+    m_toolBar->present(NoteCommentBar::OpenText::Emptied);
 }
 
 void ClassDetailBoard::hideInputs()

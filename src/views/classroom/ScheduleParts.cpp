@@ -62,6 +62,9 @@ ScheduleBlock::ScheduleBlock(const QPalette &palette, const QFont &font, QWidget
     m_name->setFont(FaceText::systemFont(15));
     m_name->setTextColor(Qt::black);
     m_room->setTitleColor(kClassroomColor);
+    // The texts made after it lie over the note button's lower half (the teacher's line is 200 wide):
+    // the button's whole area is the note's, not the block's.
+    m_write->raise();
 }
 
 void ScheduleBlock::fill(const Record &record, const QRect &frame, const QString &myId)

@@ -55,6 +55,11 @@ ScheduleView::Plan ScheduleView::plan(const RecordList &courses)
     int highest = 0;
     QList<Span> spans;
     for (int i = 0; i < courses.size(); ++i) {
+        if (result.drawn.size() == kMaxBlocks) {
+            qCWarning(lcApp) << "timetable:" << courses.size() - i << "entries past the first" << kMaxBlocks
+                             << "lectures not drawn";
+            break;
+        }
         const ScheduleEntry course = courses.at(i);
         const int first = course.classNumBegin();
         const int last = course.classNumEnd();

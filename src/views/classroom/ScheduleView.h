@@ -33,6 +33,9 @@ public:
     static constexpr int kRowHeight = 35;
     static constexpr int kMinRows = 12;
     static constexpr int kMaxRows = 100;
+    // The rows hold no more lectures than rows side by side: past that many, a list (a server's
+    // fault) would only cost a widget per lecture that no one can see.
+    static constexpr int kMaxBlocks = kMaxRows;
     // A band is offered for a day no more than this far behind now.
     static constexpr qint64 kBandGraceSecs = 3600;
 
@@ -52,8 +55,9 @@ public:
         QList<Span> blocks;   // their periods, clipped to the rows
         QList<Span> gaps;     // free periods, top down
     };
-    // Records without a usable first and last period are left out (and logged); the rest decide the
-    // rows, and the gaps are whatever no lecture covers, whatever the list's order.
+    // Records without a usable first and last period are left out (and logged), and so are those past
+    // the first kMaxBlocks drawn; the rest decide the rows, and the gaps are whatever no lecture
+    // covers, whatever the list's order.
     static Plan plan(const RecordList &courses);
 
     explicit ScheduleView(QWidget *parent = nullptr);

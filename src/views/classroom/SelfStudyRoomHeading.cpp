@@ -2,6 +2,7 @@
 
 #include "core/FaceText.h"
 #include "platform/ImageStore.h"
+#include "platform/KeyboardFocus.h"
 #include "widgets/ViewBorders.h"
 #include "widgets/UiConstants.h"
 
@@ -50,7 +51,7 @@ void SelfStudyRoomHeading::loadContent(const Record &building)
 void SelfStudyRoomHeading::paintEvent(QPaintEvent *event)
 {
     SignalButton::paintEvent(event);
-    if (!hasFocus())
+    if (!KeyboardFocus::showsFrame(this))
         return;
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));

@@ -8,12 +8,10 @@
 #include "platform/Clock.h"
 #include "platform/FileCache.h"
 #include "platform/Logging.h"
-#include "platform/NotificationCenter.h"
 #include "platform/SceneFactory.h"
 #include "platform/ScreenStack.h"
 #include "platform/TipsCenter.h"
 #include "views/liveclass/PaintView.h"
-#include "views/liveclass/PushDispatch.h"
 #include "views/liveclass/SocketData.h"
 #include "widgets/BaseButton.h"
 
@@ -71,11 +69,6 @@ void OnListenBoard::createViews()
 {
     showNaviBar();
     setTitle(QStringLiteral("听课中"));
-    NotificationCenter::instance().addObserver(
-        this, PushDispatch::kResourceNotification, [this](const Notification &notification) {
-            m_dictMessage = PushDispatch::payloadOf(notification.userInfo).value_or(Record());
-            showResourceDetail();
-        });
 
     const QSize screen = screenSize();
     const int viewHeight = screen.height() - kBarsHeight;
@@ -119,6 +112,14 @@ void OnListenBoard::setDictMessage(const Record &resource)
     m_dictMessage = resource;
     if (viewsCreated())
         showResourceDetail();
+}
+
+void OnListenBoard::showResource(const Record &resource)
+{
+    if (!viewsCreated())
+        return;
+    m_dictMessage = resource;
+    showResourceDetail();
 }
 
 void OnListenBoard::showResourceDetail()

@@ -14,15 +14,11 @@ class BaseButton;
 
 // "听课中": the teacher's courseware at the teacher's page, with the teacher's drawing over it, and a
 // bar to ask for help or take a snapshot of the page into a note. The student does not page: the
-// teacher's pushes do, through dictMessage and the notification "resource". A pushed document is
-// fetched once into the file cache and reopened from there.
+// teacher's pushes do, handed over by the push dispatch (setDictMessage, showResource). A pushed
+// document is fetched once into the file cache and reopened from there.
 class OnListenBoard : public BaseBoard, public ResourceDownloadDelegate, public RequestResponder
 {
     Q_OBJECT
-    Q_PROPERTY(Record dictMessage READ dictMessage WRITE setDictMessage)
-    // Whether the push dispatch holds this screen as the running class's; only that one may end the
-    // class mode, so that an earlier class's screen freed late cannot end the next class's.
-    Q_PROPERTY(bool onListen READ isOnListen WRITE setOnListen)
 public:
     static inline const QString kClass = QStringLiteral("OnListenBoard");
     static inline const QString QUESTION = QStringLiteral("QUESTION");
@@ -38,8 +34,14 @@ public:
     ~OnListenBoard() override;
 
     Record dictMessage() const { return m_dictMessage; }
-    // Shows the resource at once once the views exist: a screen under a test takes pushes too.
+    // The resource of the push that opens the screen, or brings it back from under a test or
+    // question: shown at once once the views exist, else by their creation.
     void setDictMessage(const Record &resource);
+    // A later push while the screen is open: replaces the resource and shows it. One that arrives
+    // before the views exist has nothing to show on, and is not kept.
+    void showResource(const Record &resource);
+    // Whether the push dispatch holds this screen as the running class's; only that one may end the
+    // class mode, so that an earlier class's screen freed late cannot end the next class's.
     bool isOnListen() const { return m_onListen; }
     void setOnListen(bool onListen) { m_onListen = onListen; }
 

@@ -5,12 +5,10 @@
 #include "core/SchoolPage.h"
 #include "platform/Clock.h"
 #include "platform/NavBar.h"
-#include "platform/NotificationCenter.h"
 #include "platform/SceneFactory.h"
 #include "platform/ScreenStack.h"
 #include "platform/TipsCenter.h"
 #include "platform/WebView.h"
-#include "views/liveclass/PushDispatch.h"
 
 namespace {
 
@@ -28,7 +26,6 @@ OnlineTestBoard::OnlineTestBoard(QWidget *parent) : BaseBoard(parent)
 
 OnlineTestBoard::~OnlineTestBoard()
 {
-    NotificationCenter::instance().removeObserver(this, PushDispatch::kExamNotification);
     ClassMode::shared().isTestMode = false;
 }
 
@@ -41,7 +38,7 @@ void OnlineTestBoard::createViews()
     m_myWebView->setObjectName(QStringLiteral("myWebView"));
     m_myWebView->setGeometry(0, 0, screen.width(), screen.height() - NavBar::kHeight);
     m_myWebView->setNavigationFilter([this](const QUrl &url) { return shouldStartLoad(url); });
-    observeExam();
+    m_takesPushes = true;
     showExamDetail();
 }
 
@@ -50,7 +47,7 @@ void OnlineTestBoard::willAppear()
     // No back button: the student leaves the test only when a push takes the screen away.
     m_isExit = false;
     showNaviBar();
-    observeExam();
+    m_takesPushes = true;
     showExamDetail();
     m_isShow = false;
     // Back in front of its answer card: the next test push counts again.
@@ -60,20 +57,17 @@ void OnlineTestBoard::willAppear()
 
 void OnlineTestBoard::willDisappear()
 {
-    NotificationCenter::instance().removeObserver(this, PushDispatch::kExamNotification);
+    m_takesPushes = false;
     ClassMode::shared().isTestMode = false;
     m_isExit = false;
 }
 
-void OnlineTestBoard::observeExam()
+void OnlineTestBoard::showExam(const Record &test)
 {
-    // Observed from the views' creation and again from each appearance: one observation, not two.
-    NotificationCenter::instance().removeObserver(this, PushDispatch::kExamNotification);
-    NotificationCenter::instance().addObserver(
-        this, PushDispatch::kExamNotification, [this](const Notification &notification) {
-            m_dictExam = PushDispatch::payloadOf(notification.userInfo).value_or(Record());
-            showExamDetail();
-        });
+    if (!m_takesPushes)
+        return;
+    m_dictExam = test;
+    showExamDetail();
 }
 
 void OnlineTestBoard::showExamDetail()

@@ -10,11 +10,10 @@ class WebView;
 // when the student hands it in (the page loads the completion address) or when the teacher ends it
 // (a test push whose cmd is not 1); either way the page is made to submit its answers and the answer
 // card follows five seconds later. The push dispatch makes the one screen, keeps it and hands it each
-// test through dictExam, and further pushes through the notification "exam" while it is in front.
+// test through setDictExam before showing it, and further pushes through showExam while it is in front.
 class OnlineTestBoard : public BaseBoard
 {
     Q_OBJECT
-    Q_PROPERTY(Record dictExam READ dictExam WRITE setDictExam)
 public:
     static inline const QString kExamPath = QStringLiteral("app/exam/stu_get_exam_detail.action");
     // What the page loads once the student has handed the test in.
@@ -28,6 +27,9 @@ public:
 
     Record dictExam() const { return m_dictExam; }
     void setDictExam(const Record &test) { m_dictExam = test; }
+    // A further test push: replaces the test and acts on it, from the views' creation and from each
+    // appearance until the screen disappears; at other times the push is not for this screen.
+    void showExam(const Record &test);
 
     void showExamDetail();
     void getResultPage();
@@ -42,10 +44,11 @@ private:
     void createViews();
     void willAppear();
     void willDisappear();
-    void observeExam();
     void commitAndShowResult();
 
     Record m_dictExam;
+    // In front: further pushes reach this screen.
+    bool m_takesPushes = false;
     WebView *m_myWebView = nullptr;
     // The test page has been loaded during this appearance.
     bool m_isExit = false;

@@ -3,28 +3,16 @@
 #include "core/ClassMode.h"
 #include "core/SceneNames.h"
 #include "platform/Logging.h"
-#include "platform/NotificationCenter.h"
 #include "platform/SceneFactory.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
+#include "views/liveclass/OnListenBoard.h"
+#include "views/liveclass/OnlineTestBoard.h"
+#include "views/liveclass/TeacherAskBoard.h"
 
 namespace {
 
 enum Flag { GroupId = 0, Resource = 2, Exam = 3, Question = 4, EndOfClass = 99 };
-
-// A record where the screen and the notification expect one, or none when the push carried none.
-QVariant recordValue(const std::optional<Record> &record)
-{
-    return QVariant::fromValue(record.value_or(Record()));
-}
-
-void post(const QString &name, const std::optional<Record> &payload)
-{
-    QVariantMap userInfo;
-    if (payload)
-        userInfo.insert(PushDispatch::kPayloadKey, QVariant::fromValue(*payload));
-    NotificationCenter::instance().post(name, nullptr, userInfo);
-}
 
 // The root stack is walked from the bottom: the class screen the student met first is the one to
 // return to.
@@ -44,6 +32,21 @@ PushDispatch::PushDispatch(QObject *parent) : QObject(parent) {}
 
 PushDispatch::~PushDispatch() = default;
 
+OnListenBoard *PushDispatch::onListen() const
+{
+    return m_onListen;
+}
+
+OnlineTestBoard *PushDispatch::onlineTest() const
+{
+    return m_onlineTest;
+}
+
+TeacherAskBoard *PushDispatch::teacherAsk() const
+{
+    return m_teacherAsk;
+}
+
 bool PushDispatch::isTestResultShow() const
 {
     return ClassMode::shared().isTestResultShow;
@@ -52,14 +55,6 @@ bool PushDispatch::isTestResultShow() const
 void PushDispatch::setIsTestResultShow(bool show)
 {
     ClassMode::shared().isTestResultShow = show;
-}
-
-std::optional<Record> PushDispatch::payloadOf(const QVariantMap &userInfo)
-{
-    const QVariant value = userInfo.value(kPayloadKey);
-    if (!value.canConvert<Record>())
-        return std::nullopt;
-    return value.value<Record>();
 }
 
 void PushDispatch::handleReceiveMessage(const QString &text)
@@ -80,11 +75,12 @@ void PushDispatch::handleReceiveMessage(const QString &text)
     case Resource:
         resource(message);
         break;
+    // A subject that is missing or not an object is handed over as an empty record.
     case Exam:
-        exam(subjectOf(message));
+        exam(subjectOf(message).value_or(Record()));
         break;
     case Question:
-        question(subjectOf(message));
+        question(subjectOf(message).value_or(Record()));
         break;
     case EndOfClass:
         endOfClass();
@@ -131,11 +127,13 @@ void PushDispatch::resource(const Record &message)
     // The snapshot note is drawing the page: a page turn now would change what it captures.
     if (mode.isScreenShots)
         return;
-    std::optional<Record> pushed = subjectOf(message);
-    if (pushed && message.contains(QStringLiteral("INFO")))
-        pushed->setValue(QStringLiteral("INFO"), message.value(QStringLiteral("INFO")));
+    std::optional<Record> subject = subjectOf(message);
+    if (subject && message.contains(QStringLiteral("INFO")))
+        subject->setValue(QStringLiteral("INFO"), message.value(QStringLiteral("INFO")));
+    const Record pushed = subject.value_or(Record());
     if (mode.isOnClassMode) {
-        post(kResourceNotification, pushed);
+        if (m_onListen)
+            m_onListen->showResource(pushed);
         return;
     }
     ScreenStack *stack = rootStack();
@@ -143,32 +141,32 @@ void PushDispatch::resource(const Record &message)
         return;
     // A live-class screen under a test or question takes the push itself, rather than a new one that
     // would never be seen.
-    Screen *earlier = firstOfClass(stack, SceneNames::OnListenBoard);
-    Screen *screen = earlier;
+    auto *screen = qobject_cast<OnListenBoard *>(firstOfClass(stack, SceneNames::OnListenBoard));
     if (!screen)
-        screen = SceneFactory::make<Screen>(SceneFactory::kMain, SceneNames::OnListenBoard);
+        screen = SceneFactory::make<OnListenBoard>(SceneFactory::kMain, SceneNames::OnListenBoard);
     if (!screen)
         return;
     // Before the flag: the screen let go clears it as it goes, and must not clear this class's YES.
     makeOnListen(screen);
     mode.isOnClassMode = true;
-    SceneFactory::setInputs(screen, {{"dictMessage", recordValue(pushed)}});
+    screen->setDictMessage(pushed);
     bringForward(stack, screen);
 }
 
-void PushDispatch::makeOnListen(Screen *screen)
+void PushDispatch::makeOnListen(OnListenBoard *screen)
 {
     if (m_onListen && m_onListen != screen)
-        SceneFactory::setInputs(m_onListen, {{"onListen", false}});
+        m_onListen->setOnListen(false);
     m_onListen = screen;
-    SceneFactory::setInputs(screen, {{"onListen", true}});
+    screen->setOnListen(true);
 }
 
-void PushDispatch::exam(const std::optional<Record> &subject)
+void PushDispatch::exam(const Record &subject)
 {
     ClassMode &mode = ClassMode::shared();
     if (mode.isTestMode) {
-        post(kExamNotification, subject);
+        if (m_onlineTest)
+            m_onlineTest->showExam(subject);
         return;
     }
     // The answer card of a handed-in test is in front: the teacher's end of that test is not news.
@@ -179,36 +177,38 @@ void PushDispatch::exam(const std::optional<Record> &subject)
     ScreenStack *stack = rootStack();
     if (!stack)
         return;
-    Screen *screen = kept(m_onlineTest, SceneNames::OnlineTestBoard);
+    OnlineTestBoard *screen = kept(m_onlineTest, SceneNames::OnlineTestBoard);
     if (!screen)
         return;
     mode.isTestMode = true;
-    SceneFactory::setInputs(screen, {{"dictExam", recordValue(subject)}});
+    screen->setDictExam(subject);
     bringForward(stack, screen);
 }
 
-void PushDispatch::question(const std::optional<Record> &subject)
+void PushDispatch::question(const Record &subject)
 {
     ClassMode &mode = ClassMode::shared();
     if (mode.isQuestionMode) {
-        post(kQuestionNotification, subject);
+        if (m_teacherAsk)
+            m_teacherAsk->showQuestion(subject);
         return;
     }
     ScreenStack *stack = rootStack();
     if (!stack)
         return;
-    Screen *screen = kept(m_teacherAsk, SceneNames::TeacherAskBoard);
+    TeacherAskBoard *screen = kept(m_teacherAsk, SceneNames::TeacherAskBoard);
     if (!screen)
         return;
     mode.isQuestionMode = true;
-    SceneFactory::setInputs(screen, {{"dictQuestion", recordValue(subject)}});
+    screen->setDictQuestion(subject);
     bringForward(stack, screen);
 }
 
-Screen *PushDispatch::kept(QPointer<Screen> &slot, const QString &sceneName)
+template <typename Board>
+Board *PushDispatch::kept(QPointer<Board> &slot, const QString &sceneName)
 {
     if (!slot) {
-        slot = SceneFactory::make<Screen>(SceneFactory::kMain, sceneName);
+        slot = SceneFactory::make<Board>(SceneFactory::kMain, sceneName);
         if (slot)
             slot->keepFor(this);
     }

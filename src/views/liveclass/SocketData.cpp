@@ -16,13 +16,23 @@ namespace {
 // Marks on the socket: whether the client itself is closing the connection, so its end is expected.
 constexpr int kOpenedByClient = 0;
 constexpr int kClosedByClient = 1;
+
+// Never deleted but by a test: the client outlives every screen that reaches it, up to the process's
+// end.
+SocketData *g_instance = nullptr;
 } // namespace
 
 SocketData &SocketData::sharedInstance()
 {
-    // Never deleted: the client outlives every screen that reaches it, up to the process's end.
-    static SocketData *instance = new SocketData;
-    return *instance;
+    if (!g_instance)
+        g_instance = new SocketData;
+    return *g_instance;
+}
+
+void SocketData::resetSharedInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 void SocketData::registerAsClassroomSocket()

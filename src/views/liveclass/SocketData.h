@@ -27,6 +27,9 @@ public:
 
     // Made on first use, kept for the life of the process.
     static SocketData &sharedInstance();
+    // For tests: ends the client, connection and all, so that the next sharedInstance() is a new one
+    // as at the process's start.
+    static void resetSharedInstance();
     // Makes this client the one the classroom tab reaches.
     static void registerAsClassroomSocket();
 

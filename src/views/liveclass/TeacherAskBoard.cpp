@@ -11,7 +11,6 @@
 #include "platform/SoftKeyboard.h"
 #include "platform/TipsCenter.h"
 #include "platform/WebView.h"
-#include "views/liveclass/PushDispatch.h"
 #include "widgets/BaseButton.h"
 
 #include <QPointer>
@@ -42,7 +41,6 @@ TeacherAskBoard::TeacherAskBoard(QWidget *parent) : BaseBoard(parent)
 
 TeacherAskBoard::~TeacherAskBoard()
 {
-    NotificationCenter::instance().removeObserver(this, PushDispatch::kQuestionNotification);
     ClassMode::shared().isQuestionMode = false;
 }
 
@@ -95,7 +93,7 @@ void TeacherAskBoard::createViews()
     m_viBottom->hide();
     setTabOrder(m_textView, m_btnSend);
 
-    observeQuestion();
+    m_takesPushes = true;
     showQuestionDetail();
 
     SoftKeyboard::install();
@@ -110,26 +108,23 @@ void TeacherAskBoard::willAppear()
 {
     // No back button: the student leaves the question only when a push takes the screen away.
     showNaviBar();
-    observeQuestion();
+    m_takesPushes = true;
     ClassMode::shared().isQuestionMode = true;
     showQuestionDetail();
 }
 
 void TeacherAskBoard::willDisappear()
 {
-    NotificationCenter::instance().removeObserver(this, PushDispatch::kQuestionNotification);
+    m_takesPushes = false;
     ClassMode::shared().isQuestionMode = false;
 }
 
-void TeacherAskBoard::observeQuestion()
+void TeacherAskBoard::showQuestion(const Record &question)
 {
-    // Observed from the views' creation and again from each appearance: one observation, not two.
-    NotificationCenter::instance().removeObserver(this, PushDispatch::kQuestionNotification);
-    NotificationCenter::instance().addObserver(
-        this, PushDispatch::kQuestionNotification, [this](const Notification &notification) {
-            m_dictQuestion = PushDispatch::payloadOf(notification.userInfo).value_or(Record());
-            showQuestionDetail();
-        });
+    if (!m_takesPushes)
+        return;
+    m_dictQuestion = question;
+    showQuestionDetail();
 }
 
 void TeacherAskBoard::showQuestionDetail()

@@ -13,12 +13,11 @@ class WebView;
 // are answered in the page; a subjective one (questionType 3) in the answer bar at the bottom, whose
 // input grows upwards with the text, and is sent by the client, after which the page shows the
 // result. The teacher closing the question (cmd 2) makes the page submit its answer. The push
-// dispatch makes the one screen, keeps it and hands it each question through dictQuestion, and further
-// pushes through the notification "question" while it is in front.
+// dispatch makes the one screen, keeps it and hands it each question through setDictQuestion before
+// showing it, and further pushes through showQuestion while it is in front.
 class TeacherAskBoard : public BaseBoard, public RequestResponder
 {
     Q_OBJECT
-    Q_PROPERTY(Record dictQuestion READ dictQuestion WRITE setDictQuestion)
 public:
     static inline const QString kClass = QStringLiteral("TeacherAskBoard");
     static inline const QString SEND = QStringLiteral("SEND");
@@ -38,6 +37,9 @@ public:
 
     Record dictQuestion() const { return m_dictQuestion; }
     void setDictQuestion(const Record &question) { m_dictQuestion = question; }
+    // A further question push: replaces the question and shows it, from the views' creation and from
+    // each appearance until the screen disappears; at other times the push is not for this screen.
+    void showQuestion(const Record &question);
 
     void showQuestionDetail();
     void touchSendBtn();
@@ -54,7 +56,6 @@ private:
     void createViews();
     void willAppear();
     void willDisappear();
-    void observeQuestion();
     void loadPage(const QString &path, const QString &questionRecordId);
     void showWholePage();
     // The area under the navigation bar, in this screen's coordinates.
@@ -65,6 +66,8 @@ private:
     void textViewWillChangeHeight(int height);
 
     Record m_dictQuestion;
+    // In front: further pushes reach this screen.
+    bool m_takesPushes = false;
     WebView *m_myWebView = nullptr;
     QWidget *m_viBottom = nullptr;
     BaseButton *m_btnPhoto = nullptr;

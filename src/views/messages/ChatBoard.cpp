@@ -156,13 +156,8 @@ void ChatBoard::loadContent()
 void ChatBoard::willAppear()
 {
     showNaviBar();
-    if (m_list) {
-        m_list->setGeometry(0, 0, screenSize().width(), usableHeight() - kBarHeight);
-        m_imgToolBar->setGeometry(0, usableHeight() - m_imgToolBar->height(), screenSize().width(),
-                                  m_imgToolBar->height());
-        if (isFacePanelShown())
-            placeBar(usableHeight() - kFacePanelHeight, false);
-    }
+    if (m_list)
+        placeBar(isFacePanelShown() ? usableHeight() - kFacePanelHeight : usableHeight(), false);
     MessageRequest::sharedInstance()->setModel(true);
     // Each appearance, not only the first: after a picker or a pushed screen covered the chat, lines
     // must keep arriving and the open conversation must stay read.
@@ -249,13 +244,16 @@ void ChatBoard::updateSendButton()
 
 void ChatBoard::textViewWillChangeHeight(int height)
 {
-    // The bar grows upwards with the input; its buttons stay at its bottom.
+    // The bar grows or shrinks upwards with the input; its bottom and its buttons' bottoms stay. A move
+    // under way (the keyboard leaving as the text is sent) goes on from here with the new height.
     const int change = height - m_textView->height();
     QRect bar = m_imgToolBar->geometry();
     bar.setTop(bar.top() - change);
     m_imgToolBar->setGeometry(bar);
     for (SignalButton *button : {m_btnFace, m_btnPhoto, m_btnSend})
         button->move(button->x(), bar.height() - button->height());
+    // The lines end where the bar begins, as the keyboard leaves them.
+    m_list->resize(m_list->width(), bar.top());
 }
 
 void ChatBoard::keyboardMoved(const QRect &endFrame)
@@ -271,31 +269,26 @@ void ChatBoard::keyboardMoved(const QRect &endFrame)
 
 void ChatBoard::placeBar(int barBottom, bool animated)
 {
-    const int width = screenSize().width();
-    const QRect barFrom = m_imgToolBar->geometry();
-    const QRect barTo(0, barBottom - barFrom.height(), width, barFrom.height());
-    const QRect listFrom = m_list->geometry();
-    const QRect listTo(0, 0, width, barTo.top());
     if (m_move)
         m_move->stop();
-    if (!animated) {
-        m_imgToolBar->setGeometry(barTo);
-        m_list->setGeometry(listTo);
+    const int from = m_imgToolBar->geometry().bottom() + 1;
+    if (!animated || from == barBottom) {
+        setBarBottom(barBottom);
         return;
     }
-    const QPointer<QWidget> bar = m_imgToolBar;
-    const QPointer<QListView> list = m_list;
-    const auto between = [](const QRect &from, const QRect &to, qreal progress) {
-        const auto at = [progress](int a, int b) { return a + qRound((b - a) * progress); };
-        return QRect(at(from.x(), to.x()), at(from.y(), to.y()), at(from.width(), to.width()),
-                     at(from.height(), to.height()));
-    };
-    m_move = ClockAnimation::start(this, kKeyboardMoveMs, [=](qreal progress) {
-        if (bar)
-            bar->setGeometry(between(barFrom, barTo, progress));
-        if (list)
-            list->setGeometry(between(listFrom, listTo, progress));
+    // Only the bottom is animated: the height is the input's at each step, since the input may shrink
+    // or grow while the bar moves.
+    m_move = ClockAnimation::start(this, kKeyboardMoveMs, [this, from, barBottom](qreal progress) {
+        setBarBottom(from + qRound((barBottom - from) * progress));
     });
+}
+
+void ChatBoard::setBarBottom(int barBottom)
+{
+    const int width = screenSize().width();
+    const int height = m_imgToolBar->height();
+    m_imgToolBar->setGeometry(0, barBottom - height, width, height);
+    m_list->setGeometry(0, 0, width, barBottom - height);
 }
 
 // Faces -----------------------------------------------------------------------------------------------

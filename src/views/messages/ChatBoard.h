@@ -82,6 +82,7 @@ private:
     void hideKeyboard();
     void keyboardMoved(const QRect &endFrame);
     void placeBar(int barBottom, bool animated);
+    void setBarBottom(int barBottom);
     void updateSendButton();
     void textViewWillChangeHeight(int height);
     void choosePhoto();

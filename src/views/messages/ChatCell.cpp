@@ -24,6 +24,15 @@ int bubbleTop(const ChatRow &row)
     return (row.mine ? 20 : 25) + ChatCell::timeOffset(row);
 }
 
+// What of the row shows, in the row's own coordinates: the painter's device is the list's viewport.
+QRectF visibleRect(const QPainter &painter, const QStyleOptionViewItem &option)
+{
+    const QPaintDevice *device = painter.device();
+    if (!device)
+        return {};
+    return QRectF(QPointF(0, 0), QSizeF(device->width(), device->height())).translated(-option.rect.topLeft());
+}
+
 } // namespace
 
 ChatCell::ChatCell(ChatLineModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
@@ -86,7 +95,7 @@ QSize ChatCell::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index)
 
 void ChatCell::drawPicture(QPainter &painter, const QRect &rect, const QString &url, bool fill) const
 {
-    QPixmap picture = m_model->picture(url);
+    QPixmap picture = m_model->picture(url, (QSizeF(rect.size()) * painter.device()->devicePixelRatioF()).toSize());
     if (picture.isNull()) {
         painter.drawPixmap(rect, ImageStore::pixmap(kPlaceholder, rect.size()));
         return;
@@ -136,7 +145,7 @@ void ChatCell::paint(QPainter *painter, const QStyleOptionViewItem &option, cons
         const QPixmap bubble = ImageStore::pixmap(row.mine ? QStringLiteral("chat_me_bg") : QStringLiteral("chat_other_bg"));
         StretchablePixmap::draw(p, bubbleRect(row), bubble, kLeftCap, kTopCap);
         if (row.contentType == 1)
-            MojiView::paint(p, row.text.placements, textOrigin(row).topLeft());
+            MojiView::paint(p, row.text.placements, textOrigin(row).topLeft(), visibleRect(p, option));
         else
             drawPicture(p, thumbnailRect(row), thumbnailUrl(row.line.content()), true);
     }

@@ -72,13 +72,32 @@ ChatRow ChatLineModel::makeRow(const ChatLine &line, const ChatRow *previous)
     // Ids compare as numbers, as the service writes them either way: "0123" and "123" are one user.
     row.mine = line.integer(QStringLiteral("sendUserId")) == m_myId;
     if (row.contentType == 1)
-        row.text = MojiView::layout(line.content(), kTextMaxWidth, m_widths);
+        row.text = textLayout(line);
     // Each time is read once, kept for the next row: reading a local time asks the system's time zone,
     // and with no zone named in the environment that means looking at its file every time.
     row.sentAt = secondsOf(line.sendDate());
     row.showTime = !previous || isTimeGap(previous->sentAt, row.sentAt);
     row.height = baseHeight(row.contentType, row.text) + (row.showTime ? kTimeRowHeight : 0);
     return row;
+}
+
+MojiView::Layout ChatLineModel::textLayout(const ChatLine &line)
+{
+    const QString content = line.content();
+    const QString id = line.id();
+    // A line without an id cannot be told from another: it is laid out each time.
+    if (id.isEmpty()) {
+        ++m_layoutsMade;
+        return MojiView::layout(content, kTextMaxWidth, m_widths);
+    }
+    const LayoutKey key{id, kTextMaxWidth};
+    const auto found = m_layouts.constFind(key);
+    if (found != m_layouts.constEnd() && found->content == content)
+        return found->layout;
+    ++m_layoutsMade;
+    const MojiView::Layout made = MojiView::layout(content, kTextMaxWidth, m_widths);
+    m_layouts.insert(key, {content, made});
+    return made;
 }
 
 void ChatLineModel::setLines(const QList<ChatLine> &lines)
@@ -89,6 +108,16 @@ void ChatLineModel::setLines(const QList<ChatLine> &lines)
     m_rows.reserve(lines.size());
     for (const ChatLine &line : lines)
         m_rows.append(makeRow(line, m_rows.isEmpty() ? nullptr : &m_rows.constLast()));
+    // Only the layouts of the lines shown are kept: a conversation deleted meanwhile lets go of its own.
+    if (m_layouts.size() > m_rows.size()) {
+        QHash<LayoutKey, CachedLayout> kept;
+        for (const ChatRow &row : std::as_const(m_rows)) {
+            const LayoutKey key{row.line.id(), kTextMaxWidth};
+            if (const auto found = m_layouts.constFind(key); row.contentType == 1 && found != m_layouts.constEnd())
+                kept.insert(key, *found);
+        }
+        m_layouts = std::move(kept);
+    }
     endResetModel();
 }
 
@@ -125,7 +154,7 @@ QVariant ChatLineModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QPixmap ChatLineModel::picture(const QString &url) const
+QPixmap ChatLineModel::picture(const QString &url, const QSize &shown) const
 {
     if (url.isEmpty())
         return {};
@@ -136,11 +165,14 @@ QPixmap ChatLineModel::picture(const QString &url) const
         return {};
     m_asked.insert(url);
     auto *self = const_cast<ChatLineModel *>(this);
-    ImageLoader::load(self, ImageLoader::urlFromText(url), [self, url](const QPixmap &pixmap) {
-        if (pixmap.isNull())
-            return;
-        self->m_pictures.insert(url, pixmap);
-        emit self->pictureArrived();
-    });
+    ImageLoader::load(
+        self, ImageLoader::urlFromText(url),
+        [self, url](const QPixmap &pixmap) {
+            if (pixmap.isNull())
+                return;
+            self->m_pictures.insert(url, pixmap);
+            emit self->pictureArrived();
+        },
+        {}, ImageLoader::Priority::Normal, shown);
     return m_pictures.value(url);
 }

@@ -26,6 +26,10 @@ struct ChatRow
 
 // The chat's lines, oldest first, with the pictures their rows show (avatars and thumbnails), loaded
 // from the web on first paint.
+//
+// A text is laid out once: its layout is kept by the line's id and width, and every reload (the poll
+// reloads an open chat every 5 s) takes it from there. A long text costs its layout's time and memory
+// once, not on every reload.
 class ChatLineModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -62,18 +66,36 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    // The picture at an address once loaded, else a null picture while it loads (asked for once).
-    // Only web addresses are fetched.
-    QPixmap picture(const QString &url) const;
+    // The picture at an address once loaded, else a null picture while it loads (asked for once, to
+    // be shown at shown device pixels). Only web addresses are fetched.
+    QPixmap picture(const QString &url, const QSize &shown = QSize()) const;
     bool hasAsked(const QString &url) const { return m_asked.contains(url); }
+    // How many texts have been laid out since the model was made; the rest came from the cache.
+    int layoutsMade() const { return m_layoutsMade; }
 
 signals:
     void pictureArrived();
 
 private:
+    struct LayoutKey
+    {
+        QString id;
+        int width = 0;
+        bool operator==(const LayoutKey &other) const = default;
+        friend size_t qHash(const LayoutKey &key, size_t seed = 0) { return qHashMulti(seed, key.id, key.width); }
+    };
+    struct CachedLayout
+    {
+        QString content;   // what was laid out: an id that comes back with another text is laid out anew
+        MojiView::Layout layout;
+    };
+
     ChatRow makeRow(const ChatLine &line, const ChatRow *previous);
+    MojiView::Layout textLayout(const ChatLine &line);
 
     QList<ChatRow> m_rows;
+    QHash<LayoutKey, CachedLayout> m_layouts;
+    int m_layoutsMade = 0;
     int m_myId = 0;
     FaceText::Widths m_widths;
     mutable QHash<QString, QPixmap> m_pictures;

@@ -1,8 +1,10 @@
 #include "views/messages/CommunicationBoard.h"
 
+#include "data/messages/LocalStore.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScreenStack.h"
 #include "platform/SegmentBar.h"
+#include "platform/TipsCenter.h"
 #include "views/messages/MessageView.h"
 #include "views/messages/StudentListView.h"
 #include "views/messages/TeacherListView.h"
@@ -27,6 +29,12 @@ CommunicationBoard::CommunicationBoard(QWidget *parent) : BaseBoard(parent)
             own->setNavBarHidden(false, false);
         if (m_viewMessage)
             m_viewMessage->loadMessage();
+    });
+    // A message store that could not be read was set aside and made anew: the list is empty for that
+    // reason, which the student hears here, once, over the tab once it is in front.
+    onEvent(DID_APPEAR, [](const UiSignal &) {
+        if (LocalStore::takeRemadeNotice())
+            TipsCenter::instance().presentMessageTips(kStoreRemadeTip);
     });
     onEvent(WILL_DISAPPEAR, [this](const UiSignal &) { removePopupView(); });
     onSignals(kClass, [this](const UiSignal &signal) {

@@ -21,6 +21,7 @@ public:
     static inline const QString MY_TEACHER = QStringLiteral("MY_TEACHER");
     static inline const QString HIDE = QStringLiteral("HIDE");
     static inline const QString kNewMessageNotification = QStringLiteral("newMessage");
+    static inline const QString kStoreRemadeTip = QStringLiteral("消息记录无法读取，已重建");
 
     static constexpr int kPageTop = 50;
     static constexpr int kBarsHeight = 64;

@@ -24,6 +24,10 @@ ContactSearchField::ContactSearchField(const QString &placeholder, const QString
     m_searchButton->setGeometry(kWidth - kButtonSize, 0, kButtonSize, kButtonSize);
     m_searchButton->setAccessibleName(QStringLiteral("搜索"));
     m_searchButton->setCursor(Qt::ArrowCursor);
+    // A click leaves the focus in the field: had the button kept it, the letters typed next would still
+    // reach the field (its parent) and Enter would press the button, a search the user never asked for.
+    // The keyboard reaches it by Tab.
+    m_searchButton->setFocusPolicy(Qt::TabFocus);
     m_searchButton->setSignal(declaringClass, searchSignal);
 }
 

@@ -23,6 +23,21 @@ constexpr int kLineHeight = 20;
 constexpr int kContentBelow = 25;
 constexpr int kTimeWidth = 90;
 constexpr int kPictureContent = 2;
+// More characters than the one line of the latest message can show: a longer message is cut before
+// the label lays it out and elides it, which for a message of a megabyte took a second at every
+// reload of the list.
+constexpr qsizetype kPreviewCharacters = 200;
+
+QString preview(const QString &message)
+{
+    if (message.size() <= kPreviewCharacters)
+        return message;
+    qsizetype length = kPreviewCharacters;
+    // Never half a character.
+    if (message.at(length - 1).isHighSurrogate())
+        --length;
+    return message.left(length);
+}
 
 // The unread count on its round picture.
 class BadgeLabel : public QLabel
@@ -89,7 +104,8 @@ void MessageCell::load()
     // Without an address the thumbnail form would name a path of the service itself.
     m_avatar->setImageUrl(picture.isEmpty() ? QString() : picture + QStringLiteral("_z100x100"), kPlaceholder);
     m_name->setText(row.friendName());
-    m_content->setText(row.msgContentType().trimmed().toInt() == kPictureContent ? kPictureText : row.newMessage());
+    m_content->setText(row.msgContentType().trimmed().toInt() == kPictureContent ? kPictureText
+                                                                                  : preview(row.newMessage()));
 
     const QString unread = row.text(QStringLiteral("unReadCount"));
     m_badge->setText(unread);

@@ -14,6 +14,15 @@ PlaybackIndexStrip::PlaybackIndexStrip(QWidget *parent) : QScrollArea(parent)
     setWidgetResizable(false);
     setViewportMargins(0, 0, 10, 0);
     setAccessibleName(QStringLiteral("视频索引"));
+    // The pictures are the Tab stops; the strip scrolls to the one that takes the focus.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+bool PlaybackIndexStrip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        ensureWidgetVisible(static_cast<QWidget *>(watched), 0, 0);
+    return QScrollArea::eventFilter(watched, event);
 }
 
 QList<qint64> PlaybackIndexStrip::times() const
@@ -42,7 +51,10 @@ void PlaybackIndexStrip::setPoints(const QList<QVPlaybackPointVO> &points, int w
         button->setFlat(true);
         button->setCheckable(true);
         button->setAccessibleName(QStringLiteral("索引 %1").arg(i + 1));
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: #3a3a3a; }"));
+        // Reached by Tab only, so its focus frame is the keyboard's.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: #3a3a3a; }"
+                                             "QPushButton:focus { border: 2px solid white; }"));
         ImageLoader::load(button, ImageLoader::urlFromText(points.at(i).pic), [button](const QPixmap &pixmap) {
             if (!pixmap.isNull()) {
                 button->setIcon(QIcon(pixmap));
@@ -50,6 +62,7 @@ void PlaybackIndexStrip::setPoints(const QList<QVPlaybackPointVO> &points, int w
             }
         });
         connect(button, &QPushButton::clicked, this, [this, i] { emit pointTouched(i); });
+        button->installEventFilter(this);
         m_cells.append(cell);
         m_buttons.append(button);
     }

@@ -34,6 +34,9 @@ public:
 signals:
     void pointTouched(int index);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QList<QVPlaybackPointVO> m_points;
     QList<QAbstractButton *> m_buttons;

@@ -10,13 +10,15 @@
 #include <QSlider>
 #include <QToolButton>
 
-class QGraphicsProxyWidget;
-class QGraphicsView;
 class Timer;
 
 // Plays a recorded lesson: asks for the two stream addresses, lays out one player or two by the menu
 // type, drives them from one set of controls and shows the index pictures. Presented modally,
-// portrait, without a navigation bar; it leaves through its own back buttons.
+// portrait, without a navigation bar; it leaves through its own back buttons (or Escape).
+//
+// Full screen turns the picture a quarter: the chosen player draws its picture turned and the bars
+// run down the long sides, their controls laid out and drawn turned. They stay ordinary widgets of
+// this screen all along, so clicks, the keyboard and screen readers reach them as in portrait.
 class QVPlaybackCourseViewController : public Screen
 {
     Q_OBJECT
@@ -55,6 +57,7 @@ public:
     QWidget *videoContainerView() const { return m_container; }
     QToolButton *fullScreenButton(bool courseVideo) const { return courseVideo ? m_fullScreenBtn : m_fullScreenBtnCourseware; }
     QToolButton *backButton() const { return m_backBtn; }
+    QToolButton *backButtonCourseware() const { return m_backBtnCourseware; }
 
     void playButtonDidTouch();
     void progressDidChange();
@@ -65,6 +68,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void loadAddresses();
@@ -78,10 +84,17 @@ private:
     void setScrollViewPosition(double seconds, bool isProgress);
     void timerCheckMethod();
     void touchBars();
+    void setBarsHidden(bool hidden);
+    bool isBarControl(const QWidget *widget) const;
+    // A key while the bars are hidden brings them back, with the focus where the keyboard left it.
+    bool showBarsForKeyboard();
     void enterFullScreen();
     void leaveFullScreen();
     void layoutPortrait();
+    void turnBars(bool turned);
+    void setPlayPicture(const QString &name);
     void dismissSelf();
+    void playersWillDisappear();
     void releasePlayers();
     static bool spinning(StreamPlayer *player);
 
@@ -108,16 +121,19 @@ private:
     QPointer<QToolButton> m_backBtnCourseware;
     QPointer<QToolButton> m_fullScreenBtnCourseware;
     PlaybackIndexStrip *m_scrollView = nullptr;
-    QGraphicsView *m_turnedView = nullptr;
-    QGraphicsProxyWidget *m_proxy = nullptr;
+    // The bar control that had the keyboard when the bars went; it gets it back when they return.
+    QPointer<QWidget> m_parkedFocus;
 
     bool m_playingBoth = false;
     bool m_courseVideoMainScreen = false;
     bool m_fullScreen = false;
     bool m_swapped = false;   // the courseware picture sits on top after leaving full screen from it
+    bool m_barsHidden = false;   // the three bars always show or hide together
+    QString m_playPicture = QStringLiteral("play-A");
     double m_duration = 0;
     QString m_leftTime;
     Timer *m_countTimer = nullptr;
     qint64 m_countTime = 0;
     bool m_dismissed = false;
+    bool m_holdsIdleTimer = false;   // appeared, and has not given the idle timer back yet
 };

@@ -5,6 +5,7 @@
 #include "platform/ApplicationState.h"
 #include "platform/AudioOutput.h"
 #include "platform/Clock.h"
+#include "platform/IdleTimer.h"
 #include "platform/Logging.h"
 #include "platform/MemoryWarning.h"
 #include "platform/VideoFrameView.h"
@@ -169,6 +170,8 @@ void StreamPlayer::showEvent(QShowEvent *event)
 
 void StreamPlayer::viewDidAppear()
 {
+    m_savedIdleTimer = IdleTimer::isDisabled();
+    showHUD(true);
     if (m_decoder)
         restorePlay();
     else
@@ -180,14 +183,22 @@ void StreamPlayer::viewDidAppear()
             Qt::UniqueConnection);
 }
 
+void StreamPlayer::showHUD(bool show)
+{
+    m_hiddenHUD = !show;
+    IdleTimer::setDisabled(m_hiddenHUD);
+}
+
 void StreamPlayer::applicationWillResignActive()
 {
     m_wasPlayingOnResign = m_playing || (m_seekPending && m_seekPlayMode);
+    showHUD(true);
     pause();
 }
 
 void StreamPlayer::applicationDidBecomeActive()
 {
+    showHUD(false);
     // Only what was playing plays on; a player the user paused stays paused.
     if (m_wasPlayingOnResign)
         play();
@@ -196,6 +207,9 @@ void StreamPlayer::applicationDidBecomeActive()
 
 void StreamPlayer::viewWillDisappear()
 {
+    if (m_disappeared)
+        return;
+    m_disappeared = true;
     ApplicationState::instance().disconnect(this);
     m_spinner->stopAnimating();
     if (m_decoder) {
@@ -206,6 +220,9 @@ void StreamPlayer::viewWillDisappear()
         else if (!m_decoder->isNetwork())
             savedPositions().insert(m_path, float(position));
     }
+    // A view that never appeared remembered nothing to give back.
+    if (m_appeared)
+        IdleTimer::setDisabled(m_savedIdleTimer);
     m_buffered = false;
     m_interrupted = true;
     m_interruptFlag->store(true);

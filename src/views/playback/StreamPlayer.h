@@ -57,8 +57,10 @@ public:
     // only then, so no picture comes late for want of a machine's time.
     bool isDecoderIdle() const;
 
-    // The view is going away: pause, remember a file's position, abort any blocking open or read.
+    // The view is going away: pause, remember a file's position, abort any blocking open or read, and
+    // give the idle timer back the state it had when the view appeared. Only the first call counts.
     void viewWillDisappear();
+    bool hiddenHUD() const { return m_hiddenHUD; }
     void applicationWillResignActive();
     void applicationDidBecomeActive();
     void didReceiveMemoryWarning();
@@ -99,6 +101,7 @@ private:
     void setMovieDecoder(std::shared_ptr<MovieDecoder> decoder, const QString &error);
     void setupPresentView();
     void viewDidAppear();
+    void showHUD(bool show);
     void tick();
     double tickCorrection();
     double presentFrame();
@@ -129,6 +132,9 @@ private:
     bool m_interrupted = false;
     bool m_disableUpdateHUD = false;
     bool m_appeared = false;
+    bool m_disappeared = false;
+    bool m_hiddenHUD = false;
+    bool m_savedIdleTimer = false;
     bool m_wasPlayingOnResign = false;
     bool m_releaseEndsDoubleTap = false;
     quint64 m_tickCounter = 0;

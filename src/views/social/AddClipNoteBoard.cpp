@@ -6,13 +6,10 @@
 #include "core/ReplyHandling.h"
 #include "core/SchoolRequest.h"
 #include "platform/AlertPopup.h"
-#include "platform/ClockAnimation.h"
 #include "platform/Logging.h"
 #include "platform/NavBar.h"
-#include "platform/NotificationCenter.h"
 #include "platform/ScreenStack.h"
 #include "platform/SignalButton.h"
-#include "platform/SoftKeyboard.h"
 #include "platform/TipsCenter.h"
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
@@ -39,16 +36,14 @@ AddClipNoteBoard::AddClipNoteBoard(QWidget *parent) : BaseBoard(parent)
 {
     onEvent(CREATE_VIEWS, [this](const UiSignal &) { createViews(); });
     onEvent(LAYOUT_VIEWS, [this](const UiSignal &) { showSnapshot(); });
+    // The keyboard here covers nothing: the form is not lifted when the field takes the focus, so it
+    // stays under the pointer.
     onEvent(WILL_APPEAR, [this](const UiSignal &) {
-        SoftKeyboard::install();
-        NotificationCenter::instance().addObserver(this, SoftKeyboard::kWillShow,
-                                                   [this](const Notification &) { moveBgView(kLiftedY); });
         // The live-class screen below has gone through its will-disappear; the class goes on.
         ClassMode::shared().isScreenShots = true;
         ClassMode::shared().isOnClassMode = true;
     });
     onEvent(WILL_DISAPPEAR, [this](const UiSignal &) {
-        NotificationCenter::instance().removeObserver(this, SoftKeyboard::kWillShow);
         ClassMode::shared().isScreenShots = false;
         // The live-class screen reopens its page when it shows again.
         ClassMode::shared().isPush = true;
@@ -146,24 +141,10 @@ bool AddClipNoteBoard::eventFilter(QObject *watched, QEvent *event)
     return BaseBoard::eventFilter(watched, event);
 }
 
-void AddClipNoteBoard::moveBgView(int y)
-{
-    if (!m_bgView || !isAppeared())
-        return;
-    if (m_move)
-        m_move->stop();
-    const int from = m_bgView->y();
-    m_move = ClockAnimation::start(m_bgView, kMoveMs, [this, from, y](qreal progress) {
-        m_bgView->move(m_bgView->x(), qRound(from + (y - from) * progress));
-    });
-}
-
 void AddClipNoteBoard::hideKeyboard()
 {
     if (m_myTextField)
         m_myTextField->clearFocus();
-    if (m_bgView && m_bgView->y() < 0)
-        moveBgView(0);
 }
 
 void AddClipNoteBoard::touchCheckBtn()

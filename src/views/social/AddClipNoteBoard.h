@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPointer>
 
-class ClockAnimation;
 class QLabel;
 class QLineEdit;
 class SignalButton;
@@ -31,8 +30,6 @@ public:
     static constexpr int kNoteTag = 9527;
     static constexpr int kPictureType = 4;
     static constexpr int kSnapshotWidth = 960;
-    static constexpr int kLiftedY = -100;
-    static constexpr int kMoveMs = 300;
 
     static inline const QString kEmptyAlert = QStringLiteral("请输入笔记说明");
     static inline const QString kPublishingTip = QStringLiteral("正在发布");
@@ -72,7 +69,6 @@ protected:
 private:
     void createViews();
     void showSnapshot();
-    void moveBgView(int y);
     void hideKeyboard();
     void sendNote(const QString &picIds);
 
@@ -87,6 +83,5 @@ private:
     SignalButton *m_btnCheck = nullptr;
     QLineEdit *m_myTextField = nullptr;
     SignalButton *m_doneButton = nullptr;
-    QPointer<ClockAnimation> m_move;
     QPointer<PostImage> m_postImage;
 };

@@ -166,7 +166,7 @@ void CommentListBoard::showToolBar()
         // Enter breaks the line here: a comment may span lines, and the send button sends.
         m_toolBar->field()->setReturnKey(SignalTextView::ReturnKey::LineBreak);
     }
-    m_toolBar->present();
+    m_toolBar->present(NoteCommentBar::OpenText::Emptied);
 }
 
 void CommentListBoard::sendComment()

@@ -28,14 +28,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kNameOffset = 80;
-constexpr int kDescriptionOffset = 120;
 const QString kLogoPlaceholder = QStringLiteral("create_logo");
 
 QLabel *bundlePicture(QWidget *parent, const QString &name, const QRect &frame)
@@ -74,8 +71,8 @@ void CreateAccountView::loadContent()
     auto *content = new QWidget;
     content->setAutoFillBackground(true);
     content->setPalette(palette());
-    // Tall enough to bring the lower input up to where a keyboard would leave it visible.
-    content->resize(width(), std::max(height(), 0) + kDescriptionOffset);
+    // The keyboard here covers nothing, so no input is scrolled up when it takes the focus.
+    content->resize(width(), std::max(height(), 0));
     content->installEventFilter(this);
     m_myScrollView->setWidget(content);
 
@@ -107,7 +104,6 @@ void CreateAccountView::loadContent()
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: black; border: none; }"));
     m_field->setPlaceholderText(QStringLiteral("取名别太长，别超过十二字"));
     m_field->setAccessibleName(QStringLiteral("取名"));
-    m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { m_field->clearFocus(); });
 
     m_textView = new SignalTextView(content);
@@ -135,9 +131,7 @@ void CreateAccountView::loadContent()
 bool CreateAccountView::receiveUiSignal(const UiSignal &signal)
 {
     if (signal.declaringClass() == SignalTextView::kClass && signal.source() == m_textView) {
-        if (signal.name() == SignalTextView::WILL_ACTIVE)
-            scrollTo(kDescriptionOffset);
-        else if (signal.name() == SignalTextView::RETURN)
+        if (signal.name() == SignalTextView::RETURN)
             m_textView->clearFocus();
         return true;
     }
@@ -159,9 +153,7 @@ bool CreateAccountView::receiveUiSignal(const UiSignal &signal)
 
 bool CreateAccountView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field && event->type() == QEvent::FocusIn)
-        scrollTo(kNameOffset);
-    else if (m_myScrollView && watched == m_myScrollView->widget() && event->type() == QEvent::MouseButtonPress)
+    if (m_myScrollView && watched == m_myScrollView->widget() && event->type() == QEvent::MouseButtonPress)
         UiSignal::send(this, kClass, HIDE);
     return QWidget::eventFilter(watched, event);
 }
@@ -170,12 +162,6 @@ void CreateAccountView::mousePressEvent(QMouseEvent *event)
 {
     UiSignal::send(this, kClass, HIDE);
     QWidget::mousePressEvent(event);
-}
-
-void CreateAccountView::scrollTo(int offset)
-{
-    if (m_myScrollView)
-        m_myScrollView->verticalScrollBar()->setValue(offset);
 }
 
 void CreateAccountView::hideKeyboard()

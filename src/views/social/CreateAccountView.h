@@ -79,7 +79,6 @@ private:
     void pick(bool camera);
     void picked(const QImage &image);
     void apply();
-    void scrollTo(int offset);
     Screen *presenter() const;
 
     QScrollArea *m_myScrollView = nullptr;

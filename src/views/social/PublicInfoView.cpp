@@ -151,7 +151,7 @@ void PublicInfoView::showToolBar()
 {
     if (!m_toolBar)
         m_toolBar = new NoteCommentBar(this, kClass, height(), m_facesParent ? m_facesParent.data() : window());
-    m_toolBar->present();
+    m_toolBar->present(NoteCommentBar::OpenText::Kept);
 }
 
 void PublicInfoView::hideInputs()
@@ -162,7 +162,9 @@ void PublicInfoView::hideInputs()
 
 void PublicInfoView::scrolledByUser()
 {
-    if (m_reloading || !m_toolBar || !m_toolBar->isVisible())
+    // Scrolling is the one thing that drops the comment's text, also while the bar is away: opening
+    // the bar keeps it, so that a comment that failed can be sent again.
+    if (m_reloading || !m_toolBar)
         return;
     m_toolBar->field()->clear();
     hideInputs();

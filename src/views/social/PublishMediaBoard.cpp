@@ -25,11 +25,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 
 namespace {
 
-constexpr int kFieldOffset = 90;
 constexpr int kPanelTop = 20;
 constexpr int kPanelHeight = 125;
 // The AMR magic alone: a recording too short for one frame.
@@ -113,8 +111,8 @@ void PublishMediaBoard::createViews()
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
     auto *content = new QWidget;
-    // Room to lift the field above where a keyboard would be.
-    content->resize(screen.width(), visible + kFieldOffset);
+    // The keyboard here covers nothing, so the field is never lifted: the content is what shows.
+    content->resize(screen.width(), visible);
     m_scroll->setWidget(content);
     m_scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
@@ -171,7 +169,6 @@ void PublishMediaBoard::createInputRow(QWidget *content, int top)
     m_textField->setAccessibleName(QStringLiteral("笔记说明"));
     m_textField->setStyleSheet(QStringLiteral("QLineEdit { border: none; color: black;"
                                               " border-image: url(:/images/field_bg1.svg); }"));
-    m_textField->installEventFilter(this);
 
     m_recordButton = new SignalButton(content);
     m_recordButton->setGeometry(field);
@@ -212,14 +209,6 @@ void PublishMediaBoard::createInputRow(QWidget *content, int top)
                                                         QStringLiteral("发 布"), Qt::white, systemFont(22, true), content);
     publishButton->setGeometry(10, field.bottom() + 1 + 30, 300, 40);
     publishButton->setSignal(kClass, DONE);
-}
-
-bool PublishMediaBoard::eventFilter(QObject *watched, QEvent *event)
-{
-    // The field moves up where a keyboard would cover it.
-    if (watched == m_textField && event->type() == QEvent::FocusIn)
-        m_scroll->verticalScrollBar()->setValue(kFieldOffset);
-    return BaseBoard::eventFilter(watched, event);
 }
 
 void PublishMediaBoard::handleSignal(const UiSignal &signal)

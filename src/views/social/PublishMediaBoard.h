@@ -91,9 +91,6 @@ public:
     void uploadImageFailed() override;
     void handleRequest(HttpRequest &request) override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void createViews();
     void createPicturePanel(QWidget *content);

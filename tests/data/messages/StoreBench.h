@@ -2,7 +2,9 @@
 
 #include "core/Session.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -17,6 +19,21 @@ inline void signInAs(const QVariant &id)
     user.setValue(QStringLiteral("id"), QJsonValue::fromVariant(id));
     user.set(QStringLiteral("sessionId"), QStringLiteral("SESSION-1"));
     Session::setUserInfo(user);
+}
+
+// A file of the caller's bytes, its folders made first.
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The creation statement of the table as the file records it.

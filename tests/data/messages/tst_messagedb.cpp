@@ -4,6 +4,7 @@
 #include "support/TestHome.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -269,16 +270,62 @@ private slots:
         QCOMPARE(mine.first().text("unReadCount"), QStringLiteral("5"));
     }
 
-    // A file that cannot be opened leaves a store that answers empty and keeps the program going.
-    void anUnopenableFileAnswersEmpty()
+    // A store that cannot be opened or is no database would drop every message: it is set aside,
+    // byte for byte, a new one is made and keeps the next message, and the messages tab hears of it
+    // once. With no folder to make one in, the store lives in memory for the run.
+    void anUnusableStoreIsSetAsideAndMadeAnew_data()
     {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("random bytes") << QStringLiteral("random") << true;
+        QTest::newRow("a folder in its place") << QStringLiteral("folder") << true;
+        QTest::newRow("the folder unusable") << QStringLiteral("no folder") << false;
+    }
+
+    void anUnusableStoreIsSetAsideAndMadeAnew()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, setAside);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("message.sqlite"));
+        QByteArray bytes;
+        if (damage == "random") {
+            for (int i = 0; i < 4096; ++i)
+                bytes.append(char(QRandomGenerator::global()->bounded(256)));
+            // Not even by chance the header of a database.
+            bytes.replace(0, 6, "random");
+            StoreBench::writeFile(path, bytes);
+        } else if (damage == "folder") {
+            StoreBench::writeFile(path + QStringLiteral("/inside"), "kept");
+        } else {
+            // The documents folder is a file: nothing can be made inside it.
+            StoreBench::writeFile(dir.filePath(QStringLiteral("documents")), "a file");
+            path = dir.filePath(QStringLiteral("documents/message.sqlite"));
+        }
+        LocalStore::takeRemadeNotice();
+
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^数据库打开失败")));
-        MessageDB broken(m_dir.path()); // a folder, not a file
-        QVERIFY(!broken.isOpen());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^数据库操作数据失败!")));
-        broken.insert(row(1));
-        QVERIFY(!broken.hasMessage(row(1)));
-        QVERIFY(broken.queryFriendMessage().isEmpty());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(setAside ? QStringLiteral("a new store made")
+                                                                       : QStringLiteral("kept in memory")));
+        MessageDB store(path);
+        QVERIFY(store.isOpen());
+        QVERIFY(LocalStore::takeRemadeNotice());
+        QVERIFY(!LocalStore::takeRemadeNotice());
+        store.insert(row(1, QStringLiteral("the next message")));
+        QCOMPARE(store.queryFriendMessage().size(), 1);
+        QCOMPARE(store.queryFriendMessage().first().newMessage(), QStringLiteral("the next message"));
+
+        if (damage == "random") {
+            QCOMPARE(StoreBench::readFile(path + QStringLiteral(".bad")), bytes);
+        } else if (damage == "folder") {
+            QCOMPARE(StoreBench::readFile(path + QStringLiteral(".bad/inside")), QByteArray("kept"));
+        }
+        if (setAside)
+            QCOMPARE(StoreBench::schemaOf(path, QStringLiteral("message")).left(20), QStringLiteral("CREATE TABLE message"));
+
+        // A sound store opens as it is and says nothing.
+        MessageDB again(m_dir.filePath(QStringLiteral("message.sqlite")));
+        QVERIFY(!LocalStore::takeRemadeNotice());
     }
 
 private:

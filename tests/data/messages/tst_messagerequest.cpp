@@ -11,6 +11,7 @@
 #include "support/TestSession.h"
 #include "widgets/MessageStatusBar.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QTest>
 
@@ -159,6 +160,47 @@ private slots:
         QCOMPARE(chatLines("77"), QStringList{"one"});
         QCOMPARE(chatLines("79"), QStringList{"two"});
         QCOMPARE(conversations(), (QMap<QString, QString>{{"77", "2|one"}, {"79", "1|two"}}));
+    }
+
+    // One invalid UTF-8 byte in a line costs that character alone: the whole reply is filed, the bad
+    // byte read as U+FFFD, and the repair logged.
+    void anInvalidByteCostsOnlyItself()
+    {
+        QByteArray body = QJsonDocument(QJsonObject{{"STATUS", "0"}, {"ERRCODE", "0"}, {"ERRMSG", ""},
+                                                    {"result", QJsonArray{message("77", "first"),
+                                                                          message("77", "bad-BYTE"),
+                                                                          message("79", "last")}}})
+                                  .toJson(QJsonDocument::Compact);
+        body.replace("bad-BYTE", "bad-\xC3(");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("invalid UTF-8")));
+        poll(FakeReply::json(body));
+        QCOMPARE(chatLines("77"), QStringList({"first", QStringLiteral("bad-\uFFFD(")}));
+        QCOMPARE(chatLines("79"), QStringList{"last"});
+        QCOMPARE(conversations(), (QMap<QString, QString>{{"77", "2|first"}, {"79", "1|last"}}));
+    }
+
+    // An answer that never ends fails at the request time-out, on the clock, and the poll goes on at
+    // its next tick: ticks are skipped only while it lasts.
+    void anEndlessPollGivesWayAtItsTimeOut()
+    {
+        MessageRequest &poll = *MessageRequest::sharedInstance();
+        m_server.setReply(kPoll, FakeReply::trickle());
+        const int asked = m_server.requestCount(kPoll);
+        poll.setModel(true);
+        QTRY_COMPARE(m_server.requestCount(kPoll), asked + 1);
+        m_server.setReply(kPoll, envelope({message("77", "after the time-out")}));
+
+        Clock::advance(HttpRequest::kDefaultTimeoutMs - 1);
+        QVERIFY(poll.isPollInFlight());
+        QCOMPARE(m_server.requestCount(kPoll), asked + 1);
+        Clock::advance(1);
+        QVERIFY(!poll.isPollInFlight());
+        Clock::advance(MessageRequest::kChatIntervalMs);
+        QTRY_COMPARE(m_server.requestCount(kPoll), asked + 2);
+        QTRY_VERIFY(!poll.isPollInFlight());
+        QCOMPARE(chatLines("77"), QStringList{"after the time-out"});
+        poll.setModel(false);
+        QTRY_VERIFY(!poll.isPollInFlight());
     }
 
     // A reply that is not a success files nothing and tells no one; the next tick polls again.

@@ -5,6 +5,9 @@
 #include "views/account/LoginBoard.h"
 #include "views/account/SignupBoard.h"
 
+#include "platform/UserDefaults.h"
+
+#include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
 
@@ -246,6 +249,27 @@ private slots:
         QCOMPARE(AccountBench::alert(), alert);
         QCOMPARE(AccountBench::tip(), tip);
         QCOMPARE(m_bench.root->top(), board);
+    }
+
+    // A damaged defaults file signed the student out: the identity screen says so, once.
+    void aSavedSignInThatCannotBeReadIsSaidOnce()
+    {
+        QFile damaged(UserDefaults::instance().filePath());
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("{\"hasLogin\":true,\"userInfo\":\"{\\\"id");
+        damaged.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("moved aside")));
+        UserDefaults::instance().reload();
+        m_bench.setSchool(QStringLiteral("0"));
+
+        open();
+        QCOMPARE(AccountBench::alert(), VerifyBoard::kSavedSignInUnreadable);
+        QCOMPARE(AlertPopup::current()->buttonTitles(), QStringList{"确定"});
+        AlertPopup::current()->answer(0);
+        m_bench.clear();
+
+        open();
+        QVERIFY(!AlertPopup::current());
     }
 
     void anEmptyListSaysWhy()

@@ -283,7 +283,8 @@ private slots:
         if (sent.isEmpty()) {
             QCOMPARE(TipsCenter::instance().currentText(), QStringLiteral("请选择评分"));
             QVERIFY(popup->isVisible());
-            QTest::qWait(50);
+            // The click is handled at once, so a request would be the board's by now.
+            QVERIFY(board->findChildren<HttpRequest *>().isEmpty());
             QCOMPARE(m_bench.server.requestCount(kRate), 0);
             return;
         }
@@ -447,10 +448,24 @@ private slots:
         board->delFace();
         QCOMPARE(field->text(), QStringLiteral("好"));
 
-        // A tap elsewhere on the screen puts bar and faces away.
+        // A click into the input, where the bar shows it, leaves the bar there: the keyboard takes no
+        // room and the faces stay in sight.
+        const QRect onFaces = board->toolBar()->geometry();
+        QWidget *window = board->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, field->mapTo(window, field->rect().center()));
+        QVERIFY(field->hasFocus());
+        Clock::advance(NoteCommentBar::kMoveMs);
+        QCOMPARE(board->toolBar()->geometry(), onFaces);
+
+        // A tap elsewhere on the screen puts bar and faces away; opened again, the bar starts empty.
         QTest::mouseClick(board->notesList()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(!board->toolBar()->isVisible());
         QVERIFY(!board->faceChooseView()->isVisible());
+        QCOMPARE(field->text(), QStringLiteral("好"));
+        UiSignal::send(board, ClassDetailBoard::kClass, ClassDetailBoard::COMMENT,
+                       QVariant::fromValue(board->arrayCourseNote().at(0)));
+        QVERIFY(board->toolBar()->isVisible());
+        QVERIFY(field->text().isEmpty());
     }
 
     void resourceListReplies()

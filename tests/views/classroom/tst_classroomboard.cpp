@@ -275,6 +275,9 @@ private:
         auto *board = new ClassRoomBoard;
         m_bench.root->push(board, false);
         ClassroomBench::waitForReplies(board);
+        // The tab starts the socket client from a reply, and the client asks for the socket
+        // information itself: opening is done once that has been answered too.
+        ClassroomBench::waitForReplies(&SocketData::sharedInstance());
         return board;
     }
 

@@ -114,6 +114,23 @@ private slots:
             QCOMPARE(m_view->bands().at(i)->geometry(), rowsRect(bands.at(i)));
     }
 
+    // Ten thousand lectures: the first hundred get their blocks, the rest are logged and dropped.
+    void lecturesPastTheGridAreDropped()
+    {
+        Spans listed;
+        for (int i = 0; i < 10000; ++i)
+            listed.append(QPoint(i % 100 + 1, i % 100 + 1));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("9900 entries past the first 100")));
+        m_view->setArrayCourse(lectures(listed));
+        m_view->setSelDate(kNow);
+        m_view->loadContent();
+        QCOMPARE(m_view->indexLabels().size(), ScheduleView::kMaxRows);
+        QCOMPARE(m_view->blocks().size(), ScheduleView::kMaxBlocks);
+        QCOMPARE(m_view->blocks().last()->geometry(), rowsRect({100, 100}));
+        QVERIFY(m_view->bands().isEmpty());
+        QCOMPARE(m_view->findChildren<ScheduleBlock *>().size(), ScheduleView::kMaxBlocks);
+    }
+
     void aNewDayLeavesNothingOfTheLast()
     {
         // The grid keeps its pieces from one reply to the next: what the day before showed must not
@@ -290,6 +307,52 @@ private slots:
         QCOMPARE(top->metaObject()->className(), screen);
         // The very record the grid holds: a change made there shows here.
         QVERIFY(top->property(property).value<Record>().sameAs(entry));
+    }
+
+    void theNoteButtonTakesItsWholeArea_data()
+    {
+        QTest::addColumn<QString>("teacher");
+        QTest::newRow("short teacher's line") << QStringLiteral("王");
+        // The classroom and its pin then reach under the note button.
+        QTest::newRow("long teacher's line") << QStringLiteral("欧阳司马上官");
+    }
+
+    // Clicks through the window anywhere on the note button, its lower half under the teacher's line
+    // included, write a note; beside it they open the lecture.
+    void theNoteButtonTakesItsWholeArea()
+    {
+        QFETCH(QString, teacher);
+        ScheduleEntry entry = ClassroomBench::lecture(1, 2);
+        entry.set("teacherName", teacher);
+        RecordList list;
+        list.append(entry);
+        m_view->setArrayCourse(list);
+        m_view->loadContent();
+        SignalButton *note = buttonNamed("写笔记");
+        QVERIFY(note);
+        QCOMPARE(note->size(), QSize(40, 70));
+        QWidget *window = m_bench.window.get();
+        const QRect area = note->rect();
+        QList<QPoint> inside{area.topLeft(), area.topRight(), area.center(), area.bottomLeft(), area.bottomRight()};
+        // Where the block's texts (and, with a long teacher's line, the classroom and its pin) lie over it.
+        int overlaps = 0;
+        for (QWidget *piece : note->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRect common = piece->geometry() & note->geometry();
+            if (piece != note && piece->isVisible() && !common.isEmpty()) {
+                inside.append(common.center() - note->pos());
+                ++overlaps;
+            }
+        }
+        QVERIFY(overlaps >= (teacher.size() > 1 ? 3 : 2));
+        const QList<QPoint> beside{area.bottomLeft() - QPoint(1, 0), area.bottomRight() + QPoint(1, 0)};
+        for (const QPoint &at : inside + beside) {
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, note->mapTo(window, at));
+            QCOMPARE(m_bench.root->depth(), 2);
+            QCOMPARE(m_bench.root->top()->metaObject()->className(),
+                     QByteArray(inside.contains(at) ? "PublishMediaBoard" : "ClassDetailBoard"));
+            QVERIFY(m_bench.root->top()->property("dictCourse").value<Record>().sameAs(entry));
+            m_bench.root->popToFirst(false);
+        }
     }
 
     void searchHandsOverTheChosenDay_data()

@@ -4,14 +4,12 @@
 #include "platform/SceneFactory.h"
 #include "platform/AlertPopup.h"
 #include "platform/FileCache.h"
-#include "platform/NotificationCenter.h"
 #include "platform/TipsCenter.h"
 #include "support/TestDocuments.h"
 #include "support/TestHome.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/liveclass/OnListenBoard.h"
 #include "views/liveclass/PaintView.h"
-#include "views/liveclass/PushDispatch.h"
 #include "views/liveclass/SocketData.h"
 #include "widgets/BaseButton.h"
 
@@ -88,7 +86,7 @@ private slots:
         QCOMPARE(m_bench.server.requestCount(kCourseware), 1);
 
         // The next push reopens nothing: it jumps to its page and draws.
-        push(resource(2, line(5, 4)));
+        push(board, resource(2, line(5, 4)));
         QCOMPARE(m_bench.server.requestCount(kCourseware), 1);
         QVERIFY(board->paintCtrl());
         QCOMPARE(board->paintCtrl()->parentWidget(), board->viewer());
@@ -102,9 +100,9 @@ private slots:
     void pagesFollowThePushesInOrder()
     {
         OnListenBoard *board = openCached(resource(1));
-        push(resource(2));
+        push(board, resource(2));
         Clock::advance(200);
-        push(resource(3));
+        push(board, resource(3));
         Clock::advance(299);
         QCOMPARE(board->viewer()->currentPage(), 1);
         Clock::advance(1);
@@ -112,7 +110,7 @@ private slots:
         Clock::advance(200);
         QCOMPARE(board->viewer()->currentPage(), 3);
         // A page the document does not have leaves the page shown.
-        push(resource(9));
+        push(board, resource(9));
         Clock::advance(OnListenBoard::kPageJumpMs);
         QCOMPARE(board->viewer()->currentPage(), 3);
         QCOMPARE(m_bench.server.requestCount(kCourseware), 0);
@@ -125,15 +123,15 @@ private slots:
         OnListenBoard *board = openCached(resource(1));
         // The teacher's corner-to-corner line crosses x 160 at y 226.8 on this screen.
         const QPoint probe(160, 227);
-        push(resource(2, line(5, 4)));
+        push(board, resource(2, line(5, 4)));
         Clock::advance(OnListenBoard::kPageJumpMs);
         QVERIFY(near(pixel(board, probe), Qt::red));
-        push(resource(2, line(6, 4, QStringLiteral("erase_line"))));
+        push(board, resource(2, line(6, 4, QStringLiteral("erase_line"))));
         QVERIFY(near(pixel(board, probe), kPageColors[1]));
-        push(resource(2, QJsonObject{{"action", 1}}));
+        push(board, resource(2, QJsonObject{{"action", 1}}));
         QVERIFY(near(pixel(board, probe), Qt::red));
         QCOMPARE(board->paintCtrl()->paintView()->myallline().size(), 1);
-        push(resource(3));
+        push(board, resource(3));
         Clock::advance(OnListenBoard::kPageJumpMs);
         QVERIFY(board->paintCtrl()->paintView()->myallline().isEmpty());
         QVERIFY(near(pixel(board, probe), kPageColors[2]));
@@ -143,19 +141,19 @@ private slots:
     {
         OnListenBoard *board = openCached(resource(1, line(5, 4)));
         // Right after the screen came to the front, the first push clears the page it is for.
-        push(resource(1, line(3, 2)));
+        push(board, resource(1, line(3, 2)));
         QCOMPARE(board->paintCtrl()->paintView()->myallline().size(), 1);
-        push(resource(1, line(2, 2)));
+        push(board, resource(1, line(2, 2)));
         QCOMPARE(board->paintCtrl()->paintView()->myallline().size(), 2);
         board->sendEvent(Screen::WILL_APPEAR);
         QCOMPARE(board->lastPage(), 0);
-        push(resource(1, line(4, 2)));
+        push(board, resource(1, line(4, 2)));
         QCOMPARE(board->paintCtrl()->paintView()->myallline().size(), 1);
         // "" is nothing to show: not even the drawing changes.
         Record nothing;
         nothing.set("resExtName", "");
         nothing.set("pageNo", 2);
-        push(nothing);
+        push(board, nothing);
         QCOMPARE(board->paintCtrl()->paintView()->myallline().size(), 1);
         QCOMPARE(board->lastPage(), 1);
     }
@@ -175,7 +173,7 @@ private slots:
         Record played;
         played.set("resExtName", extension);
         played.set("playUrlIos", m_bench.server.url("files/clip." + extension));
-        push(played);
+        push(board, played);
         QVERIFY(AlertPopup::current());
         QCOMPARE(AlertPopup::current()->message(), QStringLiteral("请看大屏幕"));
         QCOMPARE(AlertPopup::current()->buttonTitles(), QStringList{QStringLiteral("确定")});
@@ -183,7 +181,7 @@ private slots:
         QCOMPARE(board->viewer()->currentPage(), 2);
         QCOMPARE(m_bench.server.requests().size(), 0);
         AlertPopup::current()->answer(0);
-        push(resource(3));
+        push(board, resource(3));
         QVERIFY(!board->viBottom()->isHidden());
     }
 
@@ -199,7 +197,7 @@ private slots:
         QVERIFY(board->resourceStr().isEmpty());
 
         m_bench.server.setReply(kCourseware, TestDocuments::reply(TestDocuments::solidPages({kPageColors[0]})));
-        push(resource(1));
+        push(board, resource(1));
         QTRY_VERIFY(board->viewer());
         QCOMPARE(m_bench.server.requestCount(kCourseware), 2);
         QCOMPARE(board->viewer()->currentPage(), 1);
@@ -287,8 +285,9 @@ private:
     // As the dispatch opens the screen at a class start.
     OnListenBoard *open(const Record &pushed)
     {
-        auto *board = SceneFactory::make<OnListenBoard>(SceneFactory::kMain, SceneNames::OnListenBoard,
-                                                        {{"onListen", true}, {"dictMessage", QVariant::fromValue(pushed)}});
+        auto *board = SceneFactory::make<OnListenBoard>(SceneFactory::kMain, SceneNames::OnListenBoard);
+        board->setOnListen(true);
+        board->setDictMessage(pushed);
         ClassMode::shared().isOnClassMode = true;
         m_bench.root->push(board, false);
         return board;
@@ -304,11 +303,8 @@ private:
         return board;
     }
 
-    static void push(const Record &pushed)
-    {
-        NotificationCenter::instance().post(PushDispatch::kResourceNotification, nullptr,
-                                            {{PushDispatch::kPayloadKey, QVariant::fromValue(pushed)}});
-    }
+    // As the dispatch hands a later push to the open screen.
+    static void push(OnListenBoard *board, const Record &pushed) { board->showResource(pushed); }
 
     static QColor pixel(OnListenBoard *board, const QPoint &at)
     {

@@ -4,7 +4,6 @@
 #include "core/ResourceDownload.h"
 #include "core/SceneNames.h"
 #include "platform/Clock.h"
-#include "platform/NotificationCenter.h"
 #include "platform/SceneFactory.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
@@ -12,7 +11,9 @@
 #include "support/TestDocuments.h"
 #include "support/TestHome.h"
 #include "views/liveclass/OnListenBoard.h"
+#include "views/liveclass/OnlineTestBoard.h"
 #include "views/liveclass/PushDispatch.h"
+#include "views/liveclass/TeacherAskBoard.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -69,18 +70,11 @@ private slots:
         AppScenes::registerAll();
         // Slides finish at once on the manual clock, so the stack is settled after every push.
         Clock::useManualClock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
-        for (const QString &name : {PushDispatch::kResourceNotification, PushDispatch::kExamNotification,
-                                    PushDispatch::kQuestionNotification}) {
-            NotificationCenter::instance().addObserver(this, name, [this](const Notification &n) {
-                m_posted.append({n.name, PushDispatch::payloadOf(n.userInfo)});
-            });
-        }
     }
 
     void init()
     {
         ClassMode::shared() = ClassMode();
-        m_posted.clear();
         m_window = std::make_unique<QWidget>();
         m_main = new PlainScreen;
         m_root = new ScreenStack(SceneFactory::kRootStack, m_main, m_window.get());
@@ -131,9 +125,9 @@ private slots:
         QCOMPARE(classesOnRoot(), stack);
         if (shownPage) {
             QCOMPARE(m_root->top(), m_dispatch->onListen());
-            QCOMPARE(m_root->top()->property("dictMessage").value<Record>().integer("pageNo"), shownPage);
+            QCOMPARE(m_dispatch->onListen()->dictMessage().integer("pageNo"), shownPage);
             Clock::advance(OnListenBoard::kPageJumpMs);
-            const PdfPageView *viewer = qobject_cast<OnListenBoard *>(m_root->top())->viewer();
+            const PdfPageView *viewer = m_dispatch->onListen()->viewer();
             QVERIFY(viewer);
             QCOMPARE(viewer->currentPage(), shownPage);
         }
@@ -155,32 +149,40 @@ private slots:
         QCOMPARE(m_root->findChildren<OnListenBoard *>().size(), 1);
     }
 
-    void pushesToTheScreenInFrontAreNotified()
+    void pushesToTheScreenInFrontReachIt()
     {
         m_dispatch->handleReceiveMessage(page(1));
+        OnListenBoard *listen = m_dispatch->onListen();
         QJsonObject drawing{{"type", "line"}};
         m_dispatch->handleReceiveMessage(frame(2, {{"SUBJECT", QJsonObject{{"pageNo", "3"}}}, {"INFO", drawing}}));
+        QCOMPARE(m_root->screens(), (QList<Screen *>{m_main, listen}));
+        QCOMPARE(m_dispatch->onListen(), listen);
+        QCOMPARE(listen->dictMessage().text("pageNo"), QStringLiteral("3"));
+        QCOMPARE(listen->dictMessage().value("INFO"), QJsonValue(drawing));
+
         m_dispatch->handleReceiveMessage(test(1));
+        OnlineTestBoard *exam = m_dispatch->onlineTest();
         m_dispatch->handleReceiveMessage(test(2));
+        QCOMPARE(m_root->screens(), (QList<Screen *>{m_main, listen, exam}));
+        QCOMPARE(exam->dictExam().integer("cmd"), 2);
+        QVERIFY(ClassMode::shared().isTestMode);
+
         m_dispatch->handleReceiveMessage(question(1));
+        TeacherAskBoard *ask = m_dispatch->teacherAsk();
         m_dispatch->handleReceiveMessage(question(2));
-        QCOMPARE(m_posted.size(), 3);
-        QCOMPARE(m_posted[0].first, PushDispatch::kResourceNotification);
-        QCOMPARE(m_posted[0].second->text("pageNo"), QStringLiteral("3"));
-        QCOMPARE(m_posted[0].second->value("INFO"), QJsonValue(drawing));
-        QCOMPARE(m_posted[1].first, PushDispatch::kExamNotification);
-        QCOMPARE(m_posted[1].second->integer("cmd"), 2);
-        QCOMPARE(m_posted[2].first, PushDispatch::kQuestionNotification);
-        QCOMPARE(m_posted[2].second->integer("cmd"), 2);
+        QCOMPARE(m_root->screens(), (QList<Screen *>{m_main, listen, exam, ask}));
+        QCOMPARE(ask->dictQuestion().integer("cmd"), 2);
+        QVERIFY(ClassMode::shared().isQuestionMode);
+
         // The same test and question screens serve every test and question.
-        QPointer<Screen> exam = m_dispatch->onlineTest();
-        QPointer<Screen> ask = m_dispatch->teacherAsk();
+        QPointer<OnlineTestBoard> keptExam = exam;
+        QPointer<TeacherAskBoard> keptAsk = ask;
         m_dispatch->handleReceiveMessage(kEnd);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(exam && ask);
+        QVERIFY(keptExam && keptAsk);
         m_dispatch->handleReceiveMessage(test(1));
-        QCOMPARE(m_root->top(), exam.data());
-        QCOMPARE(exam->property("dictExam").value<Record>().text("examRecordId"), QStringLiteral("ex-7"));
+        QCOMPARE(m_root->top(), keptExam.data());
+        QCOMPARE(keptExam->dictExam().text("examRecordId"), QStringLiteral("ex-7"));
     }
 
     // The screen of the class that ended goes later than the next class start; it must not end the
@@ -188,11 +190,11 @@ private slots:
     void classStartsInARow()
     {
         m_dispatch->handleReceiveMessage(page(1));
-        m_dispatch->handleReceiveMessage(page(2));
-        QCOMPARE(m_posted.size(), 1);
-        QCOMPARE(m_posted[0].second->integer("pageNo"), 2);
-
         QPointer<Screen> earlier = m_dispatch->onListen();
+        m_dispatch->handleReceiveMessage(page(2));
+        QCOMPARE(m_root->screens(), (QList<Screen *>{m_main, earlier}));
+        QCOMPARE(m_dispatch->onListen()->dictMessage().integer("pageNo"), 2);
+
         m_dispatch->handleReceiveMessage(kEnd);
         QVERIFY(!ClassMode::shared().isOnClassMode);
         m_dispatch->handleReceiveMessage(page(1));
@@ -202,10 +204,11 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(earlier.isNull());
         QVERIFY(ClassMode::shared().isOnClassMode);
-        m_posted.clear();
+        OnListenBoard *current = m_dispatch->onListen();
+        QCOMPARE(current->dictMessage().integer("pageNo"), 1);
         m_dispatch->handleReceiveMessage(page(2));
-        QCOMPARE(m_posted.size(), 1);
-        QCOMPARE(m_root->depth(), 2);
+        QCOMPARE(current->dictMessage().integer("pageNo"), 2);
+        QCOMPARE(m_root->screens(), (QList<Screen *>{m_main, current}));
     }
 
     void snapshotNoteHoldsPagesOff()
@@ -215,14 +218,14 @@ private slots:
         QVERIFY(ClassMode::shared().isOnClassMode && ClassMode::shared().isScreenShots);
         m_dispatch->handleReceiveMessage(page(2));
         QCOMPARE(m_root->depth(), 3);
-        QVERIFY(m_posted.isEmpty());
+        QCOMPARE(m_dispatch->onListen()->dictMessage().integer("pageNo"), 1);
 
         m_root->pop(false);
         QVERIFY(!ClassMode::shared().isScreenShots);
         QVERIFY(ClassMode::shared().isPush);
         m_dispatch->handleReceiveMessage(page(3));
-        QCOMPARE(m_posted.size(), 1);
-        QCOMPARE(m_posted[0].second->integer("pageNo"), 3);
+        QCOMPARE(m_root->depth(), 2);
+        QCOMPARE(m_dispatch->onListen()->dictMessage().integer("pageNo"), 3);
     }
 
     void handedInTestDropsOneTestPush_data()
@@ -249,7 +252,8 @@ private slots:
         // front (from its answer card) clears it.
         m_dispatch->setIsTestResultShow(true);
         m_dispatch->handleReceiveMessage(test(2));
-        QCOMPARE(m_posted.size(), 1);
+        QCOMPARE(m_root->top(), m_dispatch->onlineTest());
+        QCOMPARE(m_dispatch->onlineTest()->dictExam().integer("cmd"), 2);
         m_root->push(new PlainScreen, false);
         m_root->pop(false);
         QVERIFY(!m_dispatch->isTestResultShow());
@@ -303,15 +307,17 @@ private slots:
         m_dispatch->handleReceiveMessage(message);
         QCOMPARE(m_root->depth(), opens ? 2 : 1);
         if (opens)
-            QVERIFY(m_root->top()->property("dictMessage").value<Record>().isEmpty());
+            QVERIFY(m_dispatch->onListen()->dictMessage().isEmpty());
         // The same shapes in class mode, and for tests and questions.
         m_dispatch->handleReceiveMessage(message);
+        if (opens)
+            QVERIFY(m_dispatch->onListen()->dictMessage().isEmpty());
         QString asTest = message;
         asTest.replace(QLatin1String("\"FLAG\":2"), QLatin1String("\"FLAG\":3"));
         m_dispatch->handleReceiveMessage(asTest);
         m_dispatch->handleReceiveMessage(asTest);
-        for (const auto &posted : std::as_const(m_posted))
-            QVERIFY(!posted.second);
+        if (m_dispatch->onlineTest())
+            QVERIFY(m_dispatch->onlineTest()->dictExam().isEmpty());
     }
 
     // After a fresh login the main screen stands over the sign-in screens, which the end of class
@@ -342,7 +348,6 @@ private:
     ScreenStack *m_root = nullptr;
     std::unique_ptr<PushDispatch> m_dispatch;
     QString m_gid;
-    QList<QPair<QString, std::optional<Record>>> m_posted;
 };
 
 QTEST_MAIN(TestPushDispatch)

@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/HttpRequest.h"
 #include "platform/TcpClientSocket.h"
 #include "platform/TipsCenter.h"
 #include "support/FakeHttpServer.h"
@@ -32,13 +33,14 @@ private slots:
         Clock::useManualClock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
     }
 
+    // Each test meets a client of its own, as the process's first.
     void init()
     {
+        SocketData::resetSharedInstance();
         m_http.clearRequests();
         m_classroom.clearReceived();
     }
 
-    // Runs first: the client's timer is made by its first connection.
     void theRoad()
     {
         m_http.setReply(kInfo, FakeReply::envelope(info(QString::number(m_classroom.port()), 4711)));
@@ -52,11 +54,13 @@ private slots:
         QCOMPARE(request.fieldNames(), QStringList{"id"});
         QCOMPARE(request.header("sessionId"), QByteArray("SESSION-1"));
 
+        // The line due at 20 s carries a group id no earlier line could: whatever reaches the server
+        // before it was written before it.
         Clock::advance(SocketData::kKeepAliveMs - 1);
-        QTest::qWait(50);
-        QCOMPARE(m_classroom.received(), hello + line);
+        client.setStrGid(QStringLiteral("4712"));
         Clock::advance(1);
-        QTRY_COMPARE(m_classroom.received(), hello + line + line);
+        QTRY_VERIFY(m_classroom.received().endsWith(keepAlive("4712")));
+        QCOMPARE(m_classroom.received(), hello + line + keepAlive("4712"));
 
         // A drop: 3 s later the information is fetched again, and the new connection only greets;
         // the timer keeps its rhythm.
@@ -66,17 +70,19 @@ private slots:
         Clock::advance(SocketData::kReconnectMs);
         QTRY_COMPARE(m_http.requestCount(kInfo), 2);
         QTRY_COMPARE(m_classroom.received(), hello);
-        QTest::qWait(50);
-        QCOMPARE(m_classroom.received(), hello);
+        client.setStrGid(QStringLiteral("4713"));
         Clock::advance(SocketData::kKeepAliveMs - SocketData::kReconnectMs);
-        QTRY_COMPARE(m_classroom.received(), hello + line);
+        QTRY_VERIFY(m_classroom.received().endsWith(keepAlive("4713")));
+        QCOMPARE(m_classroom.received(), hello + keepAlive("4713"));
     }
 
     void ownCloseMakesANewTimer()
     {
         m_http.setReply(kInfo, FakeReply::envelope(info(QString::number(m_classroom.port()), 4711)));
         SocketData &client = SocketData::sharedInstance();
+        client.connect();
         QTRY_VERIFY(client.socket()->isConnected());
+        QVERIFY(client.hasKeepAliveTimer());
         client.connect();
         QVERIFY(!client.hasKeepAliveTimer());
         QTRY_VERIFY(client.socket()->isConnected());
@@ -96,8 +102,10 @@ private slots:
         QTRY_COMPARE(client.strGid(), QStringLiteral("78"));
         // One frame in two writes, cut inside its terminator.
         const QByteArray frame = R"({"FLAG":"0","GID":"79"})" + kEnd;
+        // The client acts on what it reads before anyone else hears of the read.
+        QSignalSpy reads(client.socket(), &TcpClientSocket::bytesRead);
         m_classroom.send(frame.first(frame.size() - 5));
-        QTest::qWait(50);
+        QTRY_COMPARE(joined(reads), frame.first(frame.size() - 5));
         QCOMPARE(client.strGid(), QStringLiteral("78"));
         m_classroom.send(frame.sliced(frame.size() - 5));
         QTRY_COMPARE(client.strGid(), QStringLiteral("79"));
@@ -139,10 +147,13 @@ private slots:
         SocketData &client = SocketData::sharedInstance();
         client.connect();
         QTRY_COMPARE(m_http.requestCount(kInfo), 1);
-        QTRY_VERIFY(!client.socket()->isLive());
-        QTest::qWait(50);
+        // The reply has been handled once its request is gone; a retry, due or made at once, would
+        // be the client's next request.
+        QTRY_VERIFY(client.findChildren<HttpRequest *>().isEmpty());
+        QVERIFY(!client.socket()->isLive());
+        QVERIFY(!client.isReconnectPending());
         Clock::advance(60000);
-        QTest::qWait(50);
+        QVERIFY(client.findChildren<HttpRequest *>().isEmpty());
         QCOMPARE(m_http.requestCount(kInfo), 1);
         QVERIFY(!client.isReconnectPending());
     }
@@ -163,6 +174,21 @@ private slots:
     }
 
 private:
+    // The keep-alive line of the test's classroom with the given group id.
+    static QByteArray keepAlive(const QString &gid)
+    {
+        return QStringLiteral("iOS ### tessaly_client keep socket alive, host:127.0.0.1, classRoomName:信息楼305, "
+                              "userID:88, GID:%1.\r\n").arg(gid).toUtf8();
+    }
+
+    static QByteArray joined(const QSignalSpy &spy)
+    {
+        QByteArray bytes;
+        for (const QList<QVariant> &arguments : spy)
+            bytes += arguments.first().toByteArray();
+        return bytes;
+    }
+
     static QJsonObject info(const QJsonValue &port, const QJsonValue &group)
     {
         return {{"host", "127.0.0.1"}, {"port", port}, {"courseSchedId", group},

@@ -230,6 +230,51 @@ private slots:
         QCOMPARE(pixelsBelow(chat->imgToolBar()), 504);
     }
 
+    void theBarKeepsItsBottomAfterSending_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("two lines") << 2;
+        QTest::newRow("six lines") << 6;
+    }
+
+    // Sending puts the keyboard away, so the bar moves while the reply empties the input: the bar
+    // shrinks back to one line with its bottom where it was and its input and buttons inside it, send
+    // after send.
+    void theBarKeepsItsBottomAfterSending()
+    {
+        QFETCH(int, lines);
+        ChatBoard *chat = open();
+        GrowingTextView *input = chat->textView();
+        const QRect restingBar = chat->imgToolBar()->geometry();
+        const QRect restingInput = input->geometry();
+        QCOMPARE(pixelsBelow(chat->imgToolBar()), 568 - 64);
+        for (int sent = 1; sent <= 3; ++sent) {
+            QTest::mouseClick(input, Qt::LeftButton);
+            QTRY_VERIFY(input->hasFocus());
+            Clock::advance(ChatBoard::kKeyboardMoveMs);
+            for (int line = 1; line <= lines; ++line) {
+                if (line > 1)
+                    QTest::keyClick(input, Qt::Key_Return);
+                QTest::keyClicks(input, QString::number(line));
+            }
+            QCOMPARE(input->height(), input->heightForLines(lines));
+            QCOMPARE(chat->imgToolBar()->height(), restingBar.height() + input->height() - restingInput.height());
+            QCOMPARE(pixelsBelow(chat->imgToolBar()), restingBar.bottom() + 1);
+
+            QTest::mouseClick(chat->btnSend(), Qt::LeftButton);
+            QVERIFY(!input->hasFocus());
+            // The reply comes while the bar still moves.
+            QTRY_COMPARE(chat->lines()->rowCount(), sent);
+            QVERIFY(input->text().isEmpty());
+            Clock::advance(ChatBoard::kKeyboardMoveMs);
+            QCOMPARE(chat->imgToolBar()->geometry(), restingBar);
+            QCOMPARE(input->geometry(), restingInput);
+            QCOMPARE(chat->listView()->height(), restingBar.top());
+            for (SignalButton *button : {chat->btnFace(), chat->btnPhoto(), chat->btnSend()})
+                QCOMPARE(pixelsBelow(button), restingBar.height());
+        }
+    }
+
     // A picked picture is sent 640 wide under the sending tip and added without scrolling.
     void aPickedPictureIsSent()
     {

@@ -102,6 +102,31 @@ private slots:
         QCOMPARE(row.height, row.text.size.height() + 40 + 30);
     }
 
+    // A text is laid out once: reloads take its layout by id, and only a new line, or an id that
+    // comes back with another text, is laid out again.
+    void aTextIsLaidOutOnce()
+    {
+        ChatLineModel model;
+        const ChatLine big = line(QStringLiteral("10:00:00|1|") + QString(20000, u'字'));
+        QList<ChatLine> lines{big, line(QStringLiteral("10:00:05|1|short")), line(QStringLiteral("10:00:09|2|http://p/1.png"))};
+        model.setLines(lines);
+        QCOMPARE(model.layoutsMade(), 2);
+        const int height = model.row(0).height;
+
+        model.setLines(lines);
+        QCOMPARE(model.layoutsMade(), 2);
+        QCOMPARE(model.row(0).height, height);
+
+        lines.append(line(QStringLiteral("10:00:20|1|new")));
+        model.setLines(lines);
+        QCOMPARE(model.layoutsMade(), 3);
+        ChatLine changed = line(QStringLiteral("10:00:05|1|another text"));
+        lines[1] = changed;
+        model.setLines(lines);
+        QCOMPARE(model.layoutsMade(), 4);
+        QCOMPARE(model.row(1).text.placements.size(), QStringLiteral("another text").size());
+    }
+
     // Mine or the partner's: the ids compare as numbers.
     void mineComparesIdsAsNumbers_data()
     {

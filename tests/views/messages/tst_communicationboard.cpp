@@ -1,4 +1,6 @@
+#include "data/messages/ChatDB.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TipsCenter.h"
 #include "platform/SegmentBar.h"
 #include "support/TestHome.h"
 #include "views/messages/CommunicationBoard.h"
@@ -8,6 +10,8 @@
 #include "views/messages/TeacherListView.h"
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The messages tab: its segments and the pages they bring up, kept once built, and the conversations
@@ -83,6 +87,28 @@ private slots:
         QCOMPARE(board->viewMessage()->arrayMessage().size(), 0);
         m_bench.root->pop(false);
         QTRY_COMPARE(board->viewMessage()->arrayMessage().size(), 1);
+    }
+
+    // A store that had to be set aside and made anew is told once, when the tab shows.
+    void aStoreMadeAnewIsToldOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chat.sqlite"));
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(2048, 'x'));
+        damaged.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^数据库打开失败")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a new store made")));
+        ChatDB remade(path);
+        QVERIFY(remade.isOpen());
+
+        open();
+        QCOMPARE(TipsCenter::instance().currentText(), CommunicationBoard::kStoreRemadeTip);
+        TipsCenter::instance().dismissTips();
+        m_bench.root->popToFirst(false);
+        open();
+        QVERIFY(!TipsCenter::instance().isShowing());
     }
 
 private:

@@ -69,6 +69,18 @@ private slots:
         QCOMPARE(cell.avatar()->imageUrl(), QUrl(QStringLiteral("http://pics/77.png_z100x100")));
     }
 
+    // A message of a megabyte: only what its one line could show reaches the label, never half a
+    // character.
+    void aLongMessageIsCutBeforeItsLine()
+    {
+        MessageCell cell;
+        ConversationRow longest = row("1", "1", "");
+        longest.set("newMessage", QString(199, u'字') + QStringLiteral("😀") + QString(1024 * 1024, u'a'));
+        cell.setDictMessage(longest);
+        cell.load();
+        QCOMPARE(cell.content()->text(), QString(199, u'字'));
+    }
+
     // Rows are reused: what one conversation showed must not stay for the next.
     void aReusedRowForgetsTheLastOne()
     {

@@ -99,6 +99,33 @@ private slots:
         QCOMPARE(board->arrayUser().at(0).text("id"), QStringLiteral("u9"));
     }
 
+    // Enter in the search field neither opens the current match nor searches: only the button does.
+    void enterInTheSearchFieldDoesNothing()
+    {
+        SearchUserBoard *board = open(QStringLiteral("张"), false);
+        board->myTableView()->selectRow(1);
+        QTRY_COMPARE(m_bench.root->depth(), 4);
+        // The friend keeps his notes to himself: his page says so first.
+        while (AlertPopup *alert = AlertPopup::current())
+            alert->answer(0);
+        m_bench.root->pop(false);
+        QTRY_COMPARE(m_bench.root->depth(), 3);
+        QCOMPARE(board->myTableView()->currentRow(), 1);
+
+        ContactSearchField *field = board->search();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTRY_VERIFY(field->hasFocus());
+        field->insert(QStringLiteral("峰"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter);
+        QTest::mouseClick(field->searchButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_bench.server.requestCount(kStudents), 2);
+        ContactsBench::waitForReplies(board);
+        QCOMPARE(m_bench.server.requests(kStudents).last().field("keywords"), QStringLiteral("张峰"));
+        QCOMPARE(m_bench.server.requestCount(kStudents), 2);
+        QCOMPARE(m_bench.root->top(), static_cast<Screen *>(board));
+    }
+
 private:
     SearchUserBoard *open(const QString &key, bool teacher)
     {

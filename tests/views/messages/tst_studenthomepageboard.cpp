@@ -12,7 +12,9 @@
 #include "widgets/BaseButton.h"
 #include "widgets/PersonHeader.h"
 
+#include <QApplication>
 #include <QJsonArray>
+#include <QWheelEvent>
 #include <QTest>
 
 namespace {
@@ -168,6 +170,59 @@ private slots:
         QCOMPARE(home->myTableView()->rowCount(), 13);
     }
 
+    void anEmptyFirstPageAsksForNoMore_data()
+    {
+        QTest::addColumn<FakeReply>("firstPage");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("nothing found") << FakeReply::failure(2, QString()) << QStringLiteral("没有更多查询结果");
+        QTest::newRow("an empty list") << FakeReply::envelope(QJsonArray()) << QString();
+    }
+
+    // A person without notes: one page is asked and its tip shows once; scrolling down the empty page
+    // asks for nothing more, and only a pull asks the first page again.
+    void anEmptyFirstPageAsksForNoMore()
+    {
+        QFETCH(FakeReply, firstPage);
+        QFETCH(QString, tip);
+        m_bench.server.setReply(kNotes, firstPage);
+        QStringList tips;
+        auto *home = SceneFactory::make<StudentHomePageBoard>(
+            SceneFactory::kCode, SceneNames::StudentHomePageBoard,
+            {{"type", 1}, {"dictUser", QVariant::fromValue<Record>(person("2048"))}});
+        QObject watch;
+        connect(&TipsCenter::instance(), &TipsCenter::tipsChanged, &watch, [&tips] {
+            if (TipsCenter::instance().isShowing())
+                tips << TipsCenter::instance().currentText();
+        });
+        m_bench.root->push(home, true);
+        ClassroomBench::waitForReplies(home);
+        ListView *list = home->myTableView();
+        QWidget *rows = list->viewport();
+        const QPoint middle = rows->rect().center();
+        for (int step = 0; step < 3; ++step) {
+            QWheelEvent down(middle, rows->mapToGlobal(middle), QPoint(), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+            QApplication::sendEvent(rows, &down);
+            QTest::keyClick(list, Qt::Key_End);
+            QTest::keyClick(list, Qt::Key_PageDown);
+        }
+        QTest::mousePress(rows, Qt::LeftButton, {}, middle);
+        QTest::mouseMove(rows, middle - QPoint(0, 100));
+        QTest::mouseMove(rows, middle - QPoint(0, 200));
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, middle - QPoint(0, 200));
+        QCOMPARE(home->pageOffset(), 0);
+
+        // The pull: the first page again, and nothing else.
+        list->beginRefreshing();
+        ClassroomBench::waitForReplies(home);
+        QStringList offsets;
+        for (const RecordedRequest &sent : m_bench.server.requests(kNotes))
+            offsets << sent.field("pageOffset");
+        QCOMPARE(offsets, (QStringList{"0", "0"}));
+        QCOMPARE(tips, tip.isEmpty() ? QStringList() : (QStringList{tip, tip}));
+        QCOMPARE(home->arrayNotes().size(), 0);
+    }
+
     // Each praise and delete acts on the note it was sent for.
     void noteActionsActOnTheirOwnNote()
     {
@@ -248,11 +303,12 @@ private slots:
         StudentHomePageBoard *home = open(ConversationRow(request("2048")), 2, true);
         m_bench.server.clearRequests();
         home->header()->btnReject()->click();
+        // The click is handled at once, so a request would be the screen's by now.
+        QVERIFY(home->findChildren<HttpRequest *>().isEmpty());
         QCOMPARE(storedRow("2048")->msgType(), -2);
         QVERIFY(AlertPopup::current());
         QCOMPARE(AlertPopup::current()->message(), QStringLiteral("操作成功"));
         QTRY_COMPARE(m_bench.root->depth(), 1);
-        QTest::qWait(50);
         QCOMPARE(m_bench.server.requests().size(), 0);
     }
 

@@ -206,6 +206,41 @@ private slots:
         QCOMPARE(search->property("isSearchTeacher").toBool(), false);
     }
 
+    // Enter in the search field opens no friend's page, whichever row is current (the one opened last),
+    // and starts no search; a click on the search button leaves the keys in the field. The button,
+    // pressed with a keyword, is the first to open anything.
+    void enterInTheSearchFieldOpensNoFriend()
+    {
+        m_bench.server.setReply(kList, FakeReply::envelope(ContactsBench::people({"C", "D"})));
+        StudentListView *view = open();
+        ListView *list = view->myTableView();
+        QWidget *friendRow = list->rowWidget(1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->viewport()->mapFromGlobal(friendRow->mapToGlobal(friendRow->rect().center())));
+        QTRY_COMPARE(m_bench.root->depth(), 3);
+        // The friend keeps his notes to himself: his page says so first.
+        while (AlertPopup *alert = AlertPopup::current())
+            alert->answer(0);
+        m_bench.root->pop(false);
+        QTRY_COMPARE(m_bench.root->depth(), 2);
+        QCOMPARE(list->currentRow(), 1);
+
+        ContactSearchField *field = view->search();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::mouseClick(field->searchButton(), Qt::LeftButton);
+        QCOMPARE(TipsCenter::instance().currentText(), StudentListView::kSearchTip);
+        QVERIFY(field->hasFocus());
+        field->insert(QStringLiteral("杜峰"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter);
+        QVERIFY(field->hasFocus());
+        QTest::mouseClick(field->searchButton(), Qt::LeftButton);
+        QTRY_COMPARE(QByteArray(m_bench.root->top()->metaObject()->className()), QByteArray("SearchUserBoard"));
+        QCOMPARE(m_bench.root->depth(), 3);
+        QCOMPARE(m_bench.root->top()->property("strKey").toString(), QStringLiteral("杜峰"));
+    }
+
     void aFriendOpensTheHomePage()
     {
         QJsonArray list{ContactsBench::person("u0", "A", 2)};

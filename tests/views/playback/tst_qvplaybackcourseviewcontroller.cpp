@@ -1,10 +1,13 @@
 #include "platform/ActivityIndicator.h"
+#include "platform/ApplicationState.h"
 #include "platform/AudioOutput.h"
 #include "platform/Clock.h"
+#include "platform/IdleTimer.h"
 #include "platform/ModalLayer.h"
 #include "platform/OverlayLayer.h"
 #include "platform/TipsCenter.h"
 #include "support/FakeHttpServer.h"
+#include "support/FakeScreenSaver.h"
 #include "support/TestHome.h"
 #include "views/playback/QVPlaybackCourseViewController.h"
 #include "views/playback/StreamPlayer.h"
@@ -13,7 +16,9 @@
 #include "TestClips.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -32,16 +37,40 @@ private slots:
     void layoutPerMenuType();
     void reportsDriveClockStripAndBars();
     void twoPlayersSeekTogetherAndRewindAtTheEnd();
+    void fullScreenByMouseAndKeysThenBackLeavesNothingBehind();
+    void tabReachesEveryBarControl_data();
+    void tabReachesEveryBarControl();
+    void barsHidingKeepTheKeyboardsPlace();
+    void clicksWorkWhateverHadTheFocus_data();
+    void clicksWorkWhateverHadTheFocus();
+    void sliderTrackClickSeeksThere_data();
+    void sliderTrackClickSeeksThere();
+    void escapeLeavesFullScreenThenTheLesson();
+    void idleTimerFollowsScreenPlayersAndActivity_data();
+    void idleTimerFollowsScreenPlayersAndActivity();
 
 private:
     QVPlaybackCourseViewController *present(const QString &type);
     void answerAddresses(const QString &teacher, const QString &courseware);
+    // Plays a type "4" lesson until both players run.
+    QVPlaybackCourseViewController *presentPlaying();
+    // Where a control shows in the window, the turned full-screen picture included.
+    QPoint windowPoint(QWidget *control, QPoint at = QPoint(-1, -1)) const;
+    // A person's click and key, through the window as the windowing system delivers them.
+    void click(QWidget *control, QPoint at = QPoint(-1, -1));
+    void tapPicture(QVPlaybackCourseViewController *screen);
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The controls of the bars on the picture, in the order they read.
+    static QList<QWidget *> barControls(QVPlaybackCourseViewController *screen);
+    // Whether a control shows on the window: visible, with an area, inside the window.
+    bool showsOnWindow(QWidget *control) const;
 
     TestHome m_home;
     FakeHttpServer m_server;
     std::unique_ptr<QWidget> m_window;
     QPointer<Screen> m_presenter;
     QString m_clip;
+    FakeScreenSaver m_screenSaver;
 };
 
 void TestPlaybackScreen::initTestCase()
@@ -55,12 +84,15 @@ void TestPlaybackScreen::initTestCase()
 
 void TestPlaybackScreen::init()
 {
+    IdleTimer::setBus(&m_screenSaver);
     m_window = std::make_unique<QWidget>();
     m_window->resize(320, 568);
     m_presenter = new Screen(m_window.get());
     m_presenter->setGeometry(0, 0, 320, 568);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     OverlayLayer::setApplicationWindow(m_window.get());
     TipsCenter::instance().setWindow(m_window.get());
 }
@@ -71,6 +103,8 @@ void TestPlaybackScreen::cleanup()
     m_window.reset();
     OverlayLayer::setApplicationWindow(nullptr);
     Clock::useRealClock();
+    IdleTimer::setBus(nullptr);
+    m_screenSaver = FakeScreenSaver();
 }
 
 QVPlaybackCourseViewController *TestPlaybackScreen::present(const QString &type)
@@ -256,6 +290,309 @@ void TestPlaybackScreen::twoPlayersSeekTogetherAndRewindAtTheEnd()
         players, [&] { return classroom->moviePosition() < 0.1 && courseware->moviePosition() < 0.1; }, 1000));
     QVERIFY(!classroom->isPlaying());
     QVERIFY(!courseware->isPlaying());
+}
+
+QVPlaybackCourseViewController *TestPlaybackScreen::presentPlaying()
+{
+    const QString clip = m_server.url(QStringLiteral("clip.mp4"));
+    answerAddresses(clip, clip + QStringLiteral("?courseware"));
+    QVPlaybackCourseViewController *screen = present(QStringLiteral("4"));
+    if (!QTest::qWaitFor([&] { return screen->courseVideoController() && screen->indexStrip(); }))
+        return nullptr;
+    StreamPlayer *classroom = screen->courseVideoController();
+    StreamPlayer *courseware = screen->coursewareController();
+    const QList<StreamPlayer *> players{classroom, courseware};
+    if (!QTest::qWaitFor([&] { return classroom->hasDecoder() && courseware->hasDecoder(); }, 10000))
+        return nullptr;
+    if (!PlayerClock::playUntil(players, [&] { return classroom->isPlaying() && courseware->isPlaying(); }, 2500))
+        return nullptr;
+    return screen;
+}
+
+QPoint TestPlaybackScreen::windowPoint(QWidget *control, QPoint at) const
+{
+    return control->mapTo(m_window.get(), at.x() < 0 ? control->rect().center() : at);
+}
+
+void TestPlaybackScreen::click(QWidget *control, QPoint at)
+{
+    const QPoint point = windowPoint(control, at);
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+}
+
+void TestPlaybackScreen::tapPicture(QVPlaybackCourseViewController *screen)
+{
+    // The middle of the shown picture, clear of the bars.
+    StreamPlayer *player = screen->courseVideoController()->isVisible() ? screen->courseVideoController()
+                                                                        : screen->coursewareController();
+    click(player, QPoint(player->width() / 2, player->height() / 2));
+}
+
+void TestPlaybackScreen::key(int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(m_window->windowHandle(), Qt::Key(key), modifiers);
+}
+
+// The closing seen in use: full screen entered and left by clicks with touches on the picture
+// between, a few Tabs, full screen again, the bars hidden and shown, and Space on the bar's back
+// button. The screen goes, and nothing it held is used or deleted twice on the way.
+void TestPlaybackScreen::fullScreenByMouseAndKeysThenBackLeavesNothingBehind()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QObject|QWidget|QGraphics")));
+    QPointer<QVPlaybackCourseViewController> screen = presentPlaying();
+    QVERIFY(screen);
+    for (int round = 0; round < 3; ++round) {
+        click(screen->fullScreenButton(true));
+        QTRY_VERIFY(screen->isFullScreen());
+        tapPicture(screen);
+        QTRY_VERIFY(screen->barsHidden());
+        tapPicture(screen);
+        QTRY_VERIFY(!screen->barsHidden());
+        click(screen->fullScreenButton(true));
+        QTRY_VERIFY(!screen->isFullScreen());
+        tapPicture(screen);
+        tapPicture(screen);
+        QTRY_VERIFY(!screen->barsHidden());
+    }
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Tab);
+    click(screen->fullScreenButton(true));
+    QTRY_VERIFY(screen->isFullScreen());
+    tapPicture(screen);
+    QTRY_VERIFY(screen->barsHidden());
+    tapPicture(screen);
+    QTRY_VERIFY(!screen->barsHidden());
+    for (int i = 0; i < 8 && QApplication::focusWidget() != screen->backButton(); ++i)
+        key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), screen->backButton());
+    key(Qt::Key_Space);
+    QTRY_VERIFY(!screen);
+    QTRY_VERIFY(!ModalLayer::topOf(m_window.get()));
+    // The window lives on and takes input.
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(160, 300));
+}
+
+QList<QWidget *> TestPlaybackScreen::barControls(QVPlaybackCourseViewController *screen)
+{
+    QList<QWidget *> controls{screen->playButton(), screen->progressSlider(), screen->backButton(),
+                              screen->fullScreenButton(true)};
+    if (!screen->isFullScreen() && screen->fullScreenButton(false))
+        controls << screen->backButtonCourseware() << screen->fullScreenButton(false);
+    return controls;
+}
+
+bool TestPlaybackScreen::showsOnWindow(QWidget *control) const
+{
+    const QRect onWindow(control->mapTo(m_window.get(), QPoint()), control->size());
+    return control->isVisible() && !onWindow.isEmpty() && m_window->rect().contains(onWindow.center());
+}
+
+// Every control of the bars is a Tab stop in both layouts, in the order the bars read, each on the
+// picture where the user sees it; Shift+Tab goes the other way. With the bars hidden the first Tab
+// brings them back.
+void TestPlaybackScreen::tabReachesEveryBarControl_data()
+{
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<bool>("barsHidden");
+    QTest::newRow("portrait") << false << false;
+    QTest::newRow("portrait, bars hidden") << false << true;
+    QTest::newRow("full screen") << true << false;
+    QTest::newRow("full screen, bars hidden") << true << true;
+}
+
+void TestPlaybackScreen::tabReachesEveryBarControl()
+{
+    QFETCH(bool, fullScreen);
+    QFETCH(bool, barsHidden);
+    QVPlaybackCourseViewController *screen = presentPlaying();
+    QVERIFY(screen);
+    if (fullScreen) {
+        click(screen->fullScreenButton(true));
+        QVERIFY(screen->isFullScreen());
+    }
+    if (barsHidden) {
+        tapPicture(screen);
+        QVERIFY(screen->barsHidden());
+    }
+    QList<QWidget *> expected = barControls(screen);
+    if (!fullScreen) {
+        for (int i = 0; i < screen->indexStrip()->points().size(); ++i)
+            expected << screen->indexStrip()->button(i);
+    }
+    QList<QWidget *> forward;
+    for (qsizetype i = 0; i <= expected.size(); ++i) {
+        key(Qt::Key_Tab);
+        QVERIFY(!screen->barsHidden());
+        forward << QApplication::focusWidget();
+        QVERIFY2(showsOnWindow(forward.last()), qPrintable(forward.last()->accessibleName()));
+    }
+    QCOMPARE(forward.mid(0, expected.size()), expected);
+    QCOMPARE(forward.last(), expected.first());   // round again
+    QList<QWidget *> backward;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        backward.prepend(QApplication::focusWidget());
+    }
+    QCOMPARE(backward, expected);
+}
+
+// The bars go after five quiet seconds also while the keyboard is in them; the focus waits on the
+// screen, and the next key brings the bars back with the focus where it was.
+void TestPlaybackScreen::barsHidingKeepTheKeyboardsPlace()
+{
+    QVPlaybackCourseViewController *screen = presentPlaying();
+    QVERIFY(screen);
+    const QList<StreamPlayer *> players{screen->courseVideoController(), screen->coursewareController()};
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), screen->backButton());
+    QVERIFY(PlayerClock::playUntil(players, [&] { return screen->barsHidden(); }, 6000));
+    QCOMPARE(QApplication::focusWidget(), screen);
+    key(Qt::Key_Tab);
+    QVERIFY(!screen->barsHidden());
+    QCOMPARE(QApplication::focusWidget(), screen->backButton());
+    // A Space while the bars are away only brings them back: it presses nothing unseen.
+    QVERIFY(PlayerClock::playUntil(players, [&] { return screen->barsHidden(); }, 6000));
+    key(Qt::Key_Space);
+    QVERIFY(!screen->barsHidden());
+    QVERIFY(screen->isVisible());
+    QCOMPARE(QApplication::focusWidget(), screen->backButton());
+    // Keys in the bars keep them: five seconds of Tab presses, one a second.
+    for (int i = 0; i < 6; ++i) {
+        QVERIFY(PlayerClock::playFor(players, 1000));
+        key(i % 2 ? Qt::Key_Tab : Qt::Key_Backtab, i % 2 ? Qt::NoModifier : Qt::ShiftModifier);
+        QVERIFY(!screen->barsHidden());
+    }
+}
+
+// The play and full-screen buttons answer a click after the keyboard has been in the bars, in both
+// layouts.
+void TestPlaybackScreen::clicksWorkWhateverHadTheFocus_data()
+{
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("portrait") << false;
+    QTest::newRow("full screen") << true;
+}
+
+void TestPlaybackScreen::clicksWorkWhateverHadTheFocus()
+{
+    QFETCH(bool, fullScreen);
+    QVPlaybackCourseViewController *screen = presentPlaying();
+    QVERIFY(screen);
+    if (fullScreen)
+        click(screen->fullScreenButton(true));
+    QCOMPARE(screen->isFullScreen(), fullScreen);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), screen->progressSlider());
+    click(screen->playButton());
+    QVERIFY(!screen->playingBoth());
+    QVERIFY(!screen->courseVideoController()->isPlaying());
+    click(screen->playButton());
+    QVERIFY(screen->playingBoth());
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), screen->backButton());
+    click(screen->fullScreenButton(true));
+    QCOMPARE(screen->isFullScreen(), !fullScreen);
+    click(screen->fullScreenButton(true));
+    QCOMPARE(screen->isFullScreen(), fullScreen);
+    // Space and Enter press the focused button as a click does.
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), screen->fullScreenButton(true));
+    key(Qt::Key_Space);
+    QCOMPARE(screen->isFullScreen(), !fullScreen);
+    key(Qt::Key_Return);
+    QCOMPARE(screen->isFullScreen(), fullScreen);
+}
+
+// A click on the slider's track seeks to the place clicked, not a page towards it; along the turned
+// bar too, where the lesson's start is at the top.
+void TestPlaybackScreen::sliderTrackClickSeeksThere_data()
+{
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("portrait") << false;
+    QTest::newRow("full screen") << true;
+}
+
+void TestPlaybackScreen::sliderTrackClickSeeksThere()
+{
+    QFETCH(bool, fullScreen);
+    QVPlaybackCourseViewController *screen = presentPlaying();
+    QVERIFY(screen);
+    StreamPlayer *classroom = screen->courseVideoController();
+    const QList<StreamPlayer *> players{classroom, screen->coursewareController()};
+    const auto running = [&] {
+        return !classroom->activityIndicatorView()->isAnimating()
+               && !screen->coursewareController()->activityIndicatorView()->isAnimating();
+    };
+    QVERIFY(PlayerClock::playUntil(players, running, 5000));
+    // The slider counts in the duration the reports give.
+    QVERIFY(PlayerClock::playUntil(players, [&] { return screen->leftLabel()->text() != QStringLiteral("00:00"); },
+                                   1000));
+    if (fullScreen)
+        click(screen->fullScreenButton(true));
+    QSlider *slider = screen->progressSlider();
+    const QPoint threeQuarters = fullScreen ? QPoint(slider->width() / 2, slider->height() * 3 / 4)
+                                            : QPoint(slider->width() * 3 / 4, slider->height() / 2);
+    click(slider, threeQuarters);
+    // The thumb's centre goes to the click; its ends stop half a thumb short of the track's, so the
+    // value is near three quarters, far from a page step (a tenth) away from where it was.
+    const double fraction = double(slider->value()) / slider->maximum();
+    QVERIFY2(qAbs(fraction - 0.75) < 0.05, qPrintable(QString::number(fraction)));
+    const double target = fraction * classroom->duration();
+    QVERIFY(PlayerClock::playFor(players, 400));
+    QVERIFY2(qAbs(classroom->moviePosition() - target) < 0.5,
+             qPrintable(QStringLiteral("%1 after a click at %2").arg(classroom->moviePosition()).arg(target)));
+}
+
+void TestPlaybackScreen::escapeLeavesFullScreenThenTheLesson()
+{
+    QPointer<QVPlaybackCourseViewController> screen = presentPlaying();
+    QVERIFY(screen);
+    click(screen->fullScreenButton(true));
+    tapPicture(screen);
+    QVERIFY(screen->barsHidden());
+    key(Qt::Key_Escape);
+    QVERIFY(!screen->isFullScreen());
+    QVERIFY(screen->isVisible());
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!screen);
+    QVERIFY(!ModalLayer::topOf(m_window.get()));
+}
+
+// The idle timer's counterpart on the desktop, the screen saver, on a fake session bus: the screen
+// disables the idle timer as it appears, each player remembers the state it finds and shows its HUD
+// (enabling it), an application that comes back disables it, and on leaving the players give back
+// what they found before the screen enables it: no inhibition outlives the lesson.
+void TestPlaybackScreen::idleTimerFollowsScreenPlayersAndActivity_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("one player") << "2";
+    QTest::newRow("two players") << "4";
+}
+
+void TestPlaybackScreen::idleTimerFollowsScreenPlayersAndActivity()
+{
+    QFETCH(QString, type);
+    const QString clip = m_server.url(QStringLiteral("clip.mp4"));
+    answerAddresses(clip, clip + QStringLiteral("?courseware"));
+    QPointer<QVPlaybackCourseViewController> screen = present(type);
+    QCOMPARE(m_screenSaver.calls, QStringList{"Inhibit"});
+    QVERIFY(IdleTimer::isDisabled());
+    QTRY_VERIFY(screen->courseVideoController());
+    QTRY_COMPARE(m_screenSaver.calls, (QStringList{"Inhibit", "UnInhibit 1"}));
+    QVERIFY(!IdleTimer::isDisabled());
+
+    ApplicationState::instance().setActive(false);
+    QVERIFY(!IdleTimer::isDisabled());
+    ApplicationState::instance().setActive(true);
+    QVERIFY(IdleTimer::isDisabled());
+    QTRY_COMPARE(m_screenSaver.calls, (QStringList{"Inhibit", "UnInhibit 1", "Inhibit"}));
+
+    click(screen->backButton());
+    QTRY_VERIFY(!screen);
+    QVERIFY(!IdleTimer::isDisabled());
+    QTRY_COMPARE(m_screenSaver.calls, (QStringList{"Inhibit", "UnInhibit 1", "Inhibit", "UnInhibit 2"}));
 }
 
 QTEST_MAIN(TestPlaybackScreen)

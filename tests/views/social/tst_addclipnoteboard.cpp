@@ -168,6 +168,21 @@ private slots:
         QVERIFY(ClassMode::shared().isPush);
     }
 
+    // Nothing covers the form here: a click into the field leaves it, and "发 布", under the pointer.
+    void clickingIntoTheFieldMovesNothing()
+    {
+        AddClipNoteBoard *board = open(snapshot(480, 360));
+        QWidget *window = m_bench.window.get();
+        const QPoint field = board->myTextField()->mapTo(window, QPoint());
+        const QPoint done = board->doneButton()->mapTo(window, QPoint());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          board->myTextField()->mapTo(window, board->myTextField()->rect().center()));
+        QVERIFY(board->myTextField()->hasFocus());
+        Clock::advance(1000);
+        QCOMPARE(board->myTextField()->mapTo(window, QPoint()), field);
+        QCOMPARE(board->doneButton()->mapTo(window, QPoint()), done);
+    }
+
 private:
     AddClipNoteBoard *open(const QImage &image)
     {

@@ -228,6 +228,24 @@ private slots:
         QVERIFY(!m_form->imgTemp().isNull());
     }
 
+    // Nothing covers the form here: clicking into an input leaves every control under the pointer.
+    void clickingIntoTheInputsMovesNothing()
+    {
+        SignalButton *done = doneButton();
+        QWidget *window = m_bench.window.get();
+        const QList<QWidget *> controls{m_form->field(), m_form->textView(), done};
+        QList<QPoint> before;
+        for (QWidget *control : controls)
+            before.append(control->mapTo(window, QPoint()));
+        for (QWidget *input : {static_cast<QWidget *>(m_form->field()), static_cast<QWidget *>(m_form->textView())}) {
+            tap(input);
+            QTRY_VERIFY(input->hasFocus());
+            QCoreApplication::processEvents();
+            for (qsizetype i = 0; i < controls.size(); ++i)
+                QCOMPARE(controls[i]->mapTo(window, QPoint()), before[i]);
+        }
+    }
+
 private:
     void pickLogo(const QImage &image)
     {

@@ -251,6 +251,55 @@ private slots:
         QCOMPARE(view->pager()->pageOffset(), 0);
     }
 
+    void aCommentThatFailedIsThereToSendAgain_data()
+    {
+        QTest::addColumn<FakeReply>("failure");
+        QTest::newRow("network") << FakeReply::httpStatus(500);
+        QTest::newRow("refused") << FakeReply::failure(1, QStringLiteral("稍后再试"));
+    }
+
+    // A comment that did not go stays in the input when the bar opens again, and after it has gone;
+    // only scrolling the list empties it.
+    void aCommentThatFailedIsThereToSendAgain()
+    {
+        QFETCH(FakeReply, failure);
+        PublicBoard *board = open();
+        PublicInfoView *view = board->viewPublicInfo();
+        auto *cell = qobject_cast<PublicInfoCell *>(view->myTableView()->rowWidget(1));
+        QVERIFY(cell);
+        QTest::mouseClick(cell->labelComment(), Qt::LeftButton);
+        NoteCommentBar *bar = view->toolBar();
+        QVERIFY(bar && bar->isVisible());
+        QTRY_VERIFY(bar->field()->hasFocus());
+        bar->field()->insertPlainText(QStringLiteral("写得好[smile]"));
+
+        m_bench.server.enqueueReply(kComment, failure);
+        QTest::mouseClick(bar->sendButton(), Qt::LeftButton);
+        QVERIFY(!bar->isVisible());
+        ClassroomBench::waitForReplies(view);
+        if (AlertPopup *alert = AlertPopup::current())
+            alert->answer(0);
+        QTest::mouseClick(cell->labelComment(), Qt::LeftButton);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->field()->text(), QStringLiteral("写得好[smile]"));
+
+        m_bench.server.clearRequests();
+        QTest::mouseClick(bar->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_bench.server.requestCount(kList), 1);
+        ClassroomBench::waitForReplies(view);
+        QCOMPARE(m_bench.server.requests(kComment).first().field("content"), QStringLiteral("写得好[smile]"));
+        QCOMPARE(TipsCenter::instance().currentText(), QStringLiteral("评论成功"));
+        QCOMPARE(bar->field()->text(), QStringLiteral("写得好[smile]"));
+
+        view->myTableView()->setContentOffset({0, 40});
+        QVERIFY(bar->field()->text().isEmpty());
+        cell = qobject_cast<PublicInfoCell *>(view->myTableView()->rowWidget(1));
+        QVERIFY(cell);
+        QTest::mouseClick(cell->labelComment(), Qt::LeftButton);
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->field()->text().isEmpty());
+    }
+
     // The link under the fifth comment opens the comment screen on the row's own record.
     void allCommentsOpenTheCommentScreen()
     {

@@ -48,6 +48,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// The stack's slides run on real time while it lives: a tap during a slide is what a test watches.
+class RealClock
+{
+public:
+    RealClock() : m_manualNow(Clock::now()) { Clock::useRealClock(); }
+    ~RealClock() { Clock::useManualClock(m_manualNow); }
+
+private:
+    QDateTime m_manualNow;
+};
+
 } // namespace
 
 // The new-note screen against the fake service, recording from a mic file on the test clock.
@@ -270,6 +281,45 @@ private slots:
         QTRY_COMPARE(m_bench.server.requestCount(kNote), 1);
         QTRY_VERIFY(m_bench.root->top() != board);
         QCOMPARE(m_bench.server.requestCount(kUpload), 1);
+    }
+
+    // The first tap publishes, the reply takes the screen off; a second tap of the same double click,
+    // arriving as the screen slides away, must neither publish again nor pop the lecture page.
+    void aSecondTapAsTheScreenSlidesAwayDoesNothing()
+    {
+        RealClock realTime;
+        m_bench.push(new Screen);
+        Screen *lecture = m_bench.root->top();
+        PublishMediaBoard *board = open();
+        const QPointer<PublishMediaBoard> gone(board);
+        board->textField()->setText(QStringLiteral("一次"));
+        QWindow *window = m_bench.window->windowHandle();
+        SignalButton *publish = PublishBench::button(board, "发 布");
+        const QPoint tap = publish->mapTo(m_bench.window.get(), publish->rect().center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, tap);
+        QTRY_VERIFY(m_bench.root->isSliding());
+        QTest::mouseClick(window, Qt::LeftButton, {}, tap);
+        QTRY_VERIFY(!m_bench.root->isSliding() && lecture->isAppeared());
+        QCOMPARE(m_bench.root->top(), lecture);
+        QCOMPARE(m_bench.root->depth(), 2);
+        QCOMPARE(m_bench.server.requestCount(kNote), 1);
+        QTRY_VERIFY(gone.isNull());
+    }
+
+    // Nothing covers the form here: a click into the field leaves it, and "发 布", under the pointer.
+    void clickingIntoTheFieldMovesNothing()
+    {
+        PublishMediaBoard *board = open();
+        QWidget *window = m_bench.window.get();
+        SignalButton *publish = PublishBench::button(board, "发 布");
+        const QPoint field = board->textField()->mapTo(window, QPoint());
+        const QPoint button = publish->mapTo(window, QPoint());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          board->textField()->mapTo(window, board->textField()->rect().center()));
+        QVERIFY(board->textField()->hasFocus());
+        Clock::advance(1000);
+        QCOMPARE(board->textField()->mapTo(window, QPoint()), field);
+        QCOMPARE(publish->mapTo(window, QPoint()), button);
     }
 
     // A declined retry ends the attempt; the next one uploads every picture again from the first.

@@ -1,0 +1,104 @@
+#include "platform/KeyboardFocus.h"
+
+#include "platform/SoftKeyboard.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace KeyboardFocus {
+
+namespace {
+
+// Keys that move through a window or a list: the user has taken to the keyboard.
+bool isNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void setMode(QWidget *window, bool keyboard)
+{
+    if (!window || window->testAttribute(Qt::WA_KeyboardFocusChange) == keyboard)
+        return;
+    window->setAttribute(Qt::WA_KeyboardFocusChange, keyboard);
+    // Frames are drawn by the controls themselves and by rings laid over lists: all of the window
+    // redraws, once, when the user changes hands.
+    window->update();
+}
+
+class ModeKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            setMode(widget->window(), false);
+            break;
+        case QEvent::KeyPress: {
+            // Arrows in a list clicked into move its current row, which the ring then shows; in an
+            // input they move the caret, which shows anyway. Only the key as first delivered counts,
+            // not as it travels up from an input that let it through.
+            QWidget *focus = QApplication::focusWidget();
+            if (widget == (focus ? focus : widget->window()) && !SoftKeyboard::isTextInput(focus)
+                && isNavigationKey(static_cast<QKeyEvent *>(event)->key()))
+                setMode(widget->window(), true);
+            break;
+        }
+        case QEvent::FocusIn:
+            // Qt itself sets the mode for a Tab or a shortcut the user pressed. A Tab reason alone
+            // proves nothing: a focused control that hides hands the focus on with it too.
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+                setMode(widget->window(), false);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void install()
+{
+    // One keeper for the application's life; a second application object (tests) gets its own.
+    static QPointer<QApplication> watched;
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app || watched == app)
+        return;
+    watched = app;
+    app->installEventFilter(new ModeKeeper(app));
+}
+
+bool showsFrame(const QWidget *widget)
+{
+    if (!widget || !widget->hasFocus())
+        return false;
+    return SoftKeyboard::isTextInput(widget) || widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+} // namespace KeyboardFocus

@@ -1,0 +1,89 @@
+#include "platform/KeyboardFocus.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// The focus frame is the keyboard user's: it shows once the focus moves by Tab and until the mouse
+// takes over, and always on an input, where it tells where typing goes.
+class TestKeyboardFocus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { KeyboardFocus::install(); }
+
+    void frameFollowsTheHandThatMovesTheFocus_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("framed");
+        QTest::newRow("the program's first focus") << "" << "";
+        QTest::newRow("Tab") << "tab" << "second";
+        QTest::newRow("Shift+Tab") << "give second, backtab" << "first";
+        QTest::newRow("the program moves it after a Tab") << "tab, give first" << "first";
+        QTest::newRow("a click on what takes no focus") << "tab, click label" << "";
+        QTest::newRow("a click on a button") << "tab, click second" << "";
+        QTest::newRow("the program moves it after a click") << "tab, click label, give second" << "";
+        QTest::newRow("Tab after a click") << "click field, tab" << "first";
+        QTest::newRow("a click into an input") << "click field" << "field";
+        QTest::newRow("a key that moves in a list, after a click") << "click second, home" << "second";
+        QTest::newRow("an arrow in an input") << "click field, arrow, give first" << "";
+        QTest::newRow("the clicked control hides") << "click first, hide first" << "";
+        QTest::newRow("the control reached by Shift+Tab hides") << "give second, backtab, hide first" << "second";
+    }
+
+    void frameFollowsTheHandThatMovesTheFocus()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, framed);
+        QWidget window;
+        window.resize(320, 568);
+        auto *label = new QLabel(QStringLiteral("标题"), &window);
+        label->setGeometry(10, 10, 200, 30);
+        QList<QWidget *> controls{new QPushButton(QStringLiteral("一"), &window),
+                                  new QPushButton(QStringLiteral("二"), &window), new QLineEdit(&window)};
+        const QStringList names{"first", "second", "field"};
+        for (int i = 0; i < controls.size(); ++i) {
+            controls[i]->setObjectName(names[i]);
+            controls[i]->setGeometry(10, 60 + 50 * i, 200, 40);
+        }
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        controls.first()->setFocus(Qt::OtherFocusReason);
+        QWindow *handle = window.windowHandle();
+        auto centre = [&window](QWidget *widget) { return widget->mapTo(&window, widget->rect().center()); };
+
+        for (const QString &step : steps.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+            const QString target = step.section(u' ', 1);
+            QWidget *widget = target == u"label" ? label : window.findChild<QWidget *>(target);
+            if (step == u"tab")
+                QTest::keyClick(handle, Qt::Key_Tab);
+            else if (step == u"arrow")
+                QTest::keyClick(handle, Qt::Key_Down);
+            else if (step == u"home")
+                QTest::keyClick(handle, Qt::Key_Home);
+            else if (step == u"backtab")
+                QTest::keyClick(handle, Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (step.startsWith(u"click"))
+                QTest::mouseClick(handle, Qt::LeftButton, {}, centre(widget));
+            else if (step.startsWith(u"give"))
+                widget->setFocus(Qt::OtherFocusReason);
+            else if (step.startsWith(u"hide"))
+                widget->hide();
+        }
+        QStringList shown;
+        for (QWidget *control : std::as_const(controls)) {
+            if (KeyboardFocus::showsFrame(control))
+                shown.append(control->objectName());
+        }
+        QCOMPARE(shown.join(u','), framed);
+        // Only the focused control ever draws one.
+        QVERIFY(!KeyboardFocus::showsFrame(label));
+    }
+};
+
+QTEST_MAIN(TestKeyboardFocus)
+#include "tst_keyboardfocus.moc"
