@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRgb>
+
 class QWidget;
 
 // Whether the focus frame shows. A control draws it only while the user moves through the window by
@@ -14,6 +16,9 @@ class QWidget;
 // (a screen's first control after a push, the next control when the focused one hides) keeps the
 // mode of the action that led to it.
 namespace KeyboardFocus {
+
+// The frame's green, a shade darker than the controls' own so it shows on a selected one.
+inline constexpr QRgb kFrameRgb = 0xff3aa428;
 
 // Starts keeping the mode (once; later calls do nothing). Needs the application object.
 void install();

@@ -18,7 +18,6 @@ namespace {
 const QColor kBandLine(200, 200, 200);
 const QColor kSelectedText(0, 0, 0);
 const QColor kOtherText(160, 160, 160);
-const QColor kFocusColor(58, 164, 40);
 constexpr int kFontPixels = 20;
 constexpr int kWheelStep = 120;   // one notch of a mouse wheel turns one row
 
@@ -167,7 +166,7 @@ void PickerWheel::paintEvent(QPaintEvent *)
     painter.drawLine(QPointF(0, band.top() + 0.5), QPointF(width(), band.top() + 0.5));
     painter.drawLine(QPointF(0, band.bottom() + 0.5), QPointF(width(), band.bottom() + 0.5));
     if (KeyboardFocus::showsFrame(this)) {
-        painter.setPen(QPen(kFocusColor, 2));
+        painter.setPen(QPen(QColor(KeyboardFocus::kFrameRgb), 2));
         painter.drawRect(QRectF(band).adjusted(1, 1, -1, -1));
     }
 }

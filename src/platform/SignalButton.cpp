@@ -12,7 +12,7 @@
 
 namespace {
 const QColor kDefaultTitleColor(51, 51, 51);
-const QColor kFocusColor(117, 213, 73);
+const QColor kButtonFocusColor(117, 213, 73);
 } // namespace
 
 
@@ -301,7 +301,7 @@ void SignalButton::paintEvent(QPaintEvent *)
     }
     if (KeyboardFocus::showsFrame(this)) {
         painter.setOpacity(1);
-        painter.setPen(QPen(kFocusColor, 2));
+        painter.setPen(QPen(kButtonFocusColor, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), m_cornerRadius, m_cornerRadius);
     }

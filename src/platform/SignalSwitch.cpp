@@ -9,7 +9,6 @@
 
 namespace {
 const QColor kOffTrack(229, 229, 229);
-const QColor kFocusColor(58, 164, 40);
 constexpr int kSlideMs = 150;
 } // namespace
 
@@ -98,7 +97,7 @@ void SignalSwitch::paintEvent(QPaintEvent *)
 
     if (KeyboardFocus::showsFrame(this)) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(kFocusColor, 2));
+        painter.setPen(QPen(QColor(KeyboardFocus::kFrameRgb), 2));
         painter.drawRoundedRect(track.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
     }
 }

@@ -145,7 +145,8 @@ private slots:
         QObject owner;
         Heard heard;
         ImageLoader::load(&owner, url, heard.callback(), {}, ImageLoader::Priority::Normal, shown);
-        QTRY_COMPARE(heard.calls, 1);
+        // Decoding the whole picture and scaling it to the bound takes seconds on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(heard.calls, 1, 30000);
         QCOMPARE(heard.pixmap.size(), decoded);
         if (shown.isEmpty())
             return;

@@ -179,18 +179,20 @@ private slots:
         QCOMPARE(page->loadingView()->geometry(), QRect(0, 0, 320, 568));
         QVERIFY(!page->loadingView()->progressView());
         QVERIFY(!page->isScrollEnabled());
+        // Page 1 fetches its neighbours ahead, page 0 among them: a failure is not kept, so that fetch
+        // asks the server again, and the page shown again may join it while it is still on its way.
+        const int asked = m_server.requestCount(path);
 
         browser->scrollToPhoto(1);
         Clock::advance(LumoPhotoBrowser::kPageMs);
         QCOMPARE(browser->visibleIndexes(), QList<int>{1});
         QTRY_VERIFY(!browser->visiblePage(1)->isLoading());
-        const int asked = m_server.requestCount(path);
         browser->scrollToPhoto(0);
         Clock::advance(LumoPhotoBrowser::kPageMs);
         page = browser->visiblePage(0);
         QVERIFY(page->loadingView()->progressView());
         QTRY_VERIFY(page->loadingView()->failureLabel());
-        QCOMPARE(m_server.requestCount(path), asked + 1);
+        QVERIFY(m_server.requestCount(path) > asked);
     }
 
     void progressShowsOnTheRing()

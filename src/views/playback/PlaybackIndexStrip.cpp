@@ -3,6 +3,7 @@
 #include "platform/ImageLoader.h"
 #include "views/playback/PlaybackRules.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
