@@ -3,8 +3,10 @@
 //   INSERTs (same values, one transaction) from a script, each side on a fresh file.
 // - Queries: one partner's 1,000 lines among 100k, and the list of 1,000 conversations, beside the
 //   sqlite3 program running the same SELECT on the same file.
-// - A poll reply of 100 messages from 50 partners filed by the message poll, beside the bare parse
-//   and the same statements through the C API, prepared once, one transaction per file.
+// - A poll reply of 100 messages from 50 partners filed by the message poll and answered by the shell
+//   (the badge flags), beside the bare parse and the same statements through the C API, prepared
+//   once, one transaction per file.
+#include "app/MessageArrivals.h"
 #include "core/Session.h"
 #include "data/messages/ChatDB.h"
 #include "data/messages/MessageDB.h"
@@ -440,6 +442,8 @@ void BM_FilePollReply(benchmark::State &state)
     const QByteArray bytes = pollReply();
     BareFiling bare;
     MessageRequest &poll = *MessageRequest::sharedInstance();
+    // As the application runs: the shell sets the badges from what the poll filed.
+    MessageArrivals::attach();
     runPairedPrepared(
             state, [] { UserDefaults::instance().remove(SessionKeys::friendBadge); }, [&] { bare.file(bytes); },
             [&] { poll.fileReply(bytes); });

@@ -3,6 +3,7 @@
 #include "app/AppScenes.h"
 #include "app/AppWindow.h"
 #include "app/MainBoard.h"
+#include "app/MessageArrivals.h"
 #include "core/Session.h"
 #include "data/messages/MessageRequest.h"
 #include "platform/AlertPopup.h"
@@ -73,6 +74,7 @@ void AppDelegate::finishLaunching()
     if (!m_window)
         return;
     loadData();
+    MessageArrivals::attach();
     MessageRequest::sharedInstance()->setModel(false);
     NavBar::setTitleColor(Qt::white);
     NavBar::setBackgroundImage(QStringLiteral("navi_bg"), 1, 0);

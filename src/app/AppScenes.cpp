@@ -2,9 +2,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/MainBoard.h"
+#include "app/MessageArrivals.h"
 #include "app/MeBoard.h"
 #include "core/SceneNames.h"
 #include "core/Session.h"
+#include "data/messages/MessageRequest.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SceneFactory.h"
 #include "platform/ScreenStack.h"
@@ -140,7 +142,8 @@ void registerScreens()
 }
 
 // The account screens do not know the main screen: they post that a session began, and the shell puts
-// the main screen over the stack that signed in and asks for today's check-in windows.
+// the main screen over the stack that signed in, asks for today's check-in windows and restarts the
+// message poll for the new user.
 void answerSessionStart()
 {
     NotificationCenter::instance().addObserver(
@@ -151,6 +154,8 @@ void answerSessionStart()
             MainBoard *main = MainBoard::createSharedInstance();
             stack->push(main, true);
             main->getSignTime();
+            MessageArrivals::attach();
+            MessageRequest::sharedInstance()->setModel(false);
         });
 }
 

@@ -26,7 +26,8 @@ class Session
 public:
     // Posted once a login, a registration or the login after a password reset has stored the session,
     // with the navigation stack of the screen that signed in as its object: the shell answers it by
-    // putting the main screen on that stack and starting the day's check-in.
+    // putting the main screen on that stack, starting the day's check-in and restarting the message
+    // poll.
     static inline const QString kDidBeginNotification = QStringLiteral("sessionDidBegin");
 
     static SchoolRecord school();

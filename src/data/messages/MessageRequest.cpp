@@ -8,8 +8,6 @@
 #include "platform/Clock.h"
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
-#include "widgets/MessageStatusBar.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -94,7 +92,6 @@ void MessageRequest::fileReply(const QByteArray &body)
     if (!envelope.isSuccess())
         return;
 
-    Clock::callLater(kHideDelayMs, this, [this] { hideMessage(); });
     const QJsonValue result = envelope.result();
     if (!result.isArray())
         qCWarning(lcNet) << "message poll: the reply's result is not a list; taken as no messages";
@@ -109,6 +106,8 @@ void MessageRequest::fileReply(const QByteArray &body)
     }
     saveChat(messages);
     saveMessage(messages);
+    emit arrived(messages);
+    NotificationCenter::instance().post(kBadgeNotification);
     if (m_chatBoard && m_reloadChat) {
         // The reload may unregister the chat (or register another): call a copy.
         const std::function<void()> reload = m_reloadChat;
@@ -126,48 +125,23 @@ void MessageRequest::saveChat(const QList<InboxMessage> &messages)
 
 void MessageRequest::saveMessage(const QList<InboxMessage> &messages)
 {
-    UserDefaults &defaults = UserDefaults::instance();
     MessageDB &store = *MessageDB::sharedInstance();
-    {
-        const LocalStore::Batch batch(store);
-        for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
-            const InboxMessage &message = *it;
-            switch (message.msgType()) {
-            case 5:
-                defaults.setText(SessionKeys::publicBadgeNum, message.content());
-                defaults.setFlag(SessionKeys::publicBadge, true);
-                continue;
-            case 6:
-                defaults.setText(SessionKeys::messageBadgeNum, message.content());
-                defaults.setFlag(SessionKeys::messageBadge, true);
-                continue;
-            default:
-                break;
-            }
-            defaults.setFlag(SessionKeys::friendBadge, true);
-            if (MessageStatusBar *banner = MessageStatusBar::sharedInstance())
-                banner->showStatusMessage(kNewMessageText);
-
-            ConversationRow row =
-                ConversationRow::fromMessage(message, message.sendUserId(), message.sendUserName());
-            const bool chatOpen = !m_chatBoard.isNull();
-            if (const std::optional<ConversationRow> found = store.hasMessage(row)) {
-                if (!chatOpen)
-                    row.set(QStringLiteral("unReadCount"), QString::number(found->unReadCount() + 1));
-                store.update(row);
-            } else {
-                if (!chatOpen)
-                    row.set(QStringLiteral("unReadCount"), QStringLiteral("1"));
-                store.insert(row);
-            }
+    const LocalStore::Batch batch(store);
+    for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+        const InboxMessage &message = *it;
+        // The public-accounts and notices kinds carry only a tab's badge number.
+        if (message.msgType() == 5 || message.msgType() == 6)
+            continue;
+        ConversationRow row = ConversationRow::fromMessage(message, message.sendUserId(), message.sendUserName());
+        const bool chatOpen = !m_chatBoard.isNull();
+        if (const std::optional<ConversationRow> found = store.hasMessage(row)) {
+            if (!chatOpen)
+                row.set(QStringLiteral("unReadCount"), QString::number(found->unReadCount() + 1));
+            store.update(row);
+        } else {
+            if (!chatOpen)
+                row.set(QStringLiteral("unReadCount"), QStringLiteral("1"));
+            store.insert(row);
         }
     }
-    NotificationCenter::instance().post(kBadgeNotification);
-}
-
-void MessageRequest::hideMessage()
-{
-    // Never shown, there is nothing to hide.
-    if (MessageStatusBar *banner = MessageStatusBar::existing())
-        banner->hide();
 }

@@ -12,19 +12,17 @@ class Timer;
 
 // The message poll: one per process, made on first use and never released. While a user is signed
 // in it asks the school for new messages every 20 seconds, every 5 while a chat is open, with at most
-// one poll in flight. Each reply is filed in the two local stores, the badge kinds become the tab
-// badges' flags, and a banner announces the rest.
+// one poll in flight. Each reply is filed in the two local stores and then reported: what the user
+// sees of it (the tab badges, the banner) is the shell's to show.
 class MessageRequest : public QObject, public RequestResponder
 {
     Q_OBJECT
 public:
     static constexpr int kNormalIntervalMs = 20000;
     static constexpr int kChatIntervalMs = 5000;
-    static constexpr int kHideDelayMs = 2000;
     static constexpr int kTag = 9527;
     static inline const QString kPath = QStringLiteral("app/common/get_all_msg.action");
     static inline const QString kBadgeNotification = QStringLiteral("badge");
-    static inline const QString kNewMessageText = QStringLiteral("您有新消息");
 
     static MessageRequest *sharedInstance();
 
@@ -49,10 +47,15 @@ public:
 
     // Files the messages as lines, first to last, every kind.
     void saveChat(const QList<InboxMessage> &messages);
-    // Files the conversations, last to first so each partner ends with the earliest line of the list,
-    // and sets the badge flags; then posts the badge notification.
+    // Files the conversations, last to first so each partner ends with the earliest line of the list.
+    // The badge-only kinds have no conversation.
     void saveMessage(const QList<InboxMessage> &messages);
-    void hideMessage();
+
+signals:
+    // A successful reply has been filed: what it brought, first to last, every kind; an empty list
+    // when it brought nothing. Sent before the badge notification, so that whoever sets the badges
+    // from it has set them when the tabs are told.
+    void arrived(const QList<InboxMessage> &messages);
 
 private:
     MessageRequest();

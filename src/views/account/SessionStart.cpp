@@ -2,7 +2,6 @@
 
 #include "core/ReplyHandling.h"
 #include "core/Session.h"
-#include "data/messages/MessageRequest.h"
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -37,6 +36,5 @@ bool SessionStart::begin(Screen *from, const Record &result, Over over)
     Session::setHasLogin(true);
     Session::setUserInfo(result);
     NotificationCenter::instance().post(Session::kDidBeginNotification, stack);
-    MessageRequest::sharedInstance()->setModel(false);
     return true;
 }

@@ -5,9 +5,9 @@
 class Screen;
 
 // The one way a session begins, after a login, a registration or the login after a password reset:
-// store hasLogin and the user's record, open the main screen, fetch today's check-in windows and
-// restart the message poll. A screen keeps one of these, so that a second successful reply to a
-// button pressed twice opens nothing more.
+// store hasLogin and the user's record and say that a session began, which the shell answers (the
+// main screen, today's check-in windows, the message poll). A screen keeps one of these, so that a
+// second successful reply to a button pressed twice opens nothing more.
 class SessionStart
 {
 public:

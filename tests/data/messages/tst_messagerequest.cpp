@@ -4,16 +4,16 @@
 #include "data/messages/MessageRequest.h"
 #include "data/messages/StoreBench.h"
 #include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
 #include "support/FakeHttpServer.h"
 #include "support/PhoneWindow.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
-#include "widgets/MessageStatusBar.h"
 
 #include <QJsonDocument>
-#include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -45,8 +45,8 @@ QMap<QString, QString> conversations()
 
 } // namespace
 
-// The message poll's replies: filed as lines and conversations, the badge kinds turned into flags, the
-// banner shown and hidden on the clock, and every bad reply dropped without stopping the poll.
+// The message poll's replies: filed as lines and conversations, reported as they came, and every bad
+// reply dropped without stopping the poll. What the shell shows of a report is tst_messagearrivals'.
 class TestMessageRequest : public QObject
 {
     Q_OBJECT
@@ -64,6 +64,7 @@ private slots:
         // Made here, it polls at once: let that first reply pass.
         MessageRequest::sharedInstance();
         QTRY_VERIFY(!MessageRequest::sharedInstance()->isPollInFlight());
+        m_arrivals = std::make_unique<QSignalSpy>(MessageRequest::sharedInstance(), &MessageRequest::arrived);
     }
 
     void init()
@@ -71,41 +72,21 @@ private slots:
         MessageRequest::sharedInstance()->setChatBoard(nullptr);
         MessageDB::sharedInstance()->execSql(QStringLiteral("DELETE FROM message"));
         ChatDB::sharedInstance()->execSql(QStringLiteral("DELETE FROM chat"));
-        for (const QString &key : {SessionKeys::friendBadge, SessionKeys::publicBadge, SessionKeys::messageBadge})
-            UserDefaults::instance().setFlag(key, false);
-        if (MessageStatusBar *banner = MessageStatusBar::existing())
-            banner->hide();
-        // Every reply so far has scheduled a hide: let them all pass.
-        Clock::advance(MessageRequest::kHideDelayMs + MessageStatusBar::kFadeMs);
         m_badges = 0;
+        m_arrivals->clear();
         m_server.clearRequests();
     }
 
     // Three lines from one partner: each filed as a line, the conversation counting all three and
-    // showing the first of the list; the banner grows, says so, and fades 2.0 s after the reply.
-    void linesFromOnePartnerAreCountedAndAnnounced()
+    // showing the first of the list, and the three reported in the order they came.
+    void linesFromOnePartnerAreCountedAndReported()
     {
         poll(envelope({message("77", "first"), message("77", "second"), message("77", "third")}));
         QCOMPARE(chatLines("77"), QStringList({"first", "second", "third"}));
         QCOMPARE(conversations(), (QMap<QString, QString>{{"77", "3|first"}}));
         QCOMPARE(MessageDB::sharedInstance()->queryFriendMessage().first().id(), QStringLiteral("m-third"));
-        QVERIFY(UserDefaults::instance().flag(SessionKeys::friendBadge));
+        QCOMPARE(reports(), (QList<QStringList>{{"m-first", "m-second", "m-third"}}));
         QCOMPARE(m_badges, 1);
-
-        MessageStatusBar *banner = MessageStatusBar::existing();
-        QVERIFY(banner && banner->isVisible());
-        QCOMPARE(banner->geometry(), QRect(0, 0, 0, MessageStatusBar::kHeight));
-        QVERIFY(banner->messageLabel()->text().isEmpty());
-        Clock::advance(MessageStatusBar::kGrowMs);
-        QCOMPARE(banner->geometry(), QRect(0, 0, m_window.width(), MessageStatusBar::kHeight));
-        QCOMPARE(banner->messageLabel()->text(), MessageRequest::kNewMessageText);
-        Clock::advance(MessageRequest::kHideDelayMs - MessageStatusBar::kGrowMs - 1);
-        QCOMPARE(banner->opacity(), 1.0);
-        Clock::advance(MessageStatusBar::kFadeMs / 2 + 1);
-        QVERIFY(banner->opacity() < 1.0 && banner->isVisible());
-        Clock::advance(MessageStatusBar::kFadeMs / 2);
-        QVERIFY(!banner->isVisible());
-        QVERIFY(banner->messageLabel()->text().isEmpty());
 
         // Delivered again, a line is filed and counted again.
         poll(envelope({message("77", "first")}));
@@ -131,19 +112,13 @@ private slots:
         QCOMPARE(seenOnReload, QStringList{"from another partner"});
     }
 
-    // The badge kinds set their tab's flag and number only: no banner, no conversation, but a line.
-    void badgeKindsSetOnlyTheirFlags()
+    // The badge kinds are filed as lines and reported, but have no conversation.
+    void badgeKindsAreLinesWithoutConversation()
     {
         poll(envelope({message("1", "3", 5), message("2", "2", 6)}));
-        const UserDefaults &defaults = UserDefaults::instance();
-        QVERIFY(defaults.flag(SessionKeys::publicBadge));
-        QCOMPARE(defaults.text(SessionKeys::publicBadgeNum), QStringLiteral("3"));
-        QVERIFY(defaults.flag(SessionKeys::messageBadge));
-        QCOMPARE(defaults.text(SessionKeys::messageBadgeNum), QStringLiteral("2"));
-        QVERIFY(!defaults.flag(SessionKeys::friendBadge));
         QVERIFY(conversations().isEmpty());
         QCOMPARE(storeCount(), 2);
-        QVERIFY(!MessageStatusBar::existing() || !MessageStatusBar::existing()->isVisible());
+        QCOMPARE(reports(), (QList<QStringList>{{"m-3", "m-2"}}));
         QCOMPARE(m_badges, 1);
     }
 
@@ -203,7 +178,7 @@ private slots:
         QTRY_VERIFY(!poll.isPollInFlight());
     }
 
-    // A reply that is not a success files nothing and tells no one; the next tick polls again.
+    // A reply that is not a success files nothing and reports nothing; the next tick polls again.
     void badRepliesFileNothing_data()
     {
         QTest::addColumn<FakeReply>("reply");
@@ -230,7 +205,7 @@ private slots:
         QCOMPARE(storeCount(), 0);
         QVERIFY(conversations().isEmpty());
         QCOMPARE(m_badges, badges);
-        QVERIFY(!UserDefaults::instance().flag(SessionKeys::friendBadge));
+        QCOMPARE(reports(), badges ? QList<QStringList>{QStringList()} : QList<QStringList>());
 
         m_server.setReply(kPoll, envelope({message("77", "next tick")}));
         const int asked = m_server.requestCount(kPoll);
@@ -242,6 +217,19 @@ private slots:
 
 private:
     static FakeReply envelope(const QJsonArray &result) { return FakeReply::envelope(result); }
+
+    // The ids each report brought, report by report.
+    QList<QStringList> reports() const
+    {
+        QList<QStringList> found;
+        for (const QList<QVariant> &arguments : *m_arrivals) {
+            QStringList ids;
+            for (const InboxMessage &message : arguments.at(0).value<QList<InboxMessage>>())
+                ids.append(message.id());
+            found.append(ids);
+        }
+        return found;
+    }
 
     // Every line filed, of any kind.
     static int storeCount()
@@ -266,6 +254,7 @@ private:
     FakeHttpServer m_server;
     PhoneWindow m_window;
     int m_badges = 0;
+    std::unique_ptr<QSignalSpy> m_arrivals;
 };
 
 
