@@ -6,19 +6,19 @@
 namespace {
 
 // The table as the stored files have it: no key, no index, the columns in this order.
-const char kCreate[] = "CREATE TABLE IF NOT EXISTS chat (id TEXT, sendDate TEXT, msgType INTEGER, "
+const char kCreateChat[] = "CREATE TABLE IF NOT EXISTS chat (id TEXT, sendDate TEXT, msgType INTEGER, "
                        "contentType INTEGER, content TEXT, sendUserId TEXT, sendUserName TEXT, sendUserPic TEXT, "
                        "userId TEXT, marking INTEGER, groupId TEXT, groupName TEXT, groupPicUrl TEXT, "
                        "isIssueGroup TEXT)";
-const char kInsert[] = "INSERT INTO chat (id, sendDate, msgType, contentType, content, sendUserId, sendUserName, "
+const char kInsertChat[] = "INSERT INTO chat (id, sendDate, msgType, contentType, content, sendUserId, sendUserName, "
                        "sendUserPic, userId, marking, groupId, groupName, groupPicUrl, isIssueGroup) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, '')";
 // For equal times, the order the lines were filed in.
-const char kConversation[] = "SELECT id, sendDate, msgType, contentType, content, sendUserId, sendUserName, "
+const char kChatConversation[] = "SELECT id, sendDate, msgType, contentType, content, sendUserId, sendUserName, "
                              "sendUserPic, userId, marking, groupId, groupName, groupPicUrl FROM chat "
                              "WHERE msgType = 1 AND ((sendUserId = ? AND userId = ?) OR (sendUserId = ? AND userId = ?)) "
                              "ORDER BY sendDate, rowid";
-const char kDelete[] = "DELETE FROM chat WHERE (sendUserId = ? AND userId = ?) OR (sendUserId = ? AND userId = ?)";
+const char kDeleteChat[] = "DELETE FROM chat WHERE (sendUserId = ? AND userId = ?) OR (sendUserId = ? AND userId = ?)";
 
 } // namespace
 
@@ -46,13 +46,13 @@ ChatDB::ChatDB(const QString &path) : LocalStore(path)
 
 void ChatDB::load()
 {
-    open(kCreate);
+    open(kCreateChat);
 }
 
 void ChatDB::insert(const InboxMessage &message)
 {
     const QString receiver = message.receiveId();
-    m_file.execute(kInsert, {message.id(), message.sendDate(), qint64(message.msgType()),
+    m_file.execute(kInsertChat, {message.id(), message.sendDate(), qint64(message.msgType()),
                              qint64(message.contentType()), message.content(), message.sendUserId(),
                              message.sendUserName(), message.sendUserPic(), receiver.isEmpty() ? myId() : receiver,
                              message.groupId(), message.groupName(), message.groupPic()});
@@ -62,7 +62,7 @@ QList<ChatLine> ChatDB::queryFriendMessage(const QString &partnerId)
 {
     const QString me = myId();
     QList<ChatLine> lines;
-    for (const Record &line : m_file.query(kConversation, {partnerId, me, me, partnerId}, columns())) {
+    for (const Record &line : m_file.query(kChatConversation, {partnerId, me, me, partnerId}, columns())) {
         qCDebug(lcDb).noquote() << "chat line" << line.toJsonText();
         lines.append(line);
     }
@@ -73,5 +73,5 @@ void ChatDB::deleteFriendMessage(const ConversationRow &row)
 {
     const QString partner = row.friendId();
     const QString me = myId();
-    m_file.execute(kDelete, {partner, me, me, partner});
+    m_file.execute(kDeleteChat, {partner, me, me, partner});
 }
