@@ -16,8 +16,8 @@
 namespace {
 
 const QString kLectures = ClassroomBench::path(CourseCards::kLecturesPath);
-const QString kVideos = ClassroomBench::path(CourseCards::kVideosPath);
-const QString kHandouts = ClassroomBench::path(CourseCards::kHandoutsPath);
+const QString kVideos = ClassroomBench::path(ResourcePopups::kVideosPath);
+const QString kHandouts = ClassroomBench::path(ResourcePopups::kHandoutsPath);
 const QString kBoardClass = ResourcePopups::ownerClass(ResourcePopups::Owner::Curriculum);
 
 // Course "c-<n>" has n lectures, with ids "c-<n>/<i>".
