@@ -237,14 +237,9 @@ void PublicIntroBoard::pick(bool camera)
     PhotoSourceSheet::pick(camera, true, this, [this](const QImage &image) { picked(image); });
 }
 
-QImage PublicIntroBoard::scaledForUpload(const QImage &image)
-{
-    return DataUtils::fitForUpload(image);
-}
-
 void PublicIntroBoard::picked(const QImage &image)
 {
-    m_imgTemp = scaledForUpload(image);
+    m_imgTemp = DataUtils::fitForUpload(image);
     // Every pick is a run of its own; an earlier one still on its way must not land after it.
     delete m_postImage;
     m_postImage = new PostImage(this);
