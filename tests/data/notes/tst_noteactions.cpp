@@ -5,6 +5,7 @@
 #include "support/PhoneWindow.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
+#include "widgets/WindowFeedback.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -57,7 +58,10 @@ private slots:
         QVERIFY(m_home.isValid());
         QVERIFY(m_server.start());
         TestSession::signIn(m_server.url(kSchool));
+        FeedbackPresenter::setCurrent(&m_feedback);
     }
+
+    void cleanupTestCase() { FeedbackPresenter::setCurrent(nullptr); }
 
     void cleanup()
     {
@@ -192,6 +196,7 @@ private:
     TestHome m_home;
     // Tips stay until the test has read them.
     PhoneWindow m_window;
+    WindowFeedback m_feedback;
     FakeHttpServer m_server;
 };
 

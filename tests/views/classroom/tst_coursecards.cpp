@@ -196,7 +196,7 @@ private slots:
         QTRY_VERIFY(m_cards->cell(1) && m_cards->cell(1)->isSelected());
         CourseCell *cell = m_cards->cell(1);
         (play ? cell->playButtons() : cell->downloadButtons()).at(1)->click();
-        ClassroomBench::waitForReplies(m_cards);
+        ClassroomBench::waitForReplies(m_popups);
 
         const QList<RecordedRequest> sent = m_bench.server.requests(path);
         QCOMPARE(sent.size(), 1);
