@@ -202,7 +202,7 @@ void AppDelegate::alertViewClickedButtonAtIndex(int index)
         return;
     // Nothing is downloaded or installed here: the deployment's download page opens in the browser.
     const QUrl page(Settings::downloadUrl());
-    if (page.isValid() && (page.scheme() == QLatin1String("http") || page.scheme() == QLatin1String("https")))
+    if (ServiceUrl::isWebAddress(page))
         QDesktopServices::openUrl(page);
     else
         qCInfo(lcApp) << "no download page is set";

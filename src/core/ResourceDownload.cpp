@@ -2,9 +2,9 @@
 
 #include "platform/AlertPopup.h"
 #include "platform/FileCache.h"
-#include "platform/ImageLoader.h"
 #include "platform/Logging.h"
 #include "platform/Md5.h"
+#include "platform/ServiceUrl.h"
 #include "platform/TipsCenter.h"
 
 #include <QSaveFile>
@@ -29,7 +29,7 @@ void ResourceDownload::downloadResource(const QString &url)
     m_strResource = url;
     // The address comes from a classroom push: a file: or other scheme must not read or reach
     // anything but the web.
-    if (!ImageLoader::isFetchable(QUrl(url))) {
+    if (!ServiceUrl::isWebAddress(QUrl(url))) {
         qCWarning(lcNet) << "download address refused, scheme" << QUrl(url).scheme();
         fail();
         return;

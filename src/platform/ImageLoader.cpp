@@ -5,6 +5,7 @@
 #include "platform/Logging.h"
 #include "platform/Md5.h"
 #include "platform/ReplyBody.h"
+#include "platform/ServiceUrl.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -103,13 +104,6 @@ ImageLoader::ImageLoader()
     m_memory.setMaxCost(kMemoryCostKb);
 }
 
-bool ImageLoader::isFetchable(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
 QUrl ImageLoader::urlFromText(const QString &text)
 {
     return QUrl(text.trimmed(), QUrl::TolerantMode);
@@ -152,7 +146,7 @@ ImageLoad *ImageLoader::load(QObject *owner, const QUrl &url, Done done, Progres
 {
     Q_ASSERT(owner);
     ImageLoader &loader = instance();
-    if (!isFetchable(url)) {
+    if (!ServiceUrl::isWebAddress(url)) {
         // An address without a scheme is common: a user without an avatar sends an empty one, often
         // with a size suffix added ("_z100x100"). Only a foreign scheme or a web address without a
         // host is news.
@@ -189,7 +183,7 @@ ImageLoad *ImageLoader::load(QObject *owner, const QUrl &url, Done done, Progres
 
 void ImageLoader::prefetch(const QUrl &url)
 {
-    if (!isFetchable(url))
+    if (!ServiceUrl::isWebAddress(url))
         return;
     ImageLoader &loader = instance();
     const QString key = memoryKey(url, QSize());

@@ -72,7 +72,6 @@ public:
     // address come and go.
     static void prefetch(const QUrl &url);
 
-    static bool isFetchable(const QUrl &url);
     static QUrl urlFromText(const QString &text);
     static QString cacheKey(const QUrl &url);   // the file-cache key: MD5 of the address
 

@@ -1,5 +1,7 @@
 #include "platform/ServiceUrl.h"
 
+#include <QUrl>
+
 QString ServiceUrl::join(const QString &base, const QString &path)
 {
     if (base.isEmpty())
@@ -14,4 +16,11 @@ QString ServiceUrl::join(const QString &base, const QString &path)
     joined += u'/';
     joined += QStringView(path).mid(pathStart);
     return joined;
+}
+
+bool ServiceUrl::isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }

@@ -1,8 +1,8 @@
 #include "platform/WebView.h"
 
-#include "platform/ImageLoader.h"
 #include "platform/Logging.h"
 #include "platform/ModuleLoader.h"
+#include "platform/ServiceUrl.h"
 #include "platform/WebEngineModule.h"
 
 #include <QCoreApplication>
@@ -113,7 +113,7 @@ void WebView::engineLoadFinished(bool ok)
 bool WebView::isWebUrl(const QUrl &url)
 {
     // The same rule as for remote pictures.
-    return ImageLoader::isFetchable(url);
+    return ServiceUrl::isWebAddress(url);
 }
 
 QUrl WebView::url() const

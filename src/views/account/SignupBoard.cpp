@@ -173,8 +173,7 @@ void SignupBoard::countDown()
 void SignupBoard::creatPhoneNum()
 {
     const QString base = Settings::bindingUrl();
-    const QUrl url(base);
-    if (base.isEmpty() || !url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+    if (base.isEmpty() || !ServiceUrl::isWebAddress(QUrl(base))) {
         qCInfo(lcApp) << "no usable mobile-number binding endpoint is set (KELVARO_BINDING_URL); the binding is skipped";
         return;
     }

@@ -2,12 +2,12 @@
 
 #include "core/DataUtils.h"
 #include "core/Session.h"
-#include "platform/ChoiceSheet.h"
 #include "platform/ImageLoader.h"
 #include "platform/ImageStore.h"
 #include "platform/Logging.h"
 #include "platform/PhotoPicker.h"
 #include "platform/RemoteImageView.h"
+#include "platform/ServiceUrl.h"
 #include "platform/SignalButton.h"
 #include "platform/StretchablePixmap.h"
 #include "platform/TipsCenter.h"
@@ -15,6 +15,7 @@
 #include "widgets/AvatarView.h"
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
+#include "widgets/PhotoSourceSheet.h"
 
 #include <QPainter>
 
@@ -117,17 +118,12 @@ void UserInfoBoard::handleSignal(const QString &name)
 
 void UserInfoBoard::choosePicture()
 {
-    auto *sheet = new ChoiceSheet(QStringLiteral("请选择操作"), this);
-    sheet->addChoice(QStringLiteral("拍照"), kClass, CAMERA);
-    sheet->addChoice(QStringLiteral("从相册选择"), kClass, LOCAL);
-    sheet->open();
+    PhotoSourceSheet::open(this, kClass, CAMERA, LOCAL);
 }
 
 void UserInfoBoard::pick(bool camera)
 {
-    PhotoPicker::pick(camera ? PhotoPicker::Source::Camera : PhotoPicker::Source::PhotoLibrary, true, this,
-                      [this](const QImage &image) { picked(image); },
-                      [] { qCInfo(lcApp) << "Cancelled"; });
+    PhotoSourceSheet::pick(camera, true, this, [this](const QImage &image) { picked(image); });
 }
 
 QImage UserInfoBoard::scaledForUpload(const QImage &image)
@@ -159,7 +155,7 @@ void UserInfoBoard::uploadImageSuccess(const QList<UploadResult> &results)
 {
     // Only a real picture address replaces the stored one; a reply without one keeps the old avatar.
     const QString url = results.isEmpty() ? QString() : results.first().url();
-    if (!ImageLoader::isFetchable(ImageLoader::urlFromText(url))) {
+    if (!ServiceUrl::isWebAddress(ImageLoader::urlFromText(url))) {
         qCInfo(lcApp) << "avatar upload answered without a picture address; the stored avatar stays";
         TipsCenter::instance().presentFailureTips(QStringLiteral("更新失败"));
         return;

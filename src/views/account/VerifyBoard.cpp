@@ -49,9 +49,7 @@ VerifyBoard::VerifyBoard(QWidget *parent) : BaseBoard(parent)
 
 bool VerifyBoard::isUsableServiceUrl(const QString &url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    return parsed.isValid() && !parsed.host().isEmpty()
-           && (parsed.scheme() == QLatin1String("http") || parsed.scheme() == QLatin1String("https"));
+    return ServiceUrl::isWebAddress(QUrl(url, QUrl::StrictMode));
 }
 
 void VerifyBoard::buildContent()

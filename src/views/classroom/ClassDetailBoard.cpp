@@ -12,7 +12,6 @@
 #include "platform/SignalTextView.h"
 #include "platform/SoftKeyboard.h"
 #include "platform/TipsCenter.h"
-#include "platform/UserDefaults.h"
 #include "widgets/BaseButton.h"
 #include "widgets/FullImageHost.h"
 #include "views/classroom/ClassDetailCell.h"
@@ -227,14 +226,6 @@ void ClassDetailBoard::requestNotes()
     m_notes->fetch(m_dictSelCourse);
 }
 
-void ClassDetailBoard::requestResources(int tag)
-{
-    post(tag == kVideosTag ? kVideosPath : kHandoutsPath, tag)
-        .param(QStringLiteral("courseId"), m_dictSelCourse.text(QStringLiteral("courseId")))
-        .param(QStringLiteral("courseSchedId"), m_dictSelCourse.text(QStringLiteral("id")))
-        .send();
-}
-
 // Lectures ---------------------------------------------------------------------------------------------
 
 void ClassDetailBoard::movePrevious()
@@ -316,10 +307,8 @@ void ClassDetailBoard::closePicker(bool reload)
 void ClassDetailBoard::tapCenter(int tag)
 {
     hideInputs();
-    if (tag == 0) {
-        requestResources(kVideosTag);
-    } else if (tag == 1) {
-        requestResources(kHandoutsTag);
+    if (tag == 0 || tag == 1) {
+        m_resources->request(tag == 0, m_dictSelCourse);
     } else if (tag == 2) {
         SceneFactory::pushOnRoot(SceneNames::StudentListBoard,
                                  {{"dictCourse", QVariant::fromValue<Record>(m_dictSelCourse)}});
@@ -450,19 +439,10 @@ void ClassDetailBoard::showFullImage(const RecordList &pics, RemoteImageView *vi
 void ClassDetailBoard::handleRequest(HttpRequest &request)
 {
     const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::MessageTip, true});
-    if (reply.kind == ReplyKind::NothingFound) {
-        if (reply.tag == kVideosTag || reply.tag == kHandoutsTag)
-            ResourcePopups::showNothingFound(reply.tag == kVideosTag);
-        return;
-    }
     if (!reply.isSuccess())
         return;
     if (reply.tag == kLecturesTag)
         lecturesArrived(reply.envelope.resultList());
-    else if (reply.tag == kVideosTag)
-        m_resources->show(true, reply.envelope.resultList());
-    else if (reply.tag == kHandoutsTag)
-        handoutsArrived(reply.envelope.resultList());
     else if (reply.tag == kRateTag)
         ratingArrived(request, reply.envelope.resultRecord());
 }
@@ -472,12 +452,6 @@ void ClassDetailBoard::lecturesArrived(const RecordList &lectures)
     m_arrayCourseCharacters = lectures;
     if (!lectures.isEmpty())
         m_strips->showAvatar(lectures.at(0));
-}
-
-void ClassDetailBoard::handoutsArrived(const RecordList &handouts)
-{
-    UserDefaults::instance().setRecord(SessionKeys::teachers, m_dictSelCourse);
-    m_resources->show(false, handouts);
 }
 
 void ClassDetailBoard::ratingArrived(const HttpRequest &request, const Record &result)

@@ -57,19 +57,10 @@ public:
 
     static inline const QString kLecturesPath = QStringLiteral("app/course/get_course_character.action");
     static inline const QString kNotesPath = QStringLiteral("app/course/get_course_note.action");
-    static inline const QString kVideosPath = QStringLiteral("app/course/get_course_video.action");
-    static inline const QString kHandoutsPath = QStringLiteral("app/course/get_course_res.action");
-    static inline const QString kDeletePath = QStringLiteral("app/course/del_course_note.action");
-    static inline const QString kCommentPath = QStringLiteral("app/course/add_course_note_comment.action");
-    static inline const QString kPraisePath = QStringLiteral("app/course/add_note_praise.action");
     static inline const QString kRatePath = QStringLiteral("app/course/add_evaluate.action");
     static constexpr int kLecturesTag = 9527;
     static constexpr int kNotesTag = 9528;
-    static constexpr int kVideosTag = 9529;
-    static constexpr int kHandoutsTag = 9530;
-    static constexpr int kDeleteTag = 9531;
-    static constexpr int kCommentTag = 9532;
-    static constexpr int kPraiseTag = 9533;
+    // 9529 and 9530 are the resource lists' (ResourcePopups), 9531 to 9533 the note actions'.
     static constexpr int kRateTag = 9534;
 
     static constexpr int kBarsHeight = 64;
@@ -121,7 +112,6 @@ private:
 
     void requestLectures();
     void requestNotes();
-    void requestResources(int tag);
     HttpRequest &post(const QString &path, int tag);
 
     void movePrevious();
@@ -146,7 +136,6 @@ private:
 
     void lecturesArrived(const RecordList &lectures);
     void ratingArrived(const HttpRequest &request, const Record &result);
-    void handoutsArrived(const RecordList &handouts);
 
     Record m_dictCourse;
     Record m_dictSelCourse;

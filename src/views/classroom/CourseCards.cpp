@@ -71,23 +71,17 @@ bool CourseCards::handle(const UiSignal &signal)
         const Record lecture = signal.object().value<Record>();
         if (signal.name() == CourseCell::PLAY) {
             qCDebug(lcApp).noquote() << lecture.toJsonText();
-            requestResources(kVideosTag, lecture);
+            if (m_popups)
+                m_popups->request(true, lecture);
             return true;
         }
         if (signal.name() == CourseCell::DOWNLOAD) {
-            requestResources(kHandoutsTag, lecture);
+            if (m_popups)
+                m_popups->request(false, lecture);
             return true;
         }
     }
     return m_popups && m_popups->handle(signal);
-}
-
-void CourseCards::requestResources(int tag, const Record &lecture)
-{
-    SchoolRequest::authPost(this, tag == kVideosTag ? kVideosPath : kHandoutsPath, tag)
-        .param(QStringLiteral("courseId"), lecture.text(QStringLiteral("courseId")))
-        .param(QStringLiteral("courseSchedId"), lecture.text(QStringLiteral("id")))
-        .send();
 }
 
 void CourseCards::redraw()
@@ -130,19 +124,9 @@ void CourseCards::didSelectRow(ListView *, int row)
 void CourseCards::handleRequest(HttpRequest &request)
 {
     const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::MessageTip, true});
-    if (reply.kind == ReplyKind::NothingFound) {
-        if (reply.tag == kVideosTag || reply.tag == kHandoutsTag)
-            ResourcePopups::showNothingFound(reply.tag == kVideosTag);
+    if (!reply.isSuccess() || reply.tag != kLecturesTag)
         return;
-    }
-    if (!reply.isSuccess())
-        return;
-    if (reply.tag == kLecturesTag) {
-        CourseRecord course = request.property(kCourseProperty).value<Record>();
-        course.setCourseChar(reply.envelope.resultList());
-        redraw();
-    } else if (reply.tag == kVideosTag || reply.tag == kHandoutsTag) {
-        if (m_popups)
-            m_popups->show(reply.tag == kVideosTag, reply.envelope.resultList());
-    }
+    CourseRecord course = request.property(kCourseProperty).value<Record>();
+    course.setCourseChar(reply.envelope.resultList());
+    redraw();
 }

@@ -21,11 +21,8 @@ class CourseCards : public QObject, public ListDataSource, public RequestRespond
     Q_OBJECT
 public:
     static inline const QString kLecturesPath = QStringLiteral("app/my/get_simple_course_char.action");
-    static inline const QString kVideosPath = QStringLiteral("app/course/get_course_video.action");
-    static inline const QString kHandoutsPath = QStringLiteral("app/course/get_course_res.action");
     static constexpr int kLecturesTag = 9528;
-    static constexpr int kVideosTag = 9530;
-    static constexpr int kHandoutsTag = 9531;
+    // 9530 and 9531 are the resource lists' (ResourcePopups).
 
     // boardClass: the class under which the screen declares PLAY and DOWNLOAD.
     CourseCards(Screen *board, const QString &boardClass, ResourcePopups *popups);
@@ -56,7 +53,6 @@ public:
     void handleRequest(HttpRequest &request) override;
 
 private:
-    void requestResources(int tag, const Record &lecture);
     void redraw();
 
     Screen *m_board;

@@ -7,9 +7,9 @@
 #include "core/Session.h"
 #include "platform/FileCache.h"
 #include "platform/HttpClient.h"
-#include "platform/ImageLoader.h"
 #include "platform/ImageStore.h"
 #include "platform/Logging.h"
+#include "platform/ServiceUrl.h"
 #include "platform/TextLabel.h"
 #include "platform/UserDefaults.h"
 #include "views/classroom/ResourcePopups.h"
@@ -105,7 +105,7 @@ void DownloadPopupCell::download(const QString &url)
         return;
     showStatus(kDownloadingText);
     // The address comes from a server: only the web may be asked, never a local file or another scheme.
-    if (!ImageLoader::isFetchable(QUrl(url))) {
+    if (!ServiceUrl::isWebAddress(QUrl(url))) {
         qCWarning(lcNet) << "handout address refused, scheme" << QUrl(url).scheme();
         failDownload();
         return;

@@ -2,14 +2,17 @@
 
 #include "core/ReplyHandling.h"
 #include "core/SchoolRequest.h"
-#include "platform/TipsCenter.h"
 #include "views/classroom/ClassDetailBoard.h"
 #include "views/classroom/ClassDetailCell.h"
 #include "views/classroom/NoteRowLayout.h"
 
 #include <cmath>
 
-LectureNotes::LectureNotes(QWidget *screen, ListView *table) : QObject(screen), m_screen(screen), m_table(table)
+LectureNotes::LectureNotes(QWidget *screen, ListView *table)
+    : QObject(screen), m_screen(screen),
+      m_actions(new NoteActions(NoteActions::Host::Lecture, this,
+                                [this](const NoteActions::Result &result) { actionDone(result); })),
+      m_table(table)
 {
     table->setDataSource(this);
 }
@@ -31,30 +34,22 @@ void LectureNotes::fetch(const Record &lecture)
         .send();
 }
 
-HttpRequest &LectureNotes::noteAction(const QString &path, int tag, const Record &note)
-{
-    m_selNote = note;
-    HttpRequest &request = SchoolRequest::authPost(this, path, tag)
-                               .param(QStringLiteral("courseNoteId"), note.text(QStringLiteral("id")));
-    request.setProperty("note", QVariant::fromValue<Record>(note));
-    return request;
-}
-
 void LectureNotes::praise(const Record &note)
 {
-    noteAction(ClassDetailBoard::kPraisePath, ClassDetailBoard::kPraiseTag, note).send();
+    m_selNote = note;
+    m_actions->praise(note);
 }
 
 void LectureNotes::remove(const Record &note)
 {
-    noteAction(ClassDetailBoard::kDeletePath, ClassDetailBoard::kDeleteTag, note).send();
+    m_selNote = note;
+    m_actions->remove(note);
 }
 
 void LectureNotes::comment(const Record &note, const QString &text)
 {
-    noteAction(ClassDetailBoard::kCommentPath, ClassDetailBoard::kCommentTag, note)
-        .param(QStringLiteral("content"), text)
-        .send();
+    m_selNote = note;
+    m_actions->comment(note, text);
 }
 
 void LectureNotes::reload()
@@ -89,24 +84,11 @@ QWidget *LectureNotes::widgetForRow(ListView *, int row, QWidget *reused)
     return cell;
 }
 
-int LectureNotes::indexOf(const Record &note) const
-{
-    const QString id = note.text(QStringLiteral("id"));
-    for (int i = 0; i < m_notes.size(); ++i) {
-        const Record entry = m_notes.at(i);
-        if (entry.sameAs(note) || (!id.isEmpty() && entry.text(QStringLiteral("id")) == id))
-            return i;
-    }
-    return -1;
-}
-
 void LectureNotes::handleRequest(HttpRequest &request)
 {
     const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::MessageTip, true});
     if (reply.tag == ClassDetailBoard::kNotesTag && (reply.isSuccess() || reply.kind == ReplyKind::NothingFound))
         notesArrived(request, reply.envelope.resultList(), reply.isSuccess());
-    else if (reply.isSuccess())
-        actionArrived(request);
 }
 
 void LectureNotes::notesArrived(const HttpRequest &request, const RecordList &notes, bool found)
@@ -121,32 +103,12 @@ void LectureNotes::notesArrived(const HttpRequest &request, const RecordList &no
     reload();
 }
 
-void LectureNotes::actionArrived(const HttpRequest &request)
+void LectureNotes::actionDone(const NoteActions::Result &result)
 {
-    Record note = request.property("note").value<Record>();
-    const int index = indexOf(note);
-    switch (request.tag()) {
-    case ClassDetailBoard::kDeleteTag:
-        if (index >= 0)
-            m_notes.removeAt(index);
-        reload();
-        TipsCenter::instance().presentSuccessTips(QStringLiteral("删除成功"));
-        break;
-    case ClassDetailBoard::kCommentTag:
+    if (result.action == NoteActions::Action::Comment) {
         emit commented();
-        TipsCenter::instance().presentSuccessTips(QStringLiteral("评论成功"));
-        break;
-    case ClassDetailBoard::kPraiseTag: {
-        // The list may have been fetched again since: its copy of the note is the one shown.
-        Record shown = index >= 0 ? m_notes.at(index) : note;
-        shown.set(QStringLiteral("praiseNum"), QString::number(shown.integer(QStringLiteral("praiseNum")) + 1));
-        if (!note.sameAs(shown))
-            note.set(QStringLiteral("praiseNum"), shown.text(QStringLiteral("praiseNum")));
-        reload();
-        TipsCenter::instance().presentSuccessTips(QStringLiteral("操作成功"));
-        break;
+        return;
     }
-    default:
-        break;
-    }
+    NoteActions::apply(m_notes, result);
+    reload();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/notes/NoteActions.h"
 #include "platform/HttpRequest.h"
 #include "platform/ListView.h"
 #include "platform/Record.h"
@@ -48,12 +49,11 @@ signals:
     void fullImageRequested(const RecordList &pics, RemoteImageView *view, int index);
 
 private:
-    HttpRequest &noteAction(const QString &path, int tag, const Record &note);
-    int indexOf(const Record &note) const;
     void notesArrived(const HttpRequest &request, const RecordList &notes, bool found);
-    void actionArrived(const HttpRequest &request);
+    void actionDone(const NoteActions::Result &result);
 
     QWidget *m_screen;
+    NoteActions *m_actions;
     QPointer<ListView> m_table;
     RecordList m_notes;
     Record m_selNote;

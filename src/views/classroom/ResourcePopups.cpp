@@ -1,18 +1,20 @@
 #include "views/classroom/ResourcePopups.h"
 
 #include "core/CourseRecords.h"
+#include "core/ReplyHandling.h"
 #include "core/SceneNames.h"
+#include "core/SchoolRequest.h"
 #include "core/Session.h"
 #include "platform/DocumentPreview.h"
 #include "platform/FileCache.h"
 #include "platform/HttpClient.h"
-#include "platform/ImageLoader.h"
 #include "platform/Logging.h"
 #include "platform/SceneFactory.h"
 #include "platform/Screen.h"
 #include "platform/ServiceUrl.h"
 #include "platform/TipsCenter.h"
 #include "platform/UiSignal.h"
+#include "platform/UserDefaults.h"
 #include "views/classroom/DownloadPopupView.h"
 #include "views/classroom/PreviewDataSource.h"
 
@@ -23,10 +25,12 @@ const QString kMenuPath = QStringLiteral("webservices/app_kvro.shtml?method=getM
 // starts 40 pt higher than the others'.
 constexpr int kMyClassTop = -40;
 constexpr int kBarHeight = 64;
+// The request carries the lecture it asked for: the handouts' teacher is that lecture's.
+const char *const kLectureProperty = "resourceLecture";
 
 bool isWebAddress(const QString &text)
 {
-    return ImageLoader::isFetchable(QUrl(text));
+    return ServiceUrl::isWebAddress(QUrl(text));
 }
 
 void removePopup(DownloadPopupView *popup)
@@ -54,6 +58,38 @@ QString ResourcePopups::ownerClass(Owner kind)
         return QStringLiteral("MyClassBoard");
     }
     return {};
+}
+
+int ResourcePopups::listTag(Owner kind, bool isVideo)
+{
+    const int videos = kind == Owner::ClassDetail ? 9529 : 9530;
+    return isVideo ? videos : videos + 1;
+}
+
+void ResourcePopups::request(bool isVideo, const Record &lecture)
+{
+    HttpRequest &request = SchoolRequest::authPost(this, isVideo ? kVideosPath : kHandoutsPath, listTag(m_kind, isVideo))
+                               .param(QStringLiteral("courseId"), lecture.text(QStringLiteral("courseId")))
+                               .param(QStringLiteral("courseSchedId"), lecture.text(QStringLiteral("id")));
+    request.setProperty(kLectureProperty, QVariant::fromValue<Record>(lecture));
+    request.send();
+}
+
+void ResourcePopups::handleRequest(HttpRequest &request)
+{
+    const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::MessageTip, true});
+    const bool isVideo = reply.tag == listTag(m_kind, true);
+    if (reply.kind == ReplyKind::NothingFound) {
+        showNothingFound(isVideo);
+        return;
+    }
+    if (!reply.isSuccess())
+        return;
+    // The handout download names the teacher of the lecture whose handouts the lecture screen listed
+    // last; the course cards leave it as it is.
+    if (!isVideo && m_kind == Owner::ClassDetail)
+        UserDefaults::instance().setRecord(SessionKeys::teachers, request.property(kLectureProperty).value<Record>());
+    show(isVideo, reply.envelope.resultList());
 }
 
 DownloadPopupView *ResourcePopups::show(bool isVideo, const RecordList &resources)

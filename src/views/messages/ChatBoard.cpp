@@ -4,7 +4,6 @@
 #include "data/messages/ChatDB.h"
 #include "data/messages/MessageDB.h"
 #include "data/messages/MessageRequest.h"
-#include "platform/ChoiceSheet.h"
 #include "platform/ClockAnimation.h"
 #include "platform/GrowingTextView.h"
 #include "platform/Logging.h"
@@ -17,6 +16,7 @@
 #include "views/messages/ChatLineModel.h"
 #include "widgets/BaseButton.h"
 #include "widgets/LumoPhotoBrowser.h"
+#include "widgets/PhotoSourceSheet.h"
 
 #include <QListView>
 #include <QMouseEvent>
@@ -337,16 +337,12 @@ void ChatBoard::sendMsg()
 
 void ChatBoard::choosePhoto()
 {
-    auto *sheet = new ChoiceSheet(QStringLiteral("请选择操作"), this);
-    sheet->addChoice(QStringLiteral("拍照"), kClass, CAMERA);
-    sheet->addChoice(QStringLiteral("从相册选择"), kClass, LOCAL);
-    sheet->open();
+    PhotoSourceSheet::open(this, kClass, CAMERA, LOCAL);
 }
 
 void ChatBoard::pick(bool camera)
 {
-    PhotoPicker::pick(camera ? PhotoPicker::Source::Camera : PhotoPicker::Source::PhotoLibrary, false, this,
-                      [this](const QImage &image) { sendPicture(image); }, [] { qCInfo(lcApp) << "Cancelled"; });
+    PhotoSourceSheet::pick(camera, false, this, [this](const QImage &image) { sendPicture(image); });
 }
 
 void ChatBoard::sendPicture(const QImage &image)

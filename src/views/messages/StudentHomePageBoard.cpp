@@ -1,6 +1,5 @@
 #include "views/messages/StudentHomePageBoard.h"
 
-#include "core/CourseRecords.h"
 #include "core/ReplyHandling.h"
 #include "core/SceneNames.h"
 #include "core/SchoolRequest.h"
@@ -15,18 +14,10 @@
 #include "views/social/ClassNoteCell.h"
 #include "views/social/ClassNoteLayout.h"
 
-namespace {
-
-const char *const kNoteProperty = "homePageNote";
-
-Record noteOf(const HttpRequest &request)
-{
-    return request.property(kNoteProperty).value<Record>();
-}
-
-} // namespace
-
-StudentHomePageBoard::StudentHomePageBoard(QWidget *parent) : BaseBoard(parent)
+StudentHomePageBoard::StudentHomePageBoard(QWidget *parent)
+    : BaseBoard(parent),
+      m_actions(new NoteActions(NoteActions::Host::HomePage, this,
+                                [this](const NoteActions::Result &result) { actionDone(result); }))
 {
     onEvent(CREATE_VIEWS, [this](const UiSignal &) { createViews(); });
     onEvent(WILL_APPEAR, [this](const UiSignal &) {
@@ -119,15 +110,6 @@ void StudentHomePageBoard::pushNamed(const QString &scene, const QList<QPair<con
         delete screen;
 }
 
-HttpRequest &StudentHomePageBoard::noteRequest(const QString &path, int tag, const Record &note)
-{
-    HttpRequest &request = SchoolRequest::authPost(this, path, tag)
-                                   .param(QStringLiteral("courseNoteId"), note.text(QStringLiteral("id")));
-    // The reply acts on the note it was sent for, whatever was tapped since.
-    request.setProperty(kNoteProperty, QVariant::fromValue(note));
-    return request;
-}
-
 void StudentHomePageBoard::handleSignal(const UiSignal &signal)
 {
     const QString &name = signal.name();
@@ -167,10 +149,10 @@ void StudentHomePageBoard::handleSignal(const UiSignal &signal)
         alert->open();
     } else if (name == DEL_CONFIRM) {
         m_dictSelNote = note;
-        noteRequest(kDeletePath, DeleteTag, note).send();
+        m_actions->remove(note);
     } else if (name == LIKE_NOTE) {
         m_dictSelNote = note;
-        noteRequest(kPraisePath, PraiseTag, note).send();
+        m_actions->praise(note);
     } else if (name == COMMENT) {
         m_dictSelNote = note;
         pushNamed(SceneNames::CommentListBoard, {{"type", 1}, {"dictNote", QVariant::fromValue(note)}});
@@ -219,16 +201,6 @@ void StudentHomePageBoard::handleRequest(HttpRequest &request)
         if (m_header)
             m_header->friendRequestAnswered(this, m_dictUser);
         break;
-    case DeleteTag:
-        TipsCenter::instance().presentMessageTips(QStringLiteral("删除成功"));
-        removeNote(noteOf(request));
-        break;
-    case PraiseTag:
-        TipsCenter::instance().presentMessageTips(QStringLiteral("操作成功"));
-        RecordCounts::add(noteOf(request), QStringLiteral("praiseNum"), 1);
-        if (m_myScrollView)
-            m_myScrollView->reloadData();
-        break;
     case UserInfoTag:
         if (!m_header) {
             m_dictUser = reply.envelope.resultRecord();
@@ -245,14 +217,9 @@ void StudentHomePageBoard::handleRequest(HttpRequest &request)
     }
 }
 
-void StudentHomePageBoard::removeNote(const Record &note)
+void StudentHomePageBoard::actionDone(const NoteActions::Result &result)
 {
-    for (int i = 0; i < m_arrayNotes.size(); ++i) {
-        if (m_arrayNotes.at(i).sameAs(note)) {
-            m_arrayNotes.removeAt(i);
-            break;
-        }
-    }
+    NoteActions::apply(m_arrayNotes, result);
     if (m_myScrollView)
         m_myScrollView->reloadData();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ContactRecord.h"
+#include "data/notes/NoteActions.h"
 #include "platform/HttpRequest.h"
 #include "platform/ListView.h"
 #include "widgets/BaseBoard.h"
@@ -36,12 +37,10 @@ public:
 
     static inline const QString kNotesPath = QStringLiteral("app/my/get_user_note_list.action");
     static inline const QString kFriendPath = QStringLiteral("app/friend/add_friend.action");
-    static inline const QString kDeletePath = QStringLiteral("app/course/del_course_note.action");
-    static inline const QString kPraisePath = QStringLiteral("app/course/add_note_praise.action");
     static inline const QString kUserInfoPath = QStringLiteral("app/user/get_user_info.action");
     static inline const QString kProcessPath = QStringLiteral("app/reqmsg/process_msg.action");
-    enum Tag { NotesTag = 9527, FriendTag = 9528, DeleteTag = 9529, PraiseTag = 9530, UserInfoTag = 9531,
-               ProcessTag = 9532 };
+    // 9529 and 9530 are the note actions' (NoteActions).
+    enum Tag { NotesTag = 9527, FriendTag = 9528, UserInfoTag = 9531, ProcessTag = 9532 };
     static constexpr int kPageSize = 10;
 
     explicit StudentHomePageBoard(QWidget *parent = nullptr);
@@ -76,9 +75,8 @@ private:
     void createViews();
     void loadContent();
     void handleSignal(const UiSignal &signal);
-    HttpRequest &noteRequest(const QString &path, int tag, const Record &note);
     void notesArrived(HttpRequest &request, const RecordList &notes, bool nothingFound);
-    void removeNote(const Record &note);
+    void actionDone(const NoteActions::Result &result);
     void pushNamed(const QString &scene, const QList<QPair<const char *, QVariant>> &properties);
 
     ContactRecord m_dictUser;
@@ -89,4 +87,5 @@ private:
     QWidget *m_bar = nullptr;
     QPointer<PersonHeader> m_header;
     ListPager *m_pager = nullptr;
+    NoteActions *m_actions;
 };

@@ -4,7 +4,6 @@
 #include "core/ClassMode.h"
 #include "core/ClassroomSocket.h"
 #include "core/ReplyHandling.h"
-#include "core/SchoolRequest.h"
 #include "platform/AlertPopup.h"
 #include "platform/Logging.h"
 #include "platform/NavBar.h"
@@ -32,7 +31,11 @@ QFont systemFont(int size, bool bold = false)
 
 } // namespace
 
-AddClipNoteBoard::AddClipNoteBoard(QWidget *parent) : BaseBoard(parent)
+AddClipNoteBoard::AddClipNoteBoard(QWidget *parent)
+    : BaseBoard(parent),
+      // A refused note says nothing of its own: the network alert is the only failure it shows.
+      m_publisher(new NotePublisher({TransportFailure::NetworkAlert, ServerFailure::Silent, true}, this,
+                                    [this](NotePublisher::Outcome outcome) { published(outcome); }))
 {
     onEvent(CREATE_VIEWS, [this](const UiSignal &) { createViews(); });
     onEvent(LAYOUT_VIEWS, [this](const UiSignal &) { showSnapshot(); });
@@ -157,70 +160,41 @@ void AddClipNoteBoard::touchCheckBtn()
 
 void AddClipNoteBoard::touchDoneBtn()
 {
-    if (m_publishing)
+    if (m_publisher->isPublishing())
         return;
     if (BlankText::trimSpacesAndTabs(m_myTextField->text()).isEmpty()) {
         AlertPopup::showMessage(kEmptyAlert, QStringLiteral("确定"), QString(), this);
         return;
     }
-    m_publishing = true;
     TipsCenter::instance().presentLoadingTips(kPublishingTip);
-    const QImage snapshot = scaledSnapshot(m_screenImage);
-    // Without a page there is no picture: the note goes as text alone rather than not at all.
-    if (snapshot.isNull()) {
-        sendNote(QString());
-        return;
-    }
-    // A fresh uploader each attempt: an earlier attempt's ids are never reused.
-    if (m_postImage)
-        m_postImage->deleteLater();
-    m_postImage = new PostImage(this);
-    m_postImage->setType(kPictureType);
-    m_postImage->setMainCtrl(this);
-    m_postImage->setArrayImages({snapshot});
-    m_postImage->postImages();
-}
-
-void AddClipNoteBoard::uploadImageSuccess(const QList<UploadResult> &results)
-{
-    if (!m_publishing)
-        return;
-    QStringList ids;
-    for (const UploadResult &result : results)
-        ids << result.id();
-    sendNote(ids.join(u','));
-}
-
-void AddClipNoteBoard::uploadImageFailed()
-{
-    m_publishing = false;
-    TipsCenter::instance().presentMessageTips(kBusyTip);
-}
-
-void AddClipNoteBoard::sendNote(const QString &picIds)
-{
     ClassroomSocket *socket = ClassroomSocket::shared();
     const Record lecture = socket ? socket->dictSocket() : Record();
-    HttpRequest &request = SchoolRequest::authPost(this, kNotePath, kNoteTag)
-                               .param(QStringLiteral("courseId"), lecture.text(QStringLiteral("courseId")))
-                               .param(QStringLiteral("courseSchedId"), lecture.text(QStringLiteral("courseSchedId")))
-                               .param(QStringLiteral("content"), m_myTextField->text());
-    if (!picIds.isNull())
-        request.param(QStringLiteral("picIds"), picIds);
-    request.send();
+    NotePublisher::Note note;
+    note.courseId = lecture.text(QStringLiteral("courseId"));
+    note.courseSchedId = lecture.text(QStringLiteral("courseSchedId"));
+    note.content = m_myTextField->text();
+    // Without a page there is no picture: the note goes as text alone rather than not at all.
+    const QImage snapshot = scaledSnapshot(m_screenImage);
+    if (!snapshot.isNull())
+        note.pictures = {snapshot};
+    m_publisher->publish(note);
 }
 
-void AddClipNoteBoard::handleRequest(HttpRequest &request)
+void AddClipNoteBoard::published(NotePublisher::Outcome outcome)
 {
-    const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::Silent, true});
-    if (reply.kind == ReplyKind::InProgress)
-        return;
-    m_publishing = false;
-    if (reply.kind == ReplyKind::Cancelled)
+    switch (outcome) {
+    case NotePublisher::Outcome::Published:
+        TipsCenter::instance().presentMessageTips(kPublishedTip);
+        if (ScreenStack *own = stack())
+            own->pop(true);
+        break;
+    case NotePublisher::Outcome::UploadFailed:
+        TipsCenter::instance().presentMessageTips(kBusyTip);
+        break;
+    case NotePublisher::Outcome::Cancelled:
         TipsCenter::instance().dismissTips();
-    if (!reply.isSuccess())
-        return;
-    TipsCenter::instance().presentMessageTips(kPublishedTip);
-    if (ScreenStack *own = stack())
-        own->pop(true);
+        break;
+    case NotePublisher::Outcome::SendFailed:
+        break;
+    }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/PostImage.h"
-#include "platform/HttpRequest.h"
+#include "data/notes/NotePublisher.h"
 #include "platform/Record.h"
 #include "widgets/BaseBoard.h"
 
@@ -15,7 +14,7 @@ class SignalButton;
 // A note made of a snapshot of the live courseware: the student writes a line about it and publishes;
 // the snapshot goes up as the note's picture and the note is filed under the running class's lecture.
 // While it is in front the class-mode flags keep the teacher's page turns from covering it.
-class AddClipNoteBoard : public BaseBoard, public PostImageDelegate, public RequestResponder
+class AddClipNoteBoard : public BaseBoard
 {
     Q_OBJECT
     Q_PROPERTY(QImage screenImage READ screenImage WRITE setScreenImage)
@@ -26,9 +25,6 @@ public:
     static inline const QString DONE = QStringLiteral("DONE");
     static inline const QString CHECK = QStringLiteral("CHECK");
 
-    static inline const QString kNotePath = QStringLiteral("app/course/add_course_note.action");
-    static constexpr int kNoteTag = 9527;
-    static constexpr int kPictureType = 4;
     static constexpr int kSnapshotWidth = 960;
 
     static inline const QString kEmptyAlert = QStringLiteral("请输入笔记说明");
@@ -47,8 +43,8 @@ public:
     static QImage scaledSnapshot(const QImage &image);
 
     bool isCheck() const { return m_isCheck; }
-    bool isPublishing() const { return m_publishing; }
-    PostImage *postImage() const { return m_postImage; }
+    bool isPublishing() const { return m_publisher->isPublishing(); }
+    PostImage *postImage() const { return m_publisher->postImage(); }
     QWidget *bg() const { return m_bg; }
     QLabel *imgContent() const { return m_imgContent; }
     SignalButton *btnCheck() const { return m_btnCheck; }
@@ -59,10 +55,6 @@ public:
     void touchDoneBtn();
     void touchCheckBtn();
 
-    void uploadImageSuccess(const QList<UploadResult> &results) override;
-    void uploadImageFailed() override;
-    void handleRequest(HttpRequest &request) override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -70,12 +62,11 @@ private:
     void createViews();
     void showSnapshot();
     void hideKeyboard();
-    void sendNote(const QString &picIds);
+    void published(NotePublisher::Outcome outcome);
 
     QImage m_screenImage;
     Record m_dictCourse;
     bool m_isCheck = false;
-    bool m_publishing = false;
 
     QWidget *m_bgView = nullptr;
     QWidget *m_bg = nullptr;
@@ -83,5 +74,5 @@ private:
     SignalButton *m_btnCheck = nullptr;
     QLineEdit *m_myTextField = nullptr;
     SignalButton *m_doneButton = nullptr;
-    QPointer<PostImage> m_postImage;
+    NotePublisher *m_publisher;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CourseRecords.h"
+#include "data/notes/NoteActions.h"
 #include "platform/HttpRequest.h"
 #include "platform/ListView.h"
 #include "platform/Record.h"
@@ -33,7 +34,7 @@ public:
     static inline const QString kPostListPath = QStringLiteral("app/publicorg/get_public_org_comment_list.action");
     static inline const QString kNoteDeletePath = QStringLiteral("app/course/del_course_note_comment.action");
     static inline const QString kPostDeletePath = QStringLiteral("app/publicorg/del_public_org_comment.action");
-    static inline const QString kNoteAddPath = QStringLiteral("app/course/add_course_note_comment.action");
+    static inline const QString kNoteAddPath = NoteActions::kCommentPath;
     static inline const QString kPostAddPath = QStringLiteral("app/publicorg/add_public_org_msg_comment.action");
     static constexpr int kNoteListTag = 9527;
     static constexpr int kPostListTag = 9528;

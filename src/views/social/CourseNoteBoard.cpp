@@ -17,7 +17,10 @@
 
 #include <cmath>
 
-CourseNoteBoard::CourseNoteBoard(QWidget *parent) : BaseBoard(parent)
+CourseNoteBoard::CourseNoteBoard(QWidget *parent)
+    : BaseBoard(parent),
+      m_actions(new NoteActions(NoteActions::Host::CourseNotes, this,
+                                [this](const NoteActions::Result &result) { actionDone(result); }))
 {
     onEvent(CREATE_VIEWS, [this](const UiSignal &) { createViews(); });
     onEvent(WILL_APPEAR, [this](const UiSignal &) {
@@ -29,11 +32,13 @@ CourseNoteBoard::CourseNoteBoard(QWidget *parent) : BaseBoard(parent)
     });
     onSignals(kClass, [this](const UiSignal &signal) {
         const Record note = signal.object().value<Record>();
-        if (signal.name() == DEL_NOTE)
-            noteAction(kDeletePath, kDeleteTag, note);
-        else if (signal.name() == LIKE_NOTE)
-            noteAction(kPraisePath, kPraiseTag, note);
-        else if (signal.name() == COMMENT)
+        if (signal.name() == DEL_NOTE) {
+            m_dictSelNote = note;
+            m_actions->remove(note);
+        } else if (signal.name() == LIKE_NOTE) {
+            m_dictSelNote = note;
+            m_actions->praise(note);
+        } else if (signal.name() == COMMENT)
             openComments(note);
     });
 }
@@ -85,16 +90,6 @@ HttpRequest &CourseNoteBoard::fetch(int offset)
     return request;
 }
 
-void CourseNoteBoard::noteAction(const QString &path, int tag, const Record &note)
-{
-    m_dictSelNote = note;
-    HttpRequest &request = SchoolRequest::authPost(this, path, tag)
-                               .param(QStringLiteral("courseNoteId"), note.text(QStringLiteral("id")));
-    // The reply acts on the note it was sent for, whatever was tapped since.
-    request.setProperty("note", QVariant::fromValue<Record>(note));
-    request.send();
-}
-
 void CourseNoteBoard::openComments(const Record &note)
 {
     m_dictSelNote = note;
@@ -109,9 +104,10 @@ void CourseNoteBoard::showFullImage(const RecordList &pics, RemoteImageView *img
 
 void CourseNoteBoard::handleRequest(HttpRequest &request)
 {
-    const bool page = m_pager && m_pager->owns(request);
+    if (!m_pager || !m_pager->owns(request))
+        return;
     // A page overtaken by a refresh says nothing: its list is gone.
-    const bool current = !page || m_pager->isCurrent(request);
+    const bool current = m_pager->isCurrent(request);
     const ReplyStyle style = current ? ReplyStyle{TransportFailure::NetworkAlert, ServerFailure::FailureTip, true}
                                      : ReplyStyle{TransportFailure::Silent, ServerFailure::Silent, false};
     const Reply reply = readReply(request, style);
@@ -119,15 +115,10 @@ void CourseNoteBoard::handleRequest(HttpRequest &request)
         return;
     if (current && reply.kind == ReplyKind::NothingFound)
         TipsCenter::instance().presentMessageTips(kNothingFoundText);
-    if (page) {
-        const bool failed = !reply.isSuccess() && reply.kind != ReplyKind::NothingFound;
-        const std::optional<int> offset = m_pager->finish(request, failed);
-        if (offset && reply.isSuccess())
-            pageArrived(*offset, reply.envelope.resultList());
-        return;
-    }
-    if (reply.isSuccess())
-        actionArrived(request);
+    const bool failed = !reply.isSuccess() && reply.kind != ReplyKind::NothingFound;
+    const std::optional<int> offset = m_pager->finish(request, failed);
+    if (offset && reply.isSuccess())
+        pageArrived(*offset, reply.envelope.resultList());
 }
 
 void CourseNoteBoard::pageArrived(int offset, const RecordList &notes)
@@ -140,35 +131,11 @@ void CourseNoteBoard::pageArrived(int offset, const RecordList &notes)
     m_myScrollView->reloadData();
 }
 
-int CourseNoteBoard::indexOf(const Record &note) const
+void CourseNoteBoard::actionDone(const NoteActions::Result &result)
 {
-    const QString id = note.text(QStringLiteral("id"));
-    for (int i = 0; i < m_arrayNotes.size(); ++i) {
-        const Record entry = m_arrayNotes.at(i);
-        if (entry.sameAs(note) || (!id.isEmpty() && entry.text(QStringLiteral("id")) == id))
-            return i;
-    }
-    return -1;
-}
-
-void CourseNoteBoard::actionArrived(const HttpRequest &request)
-{
-    Record note = request.property("note").value<Record>();
-    const int index = indexOf(note);
-    if (request.tag() == kDeleteTag) {
-        TipsCenter::instance().presentSuccessTips(QStringLiteral("删除成功"));
-        if (index >= 0)
-            m_arrayNotes.removeAt(index);
+    NoteActions::apply(m_arrayNotes, result);
+    if (m_myScrollView)
         m_myScrollView->reloadData();
-    } else if (request.tag() == kPraiseTag) {
-        TipsCenter::instance().presentSuccessTips(QStringLiteral("操作成功"));
-        // A refresh since may hold the note as a new record: the shown one counts, the sent one follows.
-        Record shown = index >= 0 ? m_arrayNotes.at(index) : note;
-        RecordCounts::add(shown, QStringLiteral("praiseNum"), 1);
-        if (!note.sameAs(shown))
-            note.set(QStringLiteral("praiseNum"), shown.text(QStringLiteral("praiseNum")));
-        m_myScrollView->reloadData();
-    }
 }
 
 int CourseNoteBoard::numberOfRows(ListView *)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CourseRecords.h"
+#include "data/notes/NoteActions.h"
 #include "platform/HttpRequest.h"
 #include "platform/ListView.h"
 #include "widgets/BaseBoard.h"
@@ -23,12 +24,8 @@ public:
     static inline const QString COMMENT = QStringLiteral("COMMENT");
 
     static inline const QString kNotesPath = QStringLiteral("app/my/get_course_note_by_course_id.action");
-    static inline const QString kDeletePath = QStringLiteral("app/course/del_course_note.action");
-    static inline const QString kPraisePath = QStringLiteral("app/course/add_note_praise.action");
     static constexpr int kNotesTag = 9527;
     static constexpr int kOwnNotesTag = 9531;
-    static constexpr int kDeleteTag = 9529;
-    static constexpr int kPraiseTag = 9530;
     static constexpr int kPageSize = 10;
     static constexpr int kHeaderHeight = 50;
     static constexpr int kBarsHeight = 64;
@@ -58,11 +55,9 @@ private:
     void createViews();
     HttpRequest &fetch(int offset);
     int fetchTag() const;
-    void noteAction(const QString &path, int tag, const Record &note);
     void openComments(const Record &note);
     void pageArrived(int offset, const RecordList &notes);
-    void actionArrived(const HttpRequest &request);
-    int indexOf(const Record &note) const;
+    void actionDone(const NoteActions::Result &result);
 
     Record m_dictCourseNote;
     bool m_isUserHomePageEnter = false;
@@ -70,4 +65,5 @@ private:
     Record m_dictSelNote;
     TextLabel *m_header = nullptr;
     ListPager *m_pager = nullptr;
+    NoteActions *m_actions;
 };

@@ -6,7 +6,6 @@
 #include "core/ReplyHandling.h"
 #include "core/SceneNames.h"
 #include "core/SchoolRequest.h"
-#include "platform/ChoiceSheet.h"
 #include "platform/ImageStore.h"
 #include "platform/Logging.h"
 #include "platform/PhotoPicker.h"
@@ -21,6 +20,7 @@
 #include "widgets/AvatarView.h"
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
+#include "widgets/PhotoSourceSheet.h"
 
 #include <QFocusEvent>
 #include <QLabel>
@@ -197,21 +197,15 @@ Screen *CreateAccountView::presenter() const
 
 void CreateAccountView::chooseLogo()
 {
-    auto *sheet = new ChoiceSheet(QStringLiteral("请选择操作"), this);
-    sheet->addChoice(QStringLiteral("拍照"), kClass, CAMERA);
-    sheet->addChoice(QStringLiteral("从相册选择"), kClass, LOCAL);
-    sheet->open();
+    PhotoSourceSheet::open(this, kClass, CAMERA, LOCAL);
 }
 
 void CreateAccountView::pick(bool camera)
 {
-    // Without a camera the picker says so with a tip and opens nothing.
-    PhotoPicker::pick(camera ? PhotoPicker::Source::Camera : PhotoPicker::Source::PhotoLibrary, true, presenter(),
-                      [self = QPointer<CreateAccountView>(this)](const QImage &image) {
-                          if (self)
-                              self->picked(image);
-                      },
-                      [] { qCInfo(lcApp) << "no logo picked"; });
+    PhotoSourceSheet::pick(camera, true, presenter(), [self = QPointer<CreateAccountView>(this)](const QImage &image) {
+        if (self)
+            self->picked(image);
+    });
 }
 
 void CreateAccountView::picked(const QImage &image)

@@ -4,7 +4,6 @@
 #include "core/DataUtils.h"
 #include "core/ReplyHandling.h"
 #include "core/SchoolRequest.h"
-#include "platform/ChoiceSheet.h"
 #include "platform/Logging.h"
 #include "platform/PhotoPicker.h"
 #include "platform/RemoteImageView.h"
@@ -16,6 +15,7 @@
 #include "widgets/AvatarView.h"
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
+#include "widgets/PhotoSourceSheet.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -229,28 +229,17 @@ void PublicIntroBoard::handleRequest(HttpRequest &request)
 
 void PublicIntroBoard::chooseLogo()
 {
-    auto *sheet = new ChoiceSheet(QStringLiteral("请选择操作"), this);
-    sheet->addChoice(QStringLiteral("拍照"), kClass, CAMERA);
-    sheet->addChoice(QStringLiteral("从相册选择"), kClass, LOCAL);
-    sheet->open();
+    PhotoSourceSheet::open(this, kClass, CAMERA, LOCAL);
 }
 
 void PublicIntroBoard::pick(bool camera)
 {
-    // Without a camera the picker says so itself and opens nothing.
-    PhotoPicker::pick(camera ? PhotoPicker::Source::Camera : PhotoPicker::Source::PhotoLibrary, true, this,
-                      [this](const QImage &image) { picked(image); },
-                      [] { qCInfo(lcApp) << "logo pick cancelled"; });
-}
-
-QImage PublicIntroBoard::scaledForUpload(const QImage &image)
-{
-    return DataUtils::fitForUpload(image);
+    PhotoSourceSheet::pick(camera, true, this, [this](const QImage &image) { picked(image); });
 }
 
 void PublicIntroBoard::picked(const QImage &image)
 {
-    m_imgTemp = scaledForUpload(image);
+    m_imgTemp = DataUtils::fitForUpload(image);
     // Every pick is a run of its own; an earlier one still on its way must not land after it.
     delete m_postImage;
     m_postImage = new PostImage(this);

@@ -50,8 +50,6 @@ public:
 
     // The message that refuses the texts as typed, or a null text when they may be saved.
     static QString saveRefusal(const QString &name, const QString &description);
-    // Pictures wider than the upload limit come down to it, keeping their proportions.
-    static QImage scaledForUpload(const QImage &image);
 
     bool isOwner() const { return m_isOwner; }
     RemoteImageView *avatar() const { return m_avatar; }

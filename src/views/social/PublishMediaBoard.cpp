@@ -3,10 +3,8 @@
 #include "core/BlankText.h"
 #include "core/DataUtils.h"
 #include "core/ReplyHandling.h"
-#include "core/SchoolRequest.h"
 #include "media/voice/VoiceConversion.h"
 #include "platform/AlertPopup.h"
-#include "platform/ChoiceSheet.h"
 #include "platform/Clock.h"
 #include "platform/ImageStore.h"
 #include "platform/Logging.h"
@@ -21,6 +19,7 @@
 #include "views/social/RecordingAnimation.h"
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
+#include "widgets/PhotoSourceSheet.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -51,7 +50,10 @@ QWidget *line(QWidget *parent, const QRect &frame, const QColor &color)
 
 } // namespace
 
-PublishMediaBoard::PublishMediaBoard(QWidget *parent) : BaseBoard(parent)
+PublishMediaBoard::PublishMediaBoard(QWidget *parent)
+    : BaseBoard(parent),
+      m_publisher(new NotePublisher({TransportFailure::NetworkAlert, ServerFailure::MessageTip, true}, this,
+                                    [this](NotePublisher::Outcome outcome) { published(outcome); }))
 {
     onEvent(CREATE_VIEWS, [this](const UiSignal &) { createViews(); });
     onEvent(WILL_APPEAR, [this](const UiSignal &) {
@@ -244,16 +246,12 @@ void PublishMediaBoard::choosePictureSource()
         TipsCenter::instance().presentMessageTips(kTooManyPicturesTip);
         return;
     }
-    auto *sheet = new ChoiceSheet(QStringLiteral("请选择操作"), this);
-    sheet->addChoice(QStringLiteral("拍照"), kClass, CAMERA);
-    sheet->addChoice(QStringLiteral("从相册选择"), kClass, LIBRARY);
-    sheet->open();
+    PhotoSourceSheet::open(this, kClass, CAMERA, LIBRARY);
 }
 
 void PublishMediaBoard::pick(bool camera)
 {
-    PhotoPicker::pick(camera ? PhotoPicker::Source::Camera : PhotoPicker::Source::PhotoLibrary, false, this,
-                      [this](const QImage &image) { addPicture(image); }, [] { qCInfo(lcApp) << "Cancelled"; });
+    PhotoSourceSheet::pick(camera, false, this, [this](const QImage &image) { addPicture(image); });
 }
 
 void PublishMediaBoard::addPicture(const QImage &image)
@@ -398,14 +396,14 @@ void PublishMediaBoard::stopSound()
 void PublishMediaBoard::publish()
 {
     // A second tap while the first is on its way would publish the note twice.
-    if (m_publishing || m_voiceState == VoiceState::Recording)
+    if (m_publisher->isPublishing() || m_voiceState == VoiceState::Recording)
         return;
     const bool withVoice = m_voiceState == VoiceState::Finished;
     if (!withVoice && BlankText::trimSpacesAndTabs(m_textField->text()).isEmpty()) {
         AlertPopup::showMessage(kEmptyNoteAlert, QStringLiteral("确定"), QString(), this);
         return;
     }
-    m_voiceAmr.clear();
+    NotePublisher::Note note;
     if (withVoice) {
         QFile file(VoiceRecorder::recordingPath());
         const QByteArray caf = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -418,67 +416,19 @@ void PublishMediaBoard::publish()
             TipsCenter::instance().presentMessageTips(kRecordingFailedTip);
             return;
         }
-        m_voiceAmr = *amr;
+        note.voiceAmr = *amr;
+        note.voiceSeconds = m_recordSeconds;
     }
-    m_publishing = true;
-    if (m_arrayImages.isEmpty()) {
-        sendNote(QString());
-        return;
-    }
-    // Every attempt uploads every picture from the first: a new uploader starts with no results.
-    if (m_postImage)
-        m_postImage->deleteLater();
-    m_postImage = new PostImage(this);
-    m_postImage->setType(kPictureType);
-    m_postImage->setMainCtrl(this);
-    m_postImage->setArrayImages(m_arrayImages);
-    m_postImage->postImages();
+    note.courseId = m_dictCourse.text(QStringLiteral("courseId"));
+    note.courseSchedId = m_dictCourse.text(QStringLiteral("id"));
+    note.content = m_textField->text();
+    note.pictures = m_arrayImages;
+    m_publisher->publish(note);
 }
 
-void PublishMediaBoard::uploadImageSuccess(const QList<UploadResult> &results)
+void PublishMediaBoard::published(NotePublisher::Outcome outcome)
 {
-    if (!m_publishing)
-        return;
-    QStringList ids;
-    for (const UploadResult &result : results)
-        ids << result.id();
-    sendNote(ids.join(u','));
-}
-
-void PublishMediaBoard::uploadImageFailed()
-{
-    qCInfo(lcApp) << "d";
-    publishingEnded();
-}
-
-void PublishMediaBoard::sendNote(const QString &picIds)
-{
-    HttpRequest &request = SchoolRequest::authPost(this, kNotePath, kNoteTag)
-                               .param(QStringLiteral("courseId"), m_dictCourse.text(QStringLiteral("courseId")))
-                               .param(QStringLiteral("courseSchedId"), m_dictCourse.text(QStringLiteral("id")))
-                               .param(QStringLiteral("content"), m_textField->text());
-    if (!m_voiceAmr.isEmpty()) {
-        request.file(QStringLiteral("file"), m_voiceAmr, QStringLiteral("recordTest.amr"), QStringLiteral("audio/amr"))
-            .param(QStringLiteral("voiceTime"), m_recordSeconds);
-    }
-    if (!picIds.isNull())
-        request.param(QStringLiteral("picIds"), picIds);
-    request.send();
-}
-
-void PublishMediaBoard::publishingEnded()
-{
-    m_publishing = false;
-    m_voiceAmr.clear();
-}
-
-void PublishMediaBoard::handleRequest(HttpRequest &request)
-{
-    const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::MessageTip, true});
-    if (reply.kind == ReplyKind::InProgress)
-        return;
-    publishingEnded();
-    if (!reply.isSuccess())
+    if (outcome != NotePublisher::Outcome::Published)
         return;
     TipsCenter::instance().presentMessageTips(kPublishedTip);
     if (ScreenStack *own = stack())

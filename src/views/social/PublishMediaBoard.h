@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/PostImage.h"
-#include "platform/HttpRequest.h"
+#include "data/notes/NotePublisher.h"
 #include "platform/Record.h"
 #include "widgets/BaseBoard.h"
 
@@ -20,7 +19,7 @@ class VoiceRecorder;
 
 // "新建笔记": a course note for one lecture, a text or a held-button recording, and up to nine
 // pictures. Publishing uploads the pictures, then sends the note with the recording as AMR.
-class PublishMediaBoard : public BaseBoard, public PostImageDelegate, public RequestResponder
+class PublishMediaBoard : public BaseBoard
 {
     Q_OBJECT
     Q_PROPERTY(Record dictCourse READ dictCourse WRITE setDictCourse)
@@ -39,9 +38,6 @@ public:
     static inline const QString STOP = QStringLiteral("STOP");
     static inline const QString CANCEL = QStringLiteral("CANCEL");
 
-    static inline const QString kNotePath = QStringLiteral("app/course/add_course_note.action");
-    static constexpr int kNoteTag = 9527;
-    static constexpr int kPictureType = 4;
     static constexpr int kMaxPictures = 9;
     static constexpr int kMaxPictureWidth = 640;
     static constexpr int kShortestPressMs = 500;
@@ -74,8 +70,8 @@ public:
     bool haseVoice() const { return m_voiceState == VoiceState::Finished; }
     VoiceState voiceState() const { return m_voiceState; }
     int recordSeconds() const { return m_recordSeconds; }
-    bool isPublishing() const { return m_publishing; }
-    PostImage *postImage() const { return m_postImage; }
+    bool isPublishing() const { return m_publisher->isPublishing(); }
+    PostImage *postImage() const { return m_publisher->postImage(); }
 
     QLineEdit *textField() const { return m_textField; }
     SignalButton *modeButton() const { return m_modeButton; }
@@ -86,10 +82,6 @@ public:
     NotePictureStrip *pictureStrip() const { return m_strip; }
     RecordingAnimation *recordingAnimation() const { return m_animation; }
     QScrollArea *scrollArea() const { return m_scroll; }
-
-    void uploadImageSuccess(const QList<UploadResult> &results) override;
-    void uploadImageFailed() override;
-    void handleRequest(HttpRequest &request) override;
 
 private:
     void createViews();
@@ -111,8 +103,7 @@ private:
     void alertMicrophone();
 
     void publish();
-    void sendNote(const QString &picIds);
-    void publishingEnded();
+    void published(NotePublisher::Outcome outcome);
 
     Record m_dictCourse;
     QList<QImage> m_arrayImages;
@@ -122,9 +113,6 @@ private:
     VoiceState m_voiceState = VoiceState::None;
     qint64 m_startTime = 0;
     int m_recordSeconds = 0;
-    bool m_publishing = false;
-    // The recording as sent, converted when publishing began.
-    QByteArray m_voiceAmr;
 
     QScrollArea *m_scroll = nullptr;
     NotePictureStrip *m_strip = nullptr;
@@ -137,5 +125,5 @@ private:
     RecordingAnimation *m_animation = nullptr;
     VoiceRecorder *m_recorder = nullptr;
     VoicePlayer *m_player = nullptr;
-    QPointer<PostImage> m_postImage;
+    NotePublisher *m_publisher;
 };

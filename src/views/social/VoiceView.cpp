@@ -8,6 +8,7 @@
 #include "platform/ImageStore.h"
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ServiceUrl.h"
 #include "platform/VoicePlayer.h"
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
@@ -140,10 +141,7 @@ void VoiceView::start()
         return;
     }
     // Addresses come from other users: only the web's own schemes are fetched.
-    const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-    if (key.isEmpty() || !url.isValid() || url.host().isEmpty() || !web) {
+    if (key.isEmpty() || !ServiceUrl::isWebAddress(QUrl(address))) {
         qCInfo(lcMedia) << "voice not fetched: not a web address";
         stop();
         return;

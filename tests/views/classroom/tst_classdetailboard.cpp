@@ -1,5 +1,6 @@
 #include "core/FaceTable.h"
 #include "core/Session.h"
+#include "data/notes/NoteActions.h"
 #include "platform/AlertPopup.h"
 #include "platform/NavBar.h"
 #include "platform/PickerWheel.h"
@@ -11,6 +12,7 @@
 #include "support/TestHome.h"
 #include "views/classroom/ClassDetailBoard.h"
 #include "views/classroom/ClassroomBench.h"
+#include "views/classroom/ResourcePopups.h"
 #include "widgets/PickerPanel.h"
 #include "widgets/NoteCommentBar.h"
 #include "views/classroom/StarView.h"
@@ -24,11 +26,11 @@ namespace {
 
 const QString kLectures = ClassroomBench::path(ClassDetailBoard::kLecturesPath);
 const QString kNotes = ClassroomBench::path(ClassDetailBoard::kNotesPath);
-const QString kVideos = ClassroomBench::path(ClassDetailBoard::kVideosPath);
-const QString kHandouts = ClassroomBench::path(ClassDetailBoard::kHandoutsPath);
-const QString kDelete = ClassroomBench::path(ClassDetailBoard::kDeletePath);
-const QString kComment = ClassroomBench::path(ClassDetailBoard::kCommentPath);
-const QString kPraise = ClassroomBench::path(ClassDetailBoard::kPraisePath);
+const QString kVideos = ClassroomBench::path(ResourcePopups::kVideosPath);
+const QString kHandouts = ClassroomBench::path(ResourcePopups::kHandoutsPath);
+const QString kDelete = ClassroomBench::path(NoteActions::kDeletePath);
+const QString kComment = ClassroomBench::path(NoteActions::kCommentPath);
+const QString kPraise = ClassroomBench::path(NoteActions::kPraisePath);
 const QString kRate = ClassroomBench::path(ClassDetailBoard::kRatePath);
 
 // Lecture i has the id 500 + orderNum; orderNums as given (a list with gaps holds other numbers).

@@ -16,8 +16,8 @@
 namespace {
 
 const QString kLectures = ClassroomBench::path(CourseCards::kLecturesPath);
-const QString kVideos = ClassroomBench::path(CourseCards::kVideosPath);
-const QString kHandouts = ClassroomBench::path(CourseCards::kHandoutsPath);
+const QString kVideos = ClassroomBench::path(ResourcePopups::kVideosPath);
+const QString kHandouts = ClassroomBench::path(ResourcePopups::kHandoutsPath);
 const QString kBoardClass = ResourcePopups::ownerClass(ResourcePopups::Owner::Curriculum);
 
 // Course "c-<n>" has n lectures, with ids "c-<n>/<i>".
@@ -196,7 +196,7 @@ private slots:
         QTRY_VERIFY(m_cards->cell(1) && m_cards->cell(1)->isSelected());
         CourseCell *cell = m_cards->cell(1);
         (play ? cell->playButtons() : cell->downloadButtons()).at(1)->click();
-        ClassroomBench::waitForReplies(m_cards);
+        ClassroomBench::waitForReplies(m_popups);
 
         const QList<RecordedRequest> sent = m_bench.server.requests(path);
         QCOMPARE(sent.size(), 1);

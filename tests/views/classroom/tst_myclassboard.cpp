@@ -27,7 +27,7 @@ namespace {
 
 const QString kCourses = ClassroomBench::path(MyClassBoard::kCoursesPath);
 const QString kLectures = ClassroomBench::path(CourseCards::kLecturesPath);
-const QString kHandouts = ClassroomBench::path(CourseCards::kHandoutsPath);
+const QString kHandouts = ClassroomBench::path(ResourcePopups::kHandoutsPath);
 const QString kCredits = ClassroomBench::path(DownloadPopupCell::kCreditsPath);
 const QString kFile = QStringLiteral("files/handout.pdf");
 

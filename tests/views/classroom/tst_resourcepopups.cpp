@@ -8,6 +8,7 @@
 #include "platform/ModalLayer.h"
 #include "platform/TextLabel.h"
 #include "platform/TipsCenter.h"
+#include "platform/UserDefaults.h"
 #include "support/TestDocuments.h"
 #include "support/TestHome.h"
 #include "views/classroom/ClassroomBench.h"
@@ -101,6 +102,51 @@ private slots:
         // Its own close reaches its owner.
         popup->closeButton()->click();
         QTRY_VERIFY(!popups->downloadPopupView());
+    }
+
+    // The list request of each owner and kind: the lecture's course and id go; the reply opens the
+    // popup of its kind, and only the lecture screen's handouts name the teacher for the download;
+    // an empty list opens nothing and says so.
+    void aListRequestOpensItsPopup_data()
+    {
+        QTest::addColumn<Owner>("kind");
+        QTest::addColumn<bool>("isVideo");
+        QTest::addColumn<bool>("namesTeacher");
+        QTest::addColumn<QString>("nothingTip");
+        QTest::newRow("lecture screen, lessons") << Owner::ClassDetail << true << false << QStringLiteral("此讲暂时没有轻课件");
+        QTest::newRow("lecture screen, handouts") << Owner::ClassDetail << false << true
+                                                  << QStringLiteral("此讲暂时没有课件可供下载");
+        QTest::newRow("my courses, lessons") << Owner::MyClass << true << false << QStringLiteral("此讲暂时没有轻课件");
+        QTest::newRow("teacher's page, handouts") << Owner::Curriculum << false << false
+                                                  << QStringLiteral("此讲暂时没有课件可供下载");
+    }
+
+    void aListRequestOpensItsPopup()
+    {
+        QFETCH(Owner, kind);
+        QFETCH(bool, isVideo);
+        QFETCH(bool, namesTeacher);
+        QFETCH(QString, nothingTip);
+        UserDefaults::instance().remove(SessionKeys::teachers);
+        const QString path = ClassroomBench::path(isVideo ? ResourcePopups::kVideosPath : ResourcePopups::kHandoutsPath);
+        Record lecture;
+        lecture.set("id", "301");
+        lecture.set("courseId", "12");
+        lecture.set("teacherId", "88");
+
+        ResourcePopups *popups = owner(kind);
+        m_bench.server.setReply(path, FakeReply::envelope(isVideo ? lessons().toJson() : handouts().toJson()));
+        popups->request(isVideo, lecture);
+        QTRY_VERIFY(isVideo ? popups->videoPopupView() : popups->downloadPopupView());
+        QCOMPARE(m_bench.server.requests(path).value(0).form,
+                 (QList<QPair<QString, QString>>{{"id", "1024"}, {"courseId", "12"}, {"courseSchedId", "301"}}));
+        QCOMPARE(UserDefaults::instance().record(SessionKeys::teachers).text(QStringLiteral("teacherId")),
+                 namesTeacher ? QStringLiteral("88") : QString());
+
+        m_bench.server.setReply(path, FakeReply::envelope(QJsonArray(), 2));
+        popups->request(isVideo, lecture);
+        QTRY_COMPARE(TipsCenter::instance().currentText(), nothingTip);
+        QCOMPARE(m_bench.server.requests(path).size(), 2);
     }
 
     void aNewPopupReplacesTheEarlierOfItsKind()

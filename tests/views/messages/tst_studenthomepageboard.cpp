@@ -21,8 +21,8 @@ namespace {
 
 const QString kNotes = ClassroomBench::path(StudentHomePageBoard::kNotesPath);
 const QString kFriend = ClassroomBench::path(StudentHomePageBoard::kFriendPath);
-const QString kDelete = ClassroomBench::path(StudentHomePageBoard::kDeletePath);
-const QString kPraise = ClassroomBench::path(StudentHomePageBoard::kPraisePath);
+const QString kDelete = ClassroomBench::path(NoteActions::kDeletePath);
+const QString kPraise = ClassroomBench::path(NoteActions::kPraisePath);
 const QString kUserInfo = ClassroomBench::path(StudentHomePageBoard::kUserInfoPath);
 const QString kProcess = ClassroomBench::path(StudentHomePageBoard::kProcessPath);
 

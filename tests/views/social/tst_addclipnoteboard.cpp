@@ -14,7 +14,7 @@ namespace {
 
 using Fields = QList<QPair<QString, QString>>;
 
-const QString kNote = PublishBench::path(AddClipNoteBoard::kNotePath);
+const QString kNote = PublishBench::path(NotePublisher::kNotePath);
 const QString kUpload = PublishBench::uploadPath();
 
 // The running class as the socket client holds it; nothing is connected.

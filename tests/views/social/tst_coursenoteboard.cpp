@@ -15,8 +15,8 @@
 namespace {
 
 const QString kNotes = ClassroomBench::path(CourseNoteBoard::kNotesPath);
-const QString kDelete = ClassroomBench::path(CourseNoteBoard::kDeletePath);
-const QString kPraise = ClassroomBench::path(CourseNoteBoard::kPraisePath);
+const QString kDelete = ClassroomBench::path(NoteActions::kDeletePath);
+const QString kPraise = ClassroomBench::path(NoteActions::kPraisePath);
 
 QJsonObject note(int id, const QString &userId = QStringLiteral("1024"))
 {

@@ -20,7 +20,7 @@ namespace {
 
 using Fields = QList<QPair<QString, QString>>;
 
-const QString kNote = PublishBench::path(PublishMediaBoard::kNotePath);
+const QString kNote = PublishBench::path(NotePublisher::kNotePath);
 const QString kUpload = PublishBench::uploadPath();
 
 Record lecture()
