@@ -44,8 +44,6 @@ void act(NoteActions &actions, Action action, const Record &target)
 
 } // namespace
 
-Q_DECLARE_METATYPE(NoteActions::Host)
-Q_DECLARE_METATYPE(NoteActions::Action)
 
 // The note actions of the lecture screen, the course-notes screen and a person's home page.
 class TestNoteActions : public QObject
