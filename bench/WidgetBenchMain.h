@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BenchRun.h"
 #include "core/FaceTable.h"
 #include "core/Session.h"
 
@@ -28,10 +29,5 @@ inline int runWidgetBenchmarks(int argc, char **argv, const QString &signedInId 
     FaceTable::loadShared();
     if (!signedInId.isEmpty())
         Session::setUserInfo(Record(QJsonObject{{"id", signedInId}}));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The check-in history's panel: unfolding a course of 200 records in a new row, then reusing that row
 // for a course of 3, beside making as many plain labels in a bare QWidget; goal at most 1.5 times,
 // and under 5 ms. BM_PanelVsPlainLabels prints both and the ratio.
+#include "BenchRun.h"
 #include "views/classroom/MyCheckinCell.h"
 
 #include <QApplication>
@@ -72,10 +73,5 @@ int main(int argc, char **argv)
     qputenv("HOME", QFile::encodeName(home.path()));
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

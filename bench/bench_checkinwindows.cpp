@@ -3,6 +3,7 @@
 // first 64 of any list, so ours should cost about the reference plus reading the rest of the list.
 // Goal: at most 5 times the reference, on one timer, and memory (ours_kb beside reference_kb) that
 // does not grow with the list.
+#include "BenchRun.h"
 #include "app/CheckinEngine.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
@@ -109,10 +110,5 @@ int main(int argc, char **argv)
     school.set("schoolServiceURL", "http://127.0.0.1:9/");
     Session::setSchool(school);
     Session::setHasLogin(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // line rule, beside QFontMetrics::boundingRect wrapping the same texts without faces in the same
 // width. Goal: at most 2 times the bounding rectangle. BM_FaceTextVsBoundingRect prints both and the
 // ratio.
+#include "BenchRun.h"
 #include "core/DataUtils.h"
 #include "core/FaceTable.h"
 #include "core/FaceText.h"
@@ -107,10 +108,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     FaceTable::loadShared();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // timeline thumbnail of 70 x 70 shows it. Ours reads the size first and decodes no larger than the
 // thumbnail; the reference decodes it whole with QImageReader, as the loader did before. Goal: at most
 // the reference's time, and decoded bytes (ours_kb beside reference_kb) of the thumbnail's order.
+#include "BenchRun.h"
 #include "platform/ImageLoader.h"
 
 #include <QBuffer>
@@ -57,10 +58,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

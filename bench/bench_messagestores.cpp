@@ -6,6 +6,7 @@
 // - A poll reply of 100 messages from 50 partners filed by the message poll and answered by the shell
 //   (the badge flags), beside the bare parse and the same statements through the C API, prepared
 //   once, one transaction per file.
+#include "BenchRun.h"
 #include "app/MessageArrivals.h"
 #include "core/Session.h"
 #include "data/messages/ChatDB.h"
@@ -471,10 +472,5 @@ int main(int argc, char **argv)
     // No window, so the new-message banner has nothing to cover and stays unmade.
     QApplication app(argc, argv);
     Session::setUserInfo(Record(QJsonObject{{"id", kMe}}));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 // BM_TenThousandLectures: a day of 10,000 lectures (a server's fault) beside a day of the 100 the grid
 // can show, one a period: the rebuild's time and the memory each view holds afterwards. Goal: at
 // most 1.5 times the reference in both, as the lectures past the grid get no widget.
+#include "BenchRun.h"
 #include "core/CourseRecords.h"
 #include "platform/Clock.h"
 #include "views/classroom/ScheduleView.h"
@@ -209,10 +210,5 @@ int main(int argc, char **argv)
     // The grid reads the signed-in user; no real profile's files are touched.
     QStandardPaths::setTestModeEnabled(true);
     Clock::useManualClock(kNow);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

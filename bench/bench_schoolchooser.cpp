@@ -3,6 +3,7 @@
 // them to the chooser), and one search keystroke over the whole list. The reference for both is a
 // plain std::stable_sort of the same names.
 // Goals on the build machine: building under 50 ms, a keystroke under 5 ms.
+#include "BenchRun.h"
 #include "views/account/ChineseString.h"
 #include "views/account/ZVRSchoolChooseViewController.h"
 #include "views/account/ZVRSchoolSearchResultViewController.h"
@@ -103,10 +104,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

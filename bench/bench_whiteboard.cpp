@@ -3,6 +3,7 @@
 // costs: QPainter stroking the same polylines, already scaled, onto an image of the view's size with
 // the same pens. The rebuild is also timed alone against the same reference. Goals: at most 1.5 times
 // the reference, and a rebuild under 16 ms.
+#include "BenchRun.h"
 #include "views/liveclass/PaintView.h"
 #include "views/liveclass/PaintViewController.h"
 #include "widgets/UiConstants.h"
@@ -185,10 +186,5 @@ int main(int argc, char **argv)
     qputenv("HOME", QFile::encodeName(home.path()));
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
