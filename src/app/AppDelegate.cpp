@@ -58,7 +58,7 @@ void AppDelegate::launch()
     // The launch screen stays up for 2 s; the event loop keeps running under it.
     m_window = new AppWindow();
     auto *splash = new QLabel();
-    splash->setPixmap(ImageStore::pixmap(QStringLiteral("launch"), m_window->size()));
+    splash->setPixmap(ImageStore::pixmapOnce(QStringLiteral("launch"), m_window->size()));
     splash->setAccessibleName(QStringLiteral("Kelvaro"));
     m_window->setContent(splash);
     m_window->show();

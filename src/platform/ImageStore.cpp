@@ -118,6 +118,16 @@ QSize ImageStore::naturalSize(const QString &name)
 
 QPixmap ImageStore::pixmap(const QString &name, const QSize &size)
 {
+    return make(name, size, true);
+}
+
+QPixmap ImageStore::pixmapOnce(const QString &name, const QSize &size)
+{
+    return make(name, size, false);
+}
+
+QPixmap ImageStore::make(const QString &name, const QSize &size, bool cached)
+{
     // QPixmap itself needs the GUI application; without one there is nothing to draw on.
     if (!qGuiApp)
         return {};
@@ -131,9 +141,9 @@ QPixmap ImageStore::pixmap(const QString &name, const QSize &size)
     const qreal ratio = screenRatio();
     const QString key = QStringLiteral("kelvaro.image:%1:%2x%3@%4")
                             .arg(bare).arg(points.width()).arg(points.height()).arg(ratio);
-    QPixmap cached;
-    if (QPixmapCache::find(key, &cached))
-        return cached;
+    QPixmap found;
+    if (QPixmapCache::find(key, &found))
+        return found;
 
     const QSize pixels(qMax(1, qRound(points.width() * ratio)), qMax(1, qRound(points.height() * ratio)));
     QImage image = QFile::exists(svgPath(bare)) ? renderSvg(svgPath(bare), pixels)
@@ -144,7 +154,8 @@ QPixmap ImageStore::pixmap(const QString &name, const QSize &size)
     }
     QPixmap result = QPixmap::fromImage(std::move(image));
     result.setDevicePixelRatio(ratio);
-    QPixmapCache::insert(key, result);
+    if (cached)
+        QPixmapCache::insert(key, result);
     return result;
 }
 

@@ -17,6 +17,9 @@ public:
     // `size` is in points; an empty size means the picture's natural size. The pixmap carries the
     // application's device pixel ratio. An unknown name gives a null pixmap.
     static QPixmap pixmap(const QString &name, const QSize &size = QSize());
+    // The same for a picture shown once (the launch screen): not kept in the cache, so its memory goes
+    // with the last widget that shows it.
+    static QPixmap pixmapOnce(const QString &name, const QSize &size = QSize());
     static QSize naturalSize(const QString &name);    // invalid for an unknown name
     static QIcon icon(const QString &name);           // null for an unknown name
     static bool exists(const QString &name);
@@ -24,4 +27,7 @@ public:
     // Registers the compiled-in pictures. The functions above do it themselves; only code that opens
     // ":/images/..." paths directly needs to call it first.
     static void registerResources();
+
+private:
+    static QPixmap make(const QString &name, const QSize &size, bool cached);
 };

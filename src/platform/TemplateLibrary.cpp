@@ -264,7 +264,9 @@ std::shared_ptr<const ViewTemplate> TemplateLibrary::find(const QString &name)
         qCWarning(lcApp) << "no view template named" << name;
     } else {
         QString error;
-        found = parse(name, file.read(kMaxTemplateBytes), &error);
+        // A bundled file is read at its own size: reading up to the bound would allocate the whole
+        // bound for every template, and leave the allocator's large-block threshold raised behind it.
+        found = parse(name, file.size() <= kMaxTemplateBytes ? file.readAll() : file.read(kMaxTemplateBytes), &error);
         if (!found)
             qCWarning(lcApp).noquote() << "view template" << name << "is broken:" << error;
     }
