@@ -233,7 +233,9 @@ bool ChatBoard::eventFilter(QObject *watched, QEvent *event)
 
 void ChatBoard::hideKeyboard()
 {
-    if (m_textView && m_textView->hasFocus())
+    // The send button too: it turns off as it sends, and the focus would fall to the picture button,
+    // where the next Enter opens the photo sheet.
+    if ((m_textView && m_textView->hasFocus()) || (m_btnSend && m_btnSend->hasFocus()))
         m_list->setFocus(Qt::OtherFocusReason);
 }
 

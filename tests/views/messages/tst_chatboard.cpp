@@ -156,12 +156,20 @@ private slots:
         QVERIFY(!chat->btnSend()->isEnabled());
         QCOMPARE(MessageDB::sharedInstance()->queryFriendMessage().first().text("unReadCount"), QStringLiteral("0"));
 
+        // Sent from the keyboard: the focus goes to the lines, as when the input gives up the keyboard.
+        chat->textView()->setText(QStringLiteral("keys"));
+        chat->btnSend()->setFocus();
+        QTest::keyClick(chat->btnSend(), Qt::Key_Space);
+        QTRY_COMPARE(m_bench.server.requestCount(kSend), 2);
+        QVERIFY(chat->listView()->hasFocus());
+        QTRY_COMPARE(chat->lines()->rowCount(), 2);
+
         // Typed while the reply was on its way: kept.
         chat->textView()->setText(QStringLiteral("one"));
         chat->sendMsg();
-        QTRY_COMPARE(m_bench.server.requestCount(kSend), 2);
+        QTRY_COMPARE(m_bench.server.requestCount(kSend), 3);
         chat->textView()->setText(QStringLiteral("one more"));
-        QTRY_COMPARE(chat->lines()->rowCount(), 2);
+        QTRY_COMPARE(chat->lines()->rowCount(), 3);
         QCOMPARE(chat->textView()->text(), QStringLiteral("one more"));
     }
 
