@@ -6,6 +6,8 @@
 #include <QNetworkAccessManager>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace {
 const char kUserAgentVersion[] = "0.6.0";
 
@@ -214,6 +216,18 @@ void HttpRequest::cancel()
     detachReply();
     if (setState(State::Cancelled))
         deleteLater();
+}
+
+bool HttpRequest::hasPending(const QObject *owner, int tag)
+{
+    if (!owner)
+        return false;
+    const auto requests = owner->findChildren<HttpRequest *>(QString(), Qt::FindDirectChildrenOnly);
+    return std::any_of(requests.cbegin(), requests.cend(), [tag](const HttpRequest *request) {
+        const State state = request->state();
+        return request->tag() == tag && state != State::Succeeded && state != State::Failed
+               && state != State::Cancelled;
+    });
 }
 
 void HttpRequest::cancelAllOf(QObject *owner)

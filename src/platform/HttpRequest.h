@@ -109,6 +109,8 @@ public:
     static QByteArray encodeForm(const QList<QPair<QString, QString>> &fields);
     // Aborts every request that owner has in flight; its responder hears Cancelled.
     static void cancelAllOf(QObject *owner);
+    // Whether owner has a request with that tag that has not reached its last state.
+    static bool hasPending(const QObject *owner, int tag);
     static QNetworkAccessManager &network();
 
 private:

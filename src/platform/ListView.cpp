@@ -153,6 +153,17 @@ void ListView::updateScrollRange()
     horizontalScrollBar()->setRange(0, std::max(0, content.width() - viewSize().width()));
     horizontalScrollBar()->setPageStep(viewSize().width());
     m_adjustingRange = false;
+    updateTabStop();
+}
+
+void ListView::updateTabStop()
+{
+    // The keyboard has nothing to do in a list without rows that can neither scroll nor refresh (a
+    // settings page that fits the screen): Tab would stop on it and show nothing. A click still
+    // takes the focus.
+    const bool scrolls = m_scrollEnabled
+                         && (verticalScrollBar()->maximum() > 0 || horizontalScrollBar()->maximum() > 0);
+    setFocusPolicy(rowCount() > 0 || scrolls || m_onRefresh ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void ListView::layoutContent()
@@ -308,6 +319,7 @@ void ListView::addPullToRefresh(std::function<void()> onRefresh)
         setRefreshTitles(m_idleTitle, m_readyTitle, m_loadingTitle);
     }
     layoutContent();
+    updateTabStop();
 }
 
 void ListView::setRefreshTitles(const QString &idle, const QString &ready, const QString &loading)

@@ -67,7 +67,11 @@ public:
     void setContentOffset(const QPoint &offset);
     // Off: the user can no longer scroll (drag, wheel, keys); rows still take touches and the
     // content offset can still be set from code.
-    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+    void setScrollEnabled(bool enabled)
+    {
+        m_scrollEnabled = enabled;
+        updateTabStop();
+    }
     bool isScrollEnabled() const { return m_scrollEnabled; }
 
     void addPullToRefresh(std::function<void()> onRefresh);
@@ -110,6 +114,7 @@ private:
     void releasePull();
     void maybeLoadMore();
     void updateFocusFrame();
+    void updateTabStop();
 
     ListDataSource *m_source = nullptr;
     QWidget *m_content;

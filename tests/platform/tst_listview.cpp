@@ -338,6 +338,42 @@ private slots:
         QCOMPARE(bottom->mapTo(list.viewport(), QPoint()).y(), 160);
     }
 
+    // Tab stops on a list only where a key does something there; a click still focuses it.
+    void tabStopsWhereTheKeyboardActs_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("contentHeight");
+        QTest::addColumn<bool>("scrollEnabled");
+        QTest::addColumn<bool>("refresh");
+        QTest::addColumn<bool>("tabStop");
+        QTest::newRow("a page that fits") << 0 << 150 << true << false << false;
+        QTest::newRow("a page that scrolls") << 0 << 940 << true << false << true;
+        QTest::newRow("a page held still") << 0 << 940 << false << false << false;
+        QTest::newRow("rows") << 3 << 0 << true << false << true;
+        QTest::newRow("no rows, refreshable") << 0 << 0 << true << true << true;
+    }
+
+    void tabStopsWhereTheKeyboardActs()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, contentHeight);
+        QFETCH(bool, scrollEnabled);
+        QFETCH(bool, refresh);
+        QFETCH(bool, tabStop);
+        Rows source(rows);
+        ListView list;
+        list.resize(320, 200);
+        if (rows > 0)
+            list.setDataSource(&source);
+        else
+            list.setContentSize({320, contentHeight});
+        if (refresh)
+            list.addPullToRefresh([] {});
+        list.show();
+        list.setScrollEnabled(scrollEnabled);
+        QCOMPARE(list.focusPolicy(), tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
     void scrollingOffHoldsTheOffsetButRowsStillSelect()
     {
         Rows rows(20);

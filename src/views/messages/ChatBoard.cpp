@@ -233,13 +233,16 @@ bool ChatBoard::eventFilter(QObject *watched, QEvent *event)
 
 void ChatBoard::hideKeyboard()
 {
-    if (m_textView && m_textView->hasFocus())
+    // The send button too: it turns off as it sends, and the focus would fall to the picture button,
+    // where the next Enter opens the photo sheet.
+    if ((m_textView && m_textView->hasFocus()) || (m_btnSend && m_btnSend->hasFocus()))
         m_list->setFocus(Qt::OtherFocusReason);
 }
 
 void ChatBoard::updateSendButton()
 {
-    m_btnSend->setEnabled(!m_textView->text().isEmpty());
+    const QString text = m_textView->text();
+    m_btnSend->setEnabled(!text.isEmpty() && !m_textsOnTheWay.contains(text));
 }
 
 void ChatBoard::textViewWillChangeHeight(int height)
@@ -329,8 +332,11 @@ void ChatBoard::chooseFace(const QString &token)
 void ChatBoard::sendMsg()
 {
     const QString text = m_textView->text();
-    if (text.isEmpty())
+    // A second press before the reply (a double click, a slow server) would send the same line twice.
+    if (text.isEmpty() || m_textsOnTheWay.contains(text))
         return;
+    m_textsOnTheWay.append(text);
+    updateSendButton();
     MessageSender::sharedInstance()->sendText(m_dictFriend, text, this,
                                               [this](const MessageSender::Result &result) { replied(result); });
 }
@@ -354,6 +360,10 @@ void ChatBoard::sendPicture(const QImage &image)
 
 void ChatBoard::replied(const MessageSender::Result &result)
 {
+    if (result.tag == MessageSender::kTextTag) {
+        m_textsOnTheWay.removeOne(result.sentText);
+        updateSendButton();
+    }
     if (result.outcome != MessageSender::Outcome::Filed)
         return;
     // What was typed meanwhile stays: the input is emptied only while it holds what was sent.

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QStringList>
 
 class ChatCell;
 class ChatLineModel;
@@ -101,5 +102,6 @@ private:
     SignalButton *m_btnSend = nullptr;
     FaceSelectView *m_facePanel = nullptr;
     QPointer<ClockAnimation> m_move;
+    QStringList m_textsOnTheWay;   // sent, not yet answered
     int m_keyboardTop = 0;   // where the keyboard begins, in the screen's coordinates
 };

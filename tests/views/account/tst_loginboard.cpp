@@ -139,18 +139,18 @@ private slots:
         QCOMPARE(appeal->strUid(), QStringLiteral("31"));
     }
 
-    // Last: the main screen stays on the stack once it is there.
+    // Last: the main screen stays on the stack once it is there. A double click signs in once: a
+    // second login could leave the stored session one that the server has replaced.
     void successStartsTheSessionOnce()
     {
-        m_bench.server.enqueueReply(kLogin, FakeReply::envelope(QJsonObject{{"id", "42"}, {"sessionId", "s-42"}}));
-        // Two requests go over two connections: held back, the second's answer cannot overtake the first's.
-        m_bench.server.enqueueReply(kLogin, FakeReply::envelope(QJsonObject{{"id", "43"}, {"sessionId", "s-43"}}).delayed(500));
+        m_bench.server.enqueueReply(kLogin, FakeReply::envelope(QJsonObject{{"id", "42"}, {"sessionId", "s-42"}}).delayed(100));
+        m_bench.server.enqueueReply(kLogin, FakeReply::envelope(QJsonObject{{"id", "43"}, {"sessionId", "s-43"}}));
         LoginBoard *board = open();
         SignalButton *login = AccountBench::button(board, "登录");
         login->click();
         login->click();
         AccountBench::waitForReplies(board);
-        QCOMPARE(m_bench.server.requestCount(kLogin), 2);
+        QCOMPARE(m_bench.server.requestCount(kLogin), 1);
 
         QVERIFY(Session::hasLogin());
         QCOMPARE(Session::userInfo().id(), QStringLiteral("42"));

@@ -287,12 +287,16 @@ private slots:
     void successBindsTheNumberAndStartsTheSession()
     {
         qputenv("KELVARO_BINDING_URL", m_bench.server.url("binding/").toUtf8());
-        m_bench.server.setReply(kRegister, FakeReply::envelope(QJsonObject{{"id", "31"}, {"sessionId", "s-31"}}));
+        m_bench.server.setReply(kRegister,
+                                FakeReply::envelope(QJsonObject{{"id", "31"}, {"sessionId", "s-31"}}).delayed(100));
         m_bench.server.setReply("binding/" + SignupBoard::kBindingPath, FakeReply::json(QByteArray(R"({"STATUS":"0"})")));
         SignupBoard *board = open();
         fill(board, {"13800000000", "1234", "pw", "pw"});
+        // A double click registers once.
+        AccountBench::button(board, "完 成")->click();
         AccountBench::button(board, "完 成")->click();
         QTRY_VERIFY(Session::hasLogin());
+        QCOMPARE(m_bench.server.requestCount(kRegister), 1);
         QCOMPARE(AccountBench::alert(), QStringLiteral("注册成功"));
         QCOMPARE(Session::userInfo().sessionId(), QStringLiteral("s-31"));
         QCOMPARE(m_bench.root->top(), MainBoard::sharedInstance());

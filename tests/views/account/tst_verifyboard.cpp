@@ -222,6 +222,22 @@ private slots:
         QCOMPARE(board->field(VerifyBoard::School)->text(), QStringLiteral("演示大学"));
     }
 
+    // A double click asks once and opens one screen.
+    void aDoubleClickOpensOneScreen()
+    {
+        m_bench.server.setReply(kValidUser, FakeReply::envelope(QJsonObject{{"id", "31"}, {"validStatus", true}}).delayed(100));
+        VerifyBoard *board = open();
+        pick(board, VerifyBoard::School, "演示大学");
+        AccountBench::waitForReplies(board);
+        const int depth = m_bench.root->depth();
+        AccountBench::button(board, "身份验证")->click();
+        AccountBench::button(board, "身份验证")->click();
+        AccountBench::waitForReplies(board);
+        QCOMPARE(m_bench.server.requestCount(kValidUser), 1);
+        QCOMPARE(m_bench.root->depth(), depth + 1);
+        QVERIFY(qobject_cast<LoginBoard *>(m_bench.root->top()));
+    }
+
     void failuresKeepTheScreen_data()
     {
         QTest::addColumn<FakeReply>("reply");

@@ -141,23 +141,53 @@ private slots:
         QCOMPARE(m_bench.server.requestCount(kSend), 0);
 
         m_bench.server.setReply(kSend, FakeReply::envelope(message(QStringLiteral("hi\nthere"), "1024")).delayed(100));
+        // The second click of a double click, before the reply, sends nothing more.
         QTest::mouseClick(chat->btnSend(), Qt::LeftButton);
+        QVERIFY(!chat->btnSend()->isEnabled());
+        QTest::mouseClick(chat->btnSend(), Qt::LeftButton);
+        chat->sendMsg();
         QTRY_COMPARE(m_bench.server.requestCount(kSend), 1);
         QCOMPARE(m_bench.server.requests(kSend).first().field("talkContent"), QStringLiteral("hi\nthere"));
         QTRY_COMPARE(chat->lines()->rowCount(), 1);
+        QCOMPARE(m_bench.server.requestCount(kSend), 1);
         QVERIFY(chat->lines()->row(0).mine);
         QCOMPARE(chat->lines()->row(0).height, 30 + 2 * 18 + 40);
         QVERIFY(chat->textView()->text().isEmpty());
         QVERIFY(!chat->btnSend()->isEnabled());
         QCOMPARE(MessageDB::sharedInstance()->queryFriendMessage().first().text("unReadCount"), QStringLiteral("0"));
 
+        // Sent from the keyboard: the focus goes to the lines, as when the input gives up the keyboard.
+        chat->textView()->setText(QStringLiteral("keys"));
+        chat->btnSend()->setFocus();
+        QTest::keyClick(chat->btnSend(), Qt::Key_Space);
+        QTRY_COMPARE(m_bench.server.requestCount(kSend), 2);
+        QVERIFY(chat->listView()->hasFocus());
+        QTRY_COMPARE(chat->lines()->rowCount(), 2);
+
         // Typed while the reply was on its way: kept.
         chat->textView()->setText(QStringLiteral("one"));
         chat->sendMsg();
-        QTRY_COMPARE(m_bench.server.requestCount(kSend), 2);
+        QTRY_COMPARE(m_bench.server.requestCount(kSend), 3);
         chat->textView()->setText(QStringLiteral("one more"));
-        QTRY_COMPARE(chat->lines()->rowCount(), 2);
+        QTRY_COMPARE(chat->lines()->rowCount(), 3);
         QCOMPARE(chat->textView()->text(), QStringLiteral("one more"));
+    }
+
+    // A send the server refused leaves its text to be sent again.
+    void aRefusedSendCanBeRepeated()
+    {
+        ChatBoard *chat = open();
+        m_bench.server.setReply(kSend, FakeReply::failure(1, QStringLiteral("忙")));
+        chat->textView()->setText(QStringLiteral("again"));
+        chat->sendMsg();
+        QVERIFY(!chat->btnSend()->isEnabled());
+        QTRY_VERIFY(chat->btnSend()->isEnabled());
+        QCOMPARE(chat->textView()->text(), QStringLiteral("again"));
+
+        m_bench.server.setReply(kSend, FakeReply::envelope(message(QStringLiteral("again"), "1024")));
+        chat->sendMsg();
+        QTRY_COMPARE(chat->lines()->rowCount(), 1);
+        QCOMPARE(m_bench.server.requestCount(kSend), 2);
     }
 
     // The chat closed before the reply: the line is still filed.

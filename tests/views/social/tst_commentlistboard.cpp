@@ -197,6 +197,25 @@ private slots:
         QCOMPARE(deletes.first().field("courseNoteCommentId"), QStringLiteral("1"));
     }
 
+    // A double click on the send button while the first add is on its way posts one comment; once
+    // answered, the next comment goes.
+    void aSecondPressWaitsForTheReply()
+    {
+        const Record opener = note();
+        CommentListBoard *board = open(1, opener);
+        m_server.setReply(kNoteAdd, FakeReply::envelope(QJsonValue()).delayed(100));
+        UiSignal::send(board, NavBar::kClass, NavBar::RIGHT_TOUCHED);
+        board->field()->setText(QStringLiteral("一次"));
+        board->toolBar()->sendButton()->click();
+        board->toolBar()->sendButton()->click();
+        waitForReplies(board);
+        QCOMPARE(m_server.requestCount(kNoteAdd), 1);
+        QCOMPARE(opener.text("commentNum"), QStringLiteral("4"));
+
+        send(board, QStringLiteral("两次"));
+        QCOMPARE(m_server.requestCount(kNoteAdd), 2);
+    }
+
     void failuresChangeNothing()
     {
         const Record opener = note();
