@@ -21,6 +21,7 @@ private slots:
     void firstPollHandsOutTheOpeningOnce();
     void minuteLinesFollowTheClock_data();
     void minuteLinesFollowTheClock();
+    void aReturningProfileGetsOnlyNewLines();
     void aClassmateAnswersWhatTheStudentWrote();
     void sentPicturesAreServedBack_data();
     void sentPicturesAreServedBack();
@@ -103,6 +104,23 @@ void TestDemoMessages::minuteLinesFollowTheClock()
         QCOMPARE(line.value(QLatin1String("sendDate")).toString(), m_now.toString(QStringLiteral("yyyyMMdd HH:mm:ss")));
     }
     QCOMPARE(poll(QStringLiteral("10001")).value(QLatin1String("result")).toArray().size(), 0);
+}
+
+// A profile started again keeps the opening messages it had: the demo, which starts afresh, hands out
+// only the lines that fall due, with ids no earlier run used.
+void TestDemoMessages::aReturningProfileGetsOnlyNewLines()
+{
+    const QString earlierId = poll(QStringLiteral("10001")).value(QLatin1String("result")).toArray().first()
+                                      .toObject().value(QLatin1String("id")).toString();
+    init();
+    m_messages->setReturning(true);
+    QCOMPARE(poll(QStringLiteral("10001")).value(QLatin1String("result")).toArray().size(), 0);
+    m_now = m_now.addSecs(60);
+    const QJsonArray later = poll(QStringLiteral("10001")).value(QLatin1String("result")).toArray();
+    QCOMPARE(later.size(), 1);
+    const QString id = later.first().toObject().value(QLatin1String("id")).toString();
+    QVERIFY2(id.startsWith(QLatin1String("msg-")) && id != earlierId, qPrintable(id));
+    QCOMPARE(id, QStringLiteral("msg-%1-1").arg(QDateTime(QDate(2026, 12, 14), QTime(9, 30)).toSecsSinceEpoch()));
 }
 
 // A line the student sends comes back as its message; the classmate's answer comes through the poll a

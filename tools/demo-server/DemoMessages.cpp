@@ -61,7 +61,7 @@ QJsonObject DemoMessages::message(const QString &receiver, int sender, int msgTy
 {
     const Classmate &from = sender < 0 ? kSchool : kClassmates[sender];
     return QJsonObject{
-        {"id", QStringLiteral("msg-%1").arg(++m_lastId)},
+        {"id", m_idPrefix + QString::number(++m_lastId)},
         {"sendDate", m_now().toString(QStringLiteral("yyyyMMdd HH:mm:ss"))},
         {"msgType", msgType},
         {"contentType", contentType},
@@ -71,6 +71,12 @@ QJsonObject DemoMessages::message(const QString &receiver, int sender, int msgTy
         {"sendUserPic", m_schoolUrl(DemoCourse::avatarPath(from.avatar))},
         {"receiveId", receiver},
     };
+}
+
+void DemoMessages::setReturning(bool returning)
+{
+    m_returning = returning;
+    m_idPrefix = returning ? QStringLiteral("msg-%1-").arg(m_now().toSecsSinceEpoch()) : QStringLiteral("msg-");
 }
 
 FakeReply DemoMessages::poll(const RecordedRequest &request)
@@ -84,13 +90,15 @@ FakeReply DemoMessages::poll(const RecordedRequest &request)
     Inbox &inbox = m_inboxes[student];
     if (!inbox.firstPoll.isValid()) {
         inbox.firstPoll = now;
-        result.append(message(student, 0, 1, 1, QStringLiteral("下课一起去图书馆吗[微笑]")));
-        result.append(message(student, 0, 1, 2, m_schoolUrl(DemoCourse::notePicturePath(3))));
-        result.append(message(student, 1, 1, 1, QStringLiteral("明天的实验报告记得带上[调皮]")));
-        result.append(message(student, 2, 2, 1, QStringLiteral("我是林雨桐，加个好友吧")));
-        // The tabs' badges: their content is the count shown.
-        result.append(message(student, -1, 5, 1, QStringLiteral("3")));
-        result.append(message(student, -1, 6, 1, QStringLiteral("2")));
+        if (!m_returning) {
+            result.append(message(student, 0, 1, 1, QStringLiteral("下课一起去图书馆吗[微笑]")));
+            result.append(message(student, 0, 1, 2, m_schoolUrl(DemoCourse::notePicturePath(3))));
+            result.append(message(student, 1, 1, 1, QStringLiteral("明天的实验报告记得带上[调皮]")));
+            result.append(message(student, 2, 2, 1, QStringLiteral("我是林雨桐，加个好友吧")));
+            // The tabs' badges: their content is the count shown.
+            result.append(message(student, -1, 5, 1, QStringLiteral("3")));
+            result.append(message(student, -1, 6, 1, QStringLiteral("2")));
+        }
     } else {
         const qint64 due = inbox.firstPoll.secsTo(now) / kLineIntervalSecs;
         for (; inbox.linesDelivered < due; ++inbox.linesDelivered) {
@@ -135,7 +143,7 @@ FakeReply DemoMessages::send(const RecordedRequest &request)
     const QDateTime now = m_now();
     const Sender self = m_sender ? m_sender(student) : Sender{};
     QJsonObject sent{
-        {"id", QStringLiteral("msg-%1").arg(++m_lastId)},
+        {"id", m_idPrefix + QString::number(++m_lastId)},
         {"sendDate", now.toString(QStringLiteral("yyyyMMdd HH:mm:ss"))},
         {"msgType", 1},
         {"contentType", picture ? 2 : 1},

@@ -33,6 +33,11 @@ public:
                           std::function<QDateTime()> now = &QDateTime::currentDateTime,
                           std::function<Sender(const QString &studentId)> sender = {});
 
+    // The students have had their first poll's messages in an earlier run, which their stored messages
+    // keep: a first poll now hands out only what falls due from then on. Message ids then carry the
+    // run's start, so that they stay unique across runs too.
+    void setReturning(bool returning);
+
     FakeReply poll(const RecordedRequest &request);
     // app/talk/send_msg.action: keeps the line (a picture is served back from sentPicture), answers its
     // message, with the sender's name and picture, and has a classmate the student wrote to answer
@@ -60,6 +65,8 @@ private:
     std::function<Sender(const QString &)> m_sender;
     QHash<QString, Inbox> m_inboxes; // by student id
     int m_lastId = 0;                // message ids are unique over the run, as the school's are
+    QString m_idPrefix = QStringLiteral("msg-");
+    bool m_returning = false;
     int m_answersGiven = 0;
     QList<QByteArray> m_sentPictures; // by number
 };

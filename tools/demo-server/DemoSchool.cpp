@@ -48,7 +48,7 @@ DemoSchool::DemoSchool(DemoServer &server)
     registerPublicPostHandlers(*this, posts);
     registerPublicPublishHandlers(*this, posts, publicAccounts);
     // The poll remembers what it has handed out to whom, for the whole run.
-    const auto messages = std::make_shared<DemoMessages>(schoolUrl, now, [students](const QString &id) {
+    const auto messages = m_messages = std::make_shared<DemoMessages>(schoolUrl, now, [students](const QString &id) {
         const DemoStudents::Student *student = students->byId(id);
         return student ? DemoMessages::Sender{student->name, students->pictureOf(*student)} : DemoMessages::Sender{};
     });

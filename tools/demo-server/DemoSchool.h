@@ -10,6 +10,7 @@
 #include <optional>
 
 class DemoCourse;
+class DemoMessages;
 class DemoPublicAccounts;
 class DemoServer;
 class DemoStudents;
@@ -31,9 +32,11 @@ public:
 
     static FakeReply nothingFound();
     DemoServer &server() const { return m_server; }
+    DemoMessages &messages() const { return *m_messages; }
 
 private:
     DemoServer &m_server;
+    std::shared_ptr<DemoMessages> m_messages;
     QHash<QString, FakeHttpServer::Handler> m_handlers;
 };
 

@@ -1,3 +1,5 @@
+#include "DemoMessages.h"
+#include "DemoSchool.h"
 #include "DemoServer.h"
 
 #include <QCommandLineParser>
@@ -64,6 +66,8 @@ int main(int argc, char *argv[])
                       QStringLiteral("18081")});
     parser.addOption({QStringLiteral("data"), QStringLiteral("Folder of the demo data."),
                       QStringLiteral("DIR"), QStringLiteral(KELVARO_DEMO_DATA_DIR)});
+    parser.addOption({QStringLiteral("returning"),
+                      QStringLiteral("The profile has kept the messages of an earlier run: the first poll hands out none of the opening ones.")});
     parser.process(app);
 
     bool httpOk = false;
@@ -76,6 +80,7 @@ int main(int argc, char *argv[])
     }
 
     DemoServer server(parser.value(QStringLiteral("data")));
+    server.school().messages().setReturning(parser.isSet(QStringLiteral("returning")));
     QString error;
     if (!server.start(httpPort, socketPort, &error)) {
         std::fprintf(stderr, "kelvaro-demo-server: %s\n", error.toUtf8().constData());
