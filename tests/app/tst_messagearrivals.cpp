@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "support/FakeHttpServer.h"
+#include "support/MessagePolls.h"
 #include "support/PhoneWindow.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
@@ -100,15 +101,7 @@ private slots:
     }
 
 private:
-    // Answers the next poll with reply and polls now, as the shell's restart of the poll does.
-    void poll(const FakeReply &reply)
-    {
-        m_server.setReply(kPoll, reply);
-        const int asked = m_server.requestCount(kPoll);
-        MessageRequest::sharedInstance()->setModel(false);
-        QTRY_VERIFY(m_server.requestCount(kPoll) > asked);
-        QTRY_VERIFY(!MessageRequest::sharedInstance()->isPollInFlight());
-    }
+    void poll(const FakeReply &reply) { pollNow(m_server, reply); }
 
     TestHome m_home;
     FakeHttpServer m_server;

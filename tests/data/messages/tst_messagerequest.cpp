@@ -5,6 +5,7 @@
 #include "data/messages/StoreBench.h"
 #include "platform/NotificationCenter.h"
 #include "support/FakeHttpServer.h"
+#include "support/MessagePolls.h"
 #include "support/PhoneWindow.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
@@ -239,16 +240,7 @@ private:
         return StoreBench::column(path, "SELECT count(*) FROM chat").value(0).toInt();
     }
 
-    // Answers the next poll with reply and polls now, as the shell's restart of the poll does.
-    void poll(const FakeReply &reply)
-    {
-        m_server.setReply(kPoll, reply);
-        const int asked = m_server.requestCount(kPoll);
-        MessageRequest::sharedInstance()->setModel(false);
-        // Qt's network layer sends once more a request whose connection was dropped unanswered.
-        QTRY_VERIFY(m_server.requestCount(kPoll) > asked);
-        QTRY_VERIFY(!MessageRequest::sharedInstance()->isPollInFlight());
-    }
+    void poll(const FakeReply &reply) { pollNow(m_server, reply); }
 
     TestHome m_home;
     FakeHttpServer m_server;
