@@ -4,7 +4,6 @@
 #include "support/TestHome.h"
 #include "support/TestPictures.h"
 
-#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,14 +127,8 @@ private slots:
         QFETCH(QSize, stored);
         QFETCH(QSize, shown);
         QFETCH(QSize, decoded);
-        QByteArray bytes;
-        {
-            QImage image(stored, QImage::Format_RGB32);
-            image.fill(Qt::darkCyan);
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QVERIFY(image.save(&buffer, format.constData(), 50));
-        }
+        const QByteArray bytes = TestPictures::encoded(Qt::darkCyan, stored, format.constData(), 50);
+        QVERIFY(!bytes.isEmpty());
         QVERIFY(bytes.size() < 1024 * 1024);
 
         const QString path = QStringLiteral("%1.%2").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'),

@@ -1,7 +1,6 @@
 #include "DemoMessages.h"
+#include "support/TestPictures.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QJsonArray>
 #include <QUrlQuery>
 #include <QJsonDocument>
@@ -157,13 +156,7 @@ void TestDemoMessages::sentPicturesAreServedBack_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("accepted");
-    QImage picture(8, 6, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    QTest::newRow("a picture") << png << true;
+    QTest::newRow("a picture") << TestPictures::encoded(Qt::blue, QSize(8, 6), "PNG") << true;
     QTest::newRow("not a picture") << QByteArray("not an image") << false;
 }
 

@@ -2,9 +2,8 @@
 #include "DemoSchool.h"
 
 #include "platform/Md5.h"
+#include "support/TestPictures.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -398,12 +397,7 @@ void TestDemoSchool::avatarAndChatLinesNameTheSender()
                                    .value(QLatin1String("result")).toObject().value(QLatin1String("picUrl")).toString();
     QVERIFY(seeded.startsWith(server->base() + QStringLiteral("/school/")));
 
-    QImage picture(64, 64, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPEG");
+    const QByteArray jpeg = TestPictures::encoded(Qt::darkCyan, QSize(64, 64), "JPEG");
     const QJsonObject uploaded = ask(*server, QStringLiteral("app/common/upload_pic.action"),
                                      {{"bisType", "1"}, {"id", "10001"}},
                                      {UploadedFile{QStringLiteral("file"), QStringLiteral("image.jpg"), "image/jpeg", jpeg}});

@@ -172,7 +172,8 @@ void CommentListBoard::showToolBar()
 void CommentListBoard::sendComment()
 {
     // One comment at a time: a second press before the reply (a double click) would post it twice.
-    if (!m_toolBar || (m_type != 1 && m_type != 2) || m_adding)
+    if (!m_toolBar || (m_type != 1 && m_type != 2) || HttpRequest::hasPending(this, kNoteAddTag)
+        || HttpRequest::hasPending(this, kPostAddTag))
         return;
     const QString text = m_toolBar->field()->text();
     if (BlankText::trimSpacesAndTabs(text).isEmpty()) {
@@ -192,7 +193,6 @@ void CommentListBoard::sendComment()
                        .param(QStringLiteral("publicOrgMsgId"), sent(target.text(QStringLiteral("id"))));
     }
     request->setProperty(kSubjectKey, QVariant::fromValue<Record>(target));
-    m_adding = true;
     request->send();
 }
 
@@ -238,8 +238,6 @@ void CommentListBoard::handleRequest(HttpRequest &request)
     // "评论成功" away the moment it shows.
     const bool list = request.tag() == kNoteListTag || request.tag() == kPostListTag;
     const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::FailureTip, !list});
-    if ((request.tag() == kNoteAddTag || request.tag() == kPostAddTag) && reply.kind != ReplyKind::InProgress)
-        m_adding = false;
     if (!reply.isSuccess())
         return;
     switch (reply.tag) {

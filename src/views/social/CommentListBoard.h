@@ -100,7 +100,6 @@ private:
     RecordList m_arrayComments;
     Record m_dictSelComment;
     int m_listSerial = 0;      // the latest list request; older replies are stale
-    bool m_adding = false;     // an add request is on its way
     TextLabel *m_lbCount = nullptr;
     QLineEdit *m_opener = nullptr;
     NoteCommentBar *m_toolBar = nullptr;

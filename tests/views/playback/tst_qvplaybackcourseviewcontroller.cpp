@@ -465,13 +465,19 @@ void TestPlaybackScreen::barsHidingKeepTheKeyboardsPlace()
     }
 }
 
-// The play and full-screen buttons answer a click after the keyboard has been in the bars, in both
-// layouts.
-void TestPlaybackScreen::clicksWorkWhateverHadTheFocus_data()
+// The two layouts of the bars, as rows of a "fullScreen" column.
+static void addLayoutRows()
 {
     QTest::addColumn<bool>("fullScreen");
     QTest::newRow("portrait") << false;
     QTest::newRow("full screen") << true;
+}
+
+// The play and full-screen buttons answer a click after the keyboard has been in the bars, in both
+// layouts.
+void TestPlaybackScreen::clicksWorkWhateverHadTheFocus_data()
+{
+    addLayoutRows();
 }
 
 void TestPlaybackScreen::clicksWorkWhateverHadTheFocus()
@@ -509,9 +515,7 @@ void TestPlaybackScreen::clicksWorkWhateverHadTheFocus()
 // bar too, where the lesson's start is at the top.
 void TestPlaybackScreen::sliderTrackClickSeeksThere_data()
 {
-    QTest::addColumn<bool>("fullScreen");
-    QTest::newRow("portrait") << false;
-    QTest::newRow("full screen") << true;
+    addLayoutRows();
 }
 
 void TestPlaybackScreen::sliderTrackClickSeeksThere()
