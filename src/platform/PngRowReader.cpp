@@ -154,9 +154,10 @@ void PngRowReader::addRow(int y, QImage &image)
         sum[3] += alpha;
     }
 
-    // The result's row is complete once the last stored row it covers is in.
+    // Result row r covers the stored rows from r * stored / result on, rounded down, as columns do;
+    // it is complete once the last of them is in.
     const qint64 rows = image.height();
-    const int outRow = int(qint64(y) * rows / m_size.height());
+    const int outRow = int(((qint64(y) + 1) * rows - 1) / m_size.height());
     const int nextRowStart = int((qint64(outRow) + 1) * m_size.height() / rows);
     if (y + 1 != nextRowStart)
         return;

@@ -92,6 +92,35 @@ private slots:
         }
     }
 
+    // However the sizes divide, every pixel of the result is made of whole stored rows and columns:
+    // a picture of one colour stays that colour everywhere.
+    void everyPixelIsFilledAtAnyRatio_data()
+    {
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<QSize>("reduced");
+        QTest::newRow("avatar as a thumbnail") << QSize(200, 200) << QSize(128, 128);
+        QTest::newRow("wide to a few") << QSize(999, 7) << QSize(10, 3);
+        QTest::newRow("tall to a column") << QSize(7, 1001) << QSize(1, 100);
+        QTest::newRow("to one pixel") << QSize(333, 97) << QSize(1, 1);
+        QTest::newRow("one row less") << QSize(64, 65) << QSize(64, 64);
+    }
+
+    void everyPixelIsFilledAtAnyRatio()
+    {
+        QFETCH(QSize, stored);
+        QFETCH(QSize, reduced);
+        const QColor colour(40, 150, 90);
+        PngRowReader reader(TestPictures::encoded(colour, stored, "PNG"));
+        const QImage image = reader.read(reduced);
+        QCOMPARE(image.size(), reduced);
+        for (int y = 0; y < reduced.height(); ++y) {
+            for (int x = 0; x < reduced.width(); ++x) {
+                if (image.pixelColor(x, y) != colour)
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2) is %3").arg(x).arg(y).arg(image.pixelColor(x, y).name())));
+            }
+        }
+    }
+
     // Where the stored picture does not divide evenly, every stored pixel still counts in exactly one
     // pixel of the result: an edge on a block's border stays sharp.
     void unevenBlocksShareNoPixel()
