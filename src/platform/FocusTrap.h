@@ -36,6 +36,8 @@ public:
     bool focusNextPrevChild(bool next);
     // Clicks the cancel control that shows; false when there is none.
     bool cancel();
+    // Clicks the first marked cancel control that shows within scope; false when there is none.
+    static bool cancelIn(const QWidget *scope);
 
     // The engaged trap on top in `window`, or nullptr.
     static FocusTrap *topmost(const QWidget *window);
