@@ -1,3 +1,4 @@
+#include "platform/NavBar.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
@@ -227,6 +228,34 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!stack->isSliding(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!pageHasFocus(view), 10000);
         QCOMPARE(QApplication::focusWidget(), button);
+    }
+
+    // Escape in a page does what the screen's back button does, as it does everywhere else.
+    void escapeInAPageGoesBack()
+    {
+        m_server.setReply(QStringLiteral("form.html"), html("form", "<input id=\"answer\" autofocus>"));
+        QWidget window;
+        window.resize(320, 568);
+        auto *stack = new ScreenStack(QStringLiteral("test.web.escape"), new Screen, &window);
+        stack->setGeometry(window.rect());
+        auto *explanation = new Screen;
+        explanation->setLeftBarButton(QStringLiteral("navi_back"), QStringLiteral("返回"));
+        explanation->onSignal(NavBar::kClass, NavBar::LEFT_TOUCHED, [stack](const UiSignal &) { stack->pop(false); });
+        auto *view = new WebView(explanation);
+        view->setGeometry(0, 0, 320, 400);
+        stack->push(explanation, false);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy loaded(view, &WebView::loadFinished);
+        view->load(QUrl(m_server.url(QStringLiteral("form.html"))));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+        // Into the page by the keyboard, from the bar's back button.
+        stack->navBar()->leftButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(view->isAncestorOf(QApplication::focusWidget()), 10000);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(stack->depth(), 1, 5000);
     }
 
     void unknownSchemesStartNothing()
