@@ -9,6 +9,7 @@ constexpr char kCancelControl[] = "focusTrapCancelControl";
 
 // Engaged traps, in the order engaged.
 QList<FocusTrap *> g_engaged;
+std::function<void(QWidget *window)> g_fallback;
 
 bool isWithin(const QWidget *widget, const QWidget *ancestor)
 {
@@ -104,8 +105,16 @@ void FocusTrap::release()
         m_previousFocus->setFocus(Qt::OtherFocusReason);
     else if (below)
         below->firstControl()->setFocus(Qt::OtherFocusReason);
-    else
+    else {
         focus->clearFocus();
+        if (g_fallback)
+            g_fallback(window);
+    }
+}
+
+void FocusTrap::setFallback(std::function<void(QWidget *window)> fallback)
+{
+    g_fallback = std::move(fallback);
 }
 
 QList<QWidget *> FocusTrap::tabStops(const QWidget *scope)

@@ -58,6 +58,25 @@ ScreenStack::ScreenStack(const QString &name, Screen *first, QWidget *parent)
     registry().insert(name, this);
     // Every window of screens draws focus frames only for the keyboard user.
     KeyboardFocus::install();
+    // An alert that outlived the screen that asked for it (a sign-up's success, the screens gone by
+    // the time it is answered) leaves the keyboard with the screen in front.
+    FocusTrap::setFallback([](QWidget *window) {
+        for (const QPointer<ScreenStack> &stack : std::as_const(registry())) {
+            if (!stack || stack->window() != window || !stack->isVisible())
+                continue;
+            const auto outer = [&stack] {
+                for (QWidget *up = stack->parentWidget(); up; up = up->parentWidget()) {
+                    if (qobject_cast<ScreenStack *>(up))
+                        return false;
+                }
+                return true;
+            };
+            if (outer()) {
+                stack->focusShownScreen();
+                return;
+            }
+        }
+    });
     resize(Screen::screenSize());
     if (first) {
         m_screens.append(first);
@@ -400,6 +419,14 @@ void ScreenStack::settleFocus(const QList<Screen *> &leaving)
     if (FocusTrap *trap = FocusTrap::topmost(window()); trap && !isWithin(this, trap->scope()))
         return;
 
+    focusShownScreen();
+}
+
+void ScreenStack::focusShownScreen()
+{
+    Screen *shown = top();
+    if (!shown || !shown->isVisible())
+        return;
     QPointer<QWidget> last = m_coveredFocus.take(shown);
     if (last && isWithin(last, shown) && last->isVisible() && last->isEnabled()) {
         last->setFocus(Qt::OtherFocusReason);

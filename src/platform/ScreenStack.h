@@ -65,6 +65,10 @@ public:
     // The area a screen occupies: under the bar when it shows, else the whole stack.
     QRect contentRect() const;
 
+    // Gives the keyboard to the screen in front: to the control that had it when the screen was
+    // covered, else to its first control in tab order.
+    void focusShownScreen();
+
     // Whether a slide between two screens is running.
     bool isSliding() const { return !m_slide.isNull(); }
     // Whether screen is one of the stack's screens (it has not been popped).

@@ -1,3 +1,4 @@
+#include "platform/AlertPopup.h"
 #include "platform/Clock.h"
 #include "platform/FocusTrap.h"
 #include "platform/ModalLayer.h"
@@ -762,6 +763,24 @@ private slots:
         }
         QCOMPARE(seen, depths);
         QCOMPARE(stack->depth(), depths.last());
+    }
+
+    // An alert that outlives the screen that asked for it (a sign-up's success, the screens gone by the
+    // time it is answered) leaves the keyboard with the screen in front, not with nothing.
+    void anAlertThatOutlivesItsScreenLeavesTheFocusInFront()
+    {
+        ActiveWindow window;
+        QVERIFY(window.isActive());
+        auto *stack = new ScreenStack("test.alert.outlives", new Page("a"), &window);
+        stack->show();
+        stack->first()->findChild<QPushButton *>()->setFocus(Qt::TabFocusReason);
+        stack->push(new Page("b"), false);
+        QCOMPARE(focusName(), QStringLiteral("b.open"));
+        auto *alert = AlertPopup::showMessage(QStringLiteral("注册成功"), QStringLiteral("确定"), {}, &window);
+        stack->pop(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        alert->answer(0);
+        QCOMPARE(focusName(), QStringLiteral("a.open"));
     }
 
     // Changes the program asks for while a slide runs (a reply, a push from the classroom) are not
