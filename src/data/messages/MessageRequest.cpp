@@ -158,6 +158,9 @@ void MessageRequest::retryKeptWrites()
 
 void MessageRequest::saveChat(const QList<InboxMessage> &messages)
 {
+    // A poll that brought nothing asks nothing of a store that may be busy.
+    if (messages.isEmpty())
+        return;
     ChatDB &store = *ChatDB::sharedInstance();
     store.write([&store, lines = detached(messages)] {
         for (const InboxMessage &message : lines)
@@ -167,15 +170,20 @@ void MessageRequest::saveChat(const QList<InboxMessage> &messages)
 
 void MessageRequest::saveMessage(const QList<InboxMessage> &messages)
 {
+    // The public-accounts and notices kinds carry only a tab's badge number.
+    QList<InboxMessage> conversational;
+    for (const InboxMessage &message : messages) {
+        if (message.msgType() != 5 && message.msgType() != 6)
+            conversational.append(message);
+    }
+    if (conversational.isEmpty())
+        return;
     MessageDB &store = *MessageDB::sharedInstance();
     // Read as the chat stood when the messages came, however late the write lands.
     const bool chatOpen = !m_chatBoard.isNull();
-    store.write([&store, chatOpen, arrived = detached(messages)] {
+    store.write([&store, chatOpen, arrived = detached(conversational)] {
         for (auto it = arrived.crbegin(); it != arrived.crend(); ++it) {
             const InboxMessage &message = *it;
-            // The public-accounts and notices kinds carry only a tab's badge number.
-            if (message.msgType() == 5 || message.msgType() == 6)
-                continue;
             ConversationRow row = ConversationRow::fromMessage(message, message.sendUserId(), message.sendUserName());
             if (const std::optional<ConversationRow> found = store.hasMessage(row)) {
                 if (!chatOpen)
