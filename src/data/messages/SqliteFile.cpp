@@ -172,6 +172,8 @@ Health SqliteFile::tryOpen(const QByteArray &target)
     m_lookedOver = health == Health::Sound;
     if (health == Health::Unusable)
         closeDatabase();
+    else
+        sqlite3_busy_timeout(db, kReadBusyTimeoutMs);
     return health;
 }
 
@@ -311,6 +313,14 @@ bool SqliteFile::write(const std::function<void()> &work)
     }
     if (!ensureLookedOver())
         return false;
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    const bool landed = writeLocked(work);
+    sqlite3_busy_timeout(m_db, kReadBusyTimeoutMs);
+    return landed;
+}
+
+bool SqliteFile::writeLocked(const std::function<void()> &work)
+{
     // The write lock is taken first, so that the wait for another program's lock happens once, before
     // anything is written, and the lock cannot be lost half-way.
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {

@@ -21,10 +21,12 @@ struct sqlite3_stmt;
 class SqliteFile
 {
 public:
-    // How long a statement waits for another program's lock before it counts as failed. The stores run
-    // on the main thread and a poll writes to both: together they never hold the window up for more
-    // than about a second.
+    // How long a write waits for another program's lock before it counts as failed (and is kept). The
+    // stores run on the main thread and a poll writes to both: together they never hold the window up
+    // for more than about a second.
     static constexpr int kBusyTimeoutMs = 500;
+    // A read shown on a screen waits less: it rides over another program's commit, not its long lock.
+    static constexpr int kReadBusyTimeoutMs = 100;
 
     using Schema = StoreSchema;
 
@@ -105,6 +107,7 @@ private:
     // unusable.
     StoreFileCheck::Health tryOpen(const QByteArray &target);
     bool ensureLookedOver();
+    bool writeLocked(const std::function<void()> &work);
     bool isWritable() const;
     void storeFailed(int result);
     void closeDatabase();
