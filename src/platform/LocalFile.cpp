@@ -55,9 +55,10 @@ LocalFile::Kind LocalFile::kind(const QString &path)
 
 bool LocalFile::isWritableFolder(const QString &folder)
 {
-    // access() answers for this process as it is, root included, and says EROFS for a file system
-    // mounted read-only.
-    return kind(folder) == Kind::Folder && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    // Asked for the effective user, as the files will be made by it, root included; a file system
+    // mounted read-only says EROFS.
+    return kind(folder) == Kind::Folder
+           && ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 LocalFile::Contents LocalFile::read(const QString &path, qint64 maxBytes)

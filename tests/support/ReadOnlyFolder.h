@@ -34,6 +34,14 @@ public:
 
     bool isInForce() const { return m_inForce; }
 
+    // Makes a file or folder the unprivileged user's own, as a user's files at home are, when the test
+    // runs as root (which it becomes while a folder is read-only).
+    static void handOver(const QString &path)
+    {
+        if (::geteuid() == 0)
+            (void)::chown(QFile::encodeName(path).constData(), kUnprivileged, kUnprivileged);
+    }
+
     void end()
     {
         if (!m_inForce)
@@ -48,7 +56,8 @@ public:
 private:
     static constexpr uid_t kUnprivileged = 65534;
 
-    // Sets the mode (-1: adds search for others) and keeps the old one to put back.
+    // Sets the mode (-1: adds search for the group and others, since root's groups stay this process's)
+    // and keeps the old one to put back.
     void remember(const QString &path, int mode)
     {
         const QByteArray name = QFile::encodeName(path);
@@ -56,7 +65,7 @@ private:
         if (::stat(name.constData(), &info) != 0)
             return;
         const mode_t old = info.st_mode & 07777;
-        const mode_t made = mode < 0 ? (old | S_IXOTH) : mode_t(mode);
+        const mode_t made = mode < 0 ? (old | S_IXGRP | S_IXOTH) : mode_t(mode);
         if (made == old)
             return;
         if (::chmod(name.constData(), made) == 0)

@@ -1,6 +1,7 @@
 #include "data/messages/MessageDB.h"
 #include "data/messages/StoreBench.h"
 #include "platform/Clock.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestHome.h"
 
 #include <QFileInfo>
@@ -363,6 +364,35 @@ private slots:
         // A sound store opens as it is and says nothing.
         MessageDB again(m_dir.filePath(QStringLiteral("message.sqlite")));
         QCOMPARE(LocalStore::takeNotice(), LocalStore::Notice::None);
+    }
+
+    // A sound store in a folder where nothing can be written (not even its journal) is read into
+    // memory: what it held shows, this run's messages last until the program ends, and the file stays
+    // as it was.
+    void aStoreThatCannotBeWrittenIsReadIntoMemory()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("documents"));
+        const QString path = folder + QStringLiteral("/message.sqlite");
+        {
+            MessageDB sound(path);
+            sound.insert(row(1, QStringLiteral("from before"), "20261213 09:00:00", "77"));
+        }
+        ReadOnlyFolder::handOver(folder);
+        ReadOnlyFolder::handOver(path);
+        LocalStore::takeNotice();
+        ReadOnlyFolder readOnly(folder);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be written here")));
+        MessageDB store(path);
+        QVERIFY(store.isInMemory());
+        QCOMPARE(LocalStore::takeNotice(), LocalStore::Notice::InMemory);
+        store.insert(row(1, QStringLiteral("this run's"), "20261213 10:00:00", "78"));
+        QStringList shown;
+        for (const ConversationRow &listed : store.queryFriendMessage())
+            shown.append(listed.newMessage());
+        QCOMPARE(shown, QStringList({"this run's", "from before"}));
+        readOnly.end();
+        QCOMPARE(StoreBench::column(path, "SELECT newMessage FROM message"), QStringList{"from before"});
     }
 
 private:
