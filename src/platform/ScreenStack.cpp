@@ -19,7 +19,7 @@
 #include <utility>
 
 namespace {
-constexpr int kSlideMs = 300;
+constexpr int kStackSlideMs = 300;
 
 QHash<QString, QPointer<ScreenStack>> &registry()
 {
@@ -243,7 +243,7 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
     auto *group = new QParallelAnimationGroup(this);
     auto slide = [group](QWidget *widget, QPoint start, QPoint end) {
         auto *animation = new QPropertyAnimation(widget, "pos", group);
-        animation->setDuration(kSlideMs);
+        animation->setDuration(kStackSlideMs);
         animation->setEasingCurve(QEasingCurve::OutCubic);
         animation->setStartValue(start);
         animation->setEndValue(end);
