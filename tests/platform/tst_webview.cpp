@@ -234,7 +234,8 @@ private slots:
     // Escape in a page does what the screen's back button does, as it does everywhere else.
     void escapeInAPageGoesBack()
     {
-        m_server.setReply(QStringLiteral("form.html"), html("form", "<input id=\"answer\" autofocus>"));
+        // A page of text, as an explanation is: nothing in it takes the key.
+        m_server.setReply(QStringLiteral("text.html"), html("text", "<p>这次测验没有答错的题目。</p>"));
         QWidget window;
         window.resize(320, 568);
         auto *stack = new ScreenStack(QStringLiteral("test.web.escape"), new Screen, &window);
@@ -249,7 +250,7 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QSignalSpy loaded(view, &WebView::loadFinished);
-        view->load(QUrl(m_server.url(QStringLiteral("form.html"))));
+        view->load(QUrl(m_server.url(QStringLiteral("text.html"))));
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
         // Into the page by the keyboard, from the bar's back button.
         stack->navBar()->leftButton()->setFocus(Qt::TabFocusReason);
