@@ -4,6 +4,7 @@
 #include "platform/FocusTrap.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/NavBar.h"
+#include "platform/PlatformShared.h"
 #include "platform/Screen.h"
 
 #include <QAbstractButton>
@@ -17,7 +18,7 @@
 #include <utility>
 
 namespace {
-constexpr int kSlideMs = 300;
+using PlatformShared::kSlideMs;
 
 QHash<QString, QPointer<ScreenStack>> &registry()
 {
@@ -31,10 +32,7 @@ bool animate(bool animated)
     return animated && !Clock::isManual();
 }
 
-bool isWithin(const QWidget *widget, const QWidget *ancestor)
-{
-    return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
-}
+using PlatformShared::isWithin;
 
 // The screen the user sees inside `screen`: the front screen of a stack built into it (the shown tab
 // of a router), and so on down.
