@@ -7,12 +7,13 @@
 # a file is one line there, and the next build configures again and runs moc on a new Q_OBJECT header.
 # A folder whose sub-folders hold the files only adds those sub-folders.
 #
-# A layer is compiled a few files at a time (a unity build): the Qt headers that every file includes
-# cost most of a file's compile, and are read once for the batch. A precompiled header did the same
-# less well: loading its 190 MB for every file cost as much as reading the headers. Each batch is one
-# translation unit, so a name private to a file (an anonymous namespace, a static function) must not
-# be used by another file of the same layer for something else.
-set(KELVARO_UNITY_BATCH 8)
+# With KELVARO_UNITY on, each folder is compiled as one translation unit (a unity build, grouped by
+# cmake/KelvaroUnityGroups.cmake): the Qt headers that every file includes cost most of a file's
+# compile, and are read once for the folder. A precompiled header did the same less well: loading its
+# 190 MB for every file cost as much as reading the headers. A group never changes with the files of
+# another folder, so the one rule is that a name private to a file (an anonymous namespace, a static
+# function) is unique within its folder; a value that several files share lives in a shared header
+# (widgets/UiConstants.h, platform/PlatformShared.h). A CTest per folder holds the rule.
 
 # The library's debug information stays in a .dwo file beside each object (the debugger reads it
 # there): linking then copies only code and line tables, not hundreds of megabytes of debug entries.
@@ -51,7 +52,6 @@ foreach(layer ${KELVARO_LAYERS})
   target_include_directories(kelvaro_${layer} PRIVATE ${layer_root})
   target_link_libraries(kelvaro_${layer} PRIVATE kelvaro_deps)
   target_compile_options(kelvaro_${layer} PRIVATE -Wall -Wextra ${KELVARO_LIBRARY_DEBUG_OPTIONS})
-  set_target_properties(kelvaro_${layer} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KELVARO_UNITY_BATCH})
   foreach(folder ${KELVARO_LAYER_${layer}})
     add_subdirectory(${CMAKE_SOURCE_DIR}/src/${folder} ${CMAKE_BINARY_DIR}/src/${folder})
   endforeach()
