@@ -11,13 +11,14 @@
 HttpClient::HttpClient(QObject *context) : QObject(context) {}
 
 HttpClient *HttpClient::make(QObject *context, bool post, const QString &url, const Params &params,
-                             JsonReply onJson, RawSuccess onRaw, Failure onFailure, qint64 maxBytes)
+                             JsonReply onJson, RawSuccess onRaw, Failure onFailure, qint64 maxBytes,
+                             NetworkLane::Kind lane)
 {
     auto *client = new HttpClient(context);
     client->m_onJson = std::move(onJson);
     client->m_onRaw = std::move(onRaw);
     client->m_onFailure = std::move(onFailure);
-    client->start(post, url, params, maxBytes);
+    client->start(post, url, params, maxBytes, lane);
     return client;
 }
 
@@ -34,9 +35,9 @@ HttpClient *HttpClient::post(QObject *context, const QString &url, const Params 
 }
 
 HttpClient *HttpClient::getRaw(QObject *context, const QString &url, RawSuccess onSuccess, Failure onFailure,
-                               qint64 maxBytes)
+                               qint64 maxBytes, NetworkLane::Kind lane)
 {
-    return make(context, false, url, {}, {}, std::move(onSuccess), std::move(onFailure), maxBytes);
+    return make(context, false, url, {}, {}, std::move(onSuccess), std::move(onFailure), maxBytes, lane);
 }
 
 bool HttpClient::isJsonContentType(const QByteArray &contentType)
@@ -46,7 +47,7 @@ bool HttpClient::isJsonContentType(const QByteArray &contentType)
            || type == "text/javascript" || type == "text/html";
 }
 
-void HttpClient::start(bool post, const QString &url, const Params &params, qint64 maxBytes)
+void HttpClient::start(bool post, const QString &url, const Params &params, qint64 maxBytes, NetworkLane::Kind lane)
 {
     QUrl target(url);
     const QByteArray form = HttpRequest::encodeForm(params);
@@ -56,22 +57,25 @@ void HttpClient::start(bool post, const QString &url, const Params &params, qint
                                            : existing + u'&' + QString::fromLatin1(form),
                         QUrl::StrictMode);
     }
-    QNetworkRequest request(target);
-    request.setHeader(QNetworkRequest::UserAgentHeader, HttpRequest::userAgent());
-    request.setTransferTimeout(HttpRequest::kDefaultTimeoutMs);
-
-    QNetworkReply *reply = nullptr;
-    if (post) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
-        reply = HttpRequest::network().post(request, form);
-    } else {
-        reply = HttpRequest::network().get(request);
-    }
-    // The reply belongs to this client: if the context goes first, the reply is aborted unheard.
-    reply->setParent(this);
-    ReplyBody::attach(reply, maxBytes);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+    // The client is the owner: one whose context has gone before a connection was free sends nothing.
+    NetworkLane::of(lane).start(this, target, [this, post, target, form, maxBytes](QNetworkAccessManager &manager) {
+        QNetworkRequest request(target);
+        request.setHeader(QNetworkRequest::UserAgentHeader, HttpRequest::userAgent());
+        request.setTransferTimeout(HttpRequest::kDefaultTimeoutMs);
+        QNetworkReply *reply = nullptr;
+        if (post) {
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+            reply = manager.post(request, form);
+        } else {
+            reply = manager.get(request);
+        }
+        // The reply belongs to this client: if the context goes first, the reply is aborted unheard.
+        reply->setParent(this);
+        ReplyBody::attach(reply, maxBytes);
+        connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+        return reply;
+    });
 }
 
 void HttpClient::finish(QNetworkReply *reply)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NetworkLane.h"
 #include "platform/Record.h"
 #include "platform/ReplyBody.h"
 
@@ -34,9 +35,11 @@ public:
                            JsonReply onReply, Failure onFailure = {});
     static HttpClient *post(QObject *context, const QString &url, const Params &params,
                             JsonReply onReply, Failure onFailure = {});
-    // The body's bytes as they came, whatever their type; a body over maxBytes fails the call.
+    // The body's bytes as they came, whatever their type; a body over maxBytes fails the call. A file
+    // (a voice note) goes on the downloads' lane, never in the way of the service's requests.
     static HttpClient *getRaw(QObject *context, const QString &url, RawSuccess onSuccess,
-                              Failure onFailure = {}, qint64 maxBytes = ReplyBody::kJsonMaxBytes);
+                              Failure onFailure = {}, qint64 maxBytes = ReplyBody::kJsonMaxBytes,
+                              NetworkLane::Kind lane = NetworkLane::Kind::Service);
 
     static bool isJsonContentType(const QByteArray &contentType);
 
@@ -44,8 +47,9 @@ private:
     explicit HttpClient(QObject *context);
     static HttpClient *make(QObject *context, bool post, const QString &url, const Params &params,
                             JsonReply onJson, RawSuccess onRaw, Failure onFailure,
-                            qint64 maxBytes = ReplyBody::kJsonMaxBytes);
-    void start(bool post, const QString &url, const Params &params, qint64 maxBytes);
+                            qint64 maxBytes = ReplyBody::kJsonMaxBytes,
+                            NetworkLane::Kind lane = NetworkLane::Kind::Service);
+    void start(bool post, const QString &url, const Params &params, qint64 maxBytes, NetworkLane::Kind lane);
     void finish(QNetworkReply *reply);
 
     JsonReply m_onJson;

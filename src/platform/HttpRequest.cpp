@@ -1,6 +1,7 @@
 #include "platform/HttpRequest.h"
 
 #include "platform/Logging.h"
+#include "platform/NetworkLane.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -26,16 +27,6 @@ QByteArray quotedHeaderValue(const QString &text)
 QByteArray HttpRequest::userAgent()
 {
     return QByteArray("quill/") + kUserAgentVersion;
-}
-
-QNetworkAccessManager &HttpRequest::network()
-{
-    static QNetworkAccessManager *manager = [] {
-        auto *m = new QNetworkAccessManager();
-        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        return m;
-    }();
-    return *manager;
 }
 
 HttpRequest::HttpRequest(QObject *owner, RequestResponder *responder, Method method, const QString &url)
@@ -151,6 +142,19 @@ void HttpRequest::send()
                                      : query.toString(QUrl::FullyEncoded) + u'&' + QString::fromLatin1(encoded),
                      QUrl::StrictMode);
     }
+    // A body that goes to a file is a download: it travels apart from the service's requests.
+    const NetworkLane::Kind lane = m_sink ? NetworkLane::Kind::Downloads : NetworkLane::Kind::Service;
+    NetworkLane::of(lane).start(this, url,
+                                [this, url](QNetworkAccessManager &manager) { return startReply(manager, url); });
+    qCDebug(lcNet) << "request" << m_tag << Logging::addressForLog(url);
+    (void)setState(State::Sending);
+}
+
+QNetworkReply *HttpRequest::startReply(QNetworkAccessManager &manager, const QUrl &url)
+{
+    // Cancelled while it waited for a connection.
+    if (m_state != State::Created && m_state != State::Sending)
+        return nullptr;
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     request.setTransferTimeout(m_timeoutMs);
@@ -159,7 +163,6 @@ void HttpRequest::send()
     for (const auto &header : std::as_const(m_headers))
         request.setRawHeader(header.first, header.second.toUtf8());
 
-    QNetworkAccessManager &manager = network();
     if (m_method == Method::Get) {
         m_reply = manager.get(request);
     } else if (m_files.isEmpty()) {
@@ -205,8 +208,7 @@ void HttpRequest::send()
         if (m_reply && m_state != State::Receiving)
             (void)setState(State::Receiving);
     });
-    qCDebug(lcNet) << "request" << m_tag << Logging::addressForLog(url);
-    (void)setState(State::Sending);
+    return m_reply;
 }
 
 void HttpRequest::cancel()

@@ -31,11 +31,20 @@ CommunicationBoard::CommunicationBoard(QWidget *parent) : BaseBoard(parent)
         if (m_viewMessage)
             m_viewMessage->loadMessage();
     });
-    // A message store that could not be read was set aside and made anew: the list is empty for that
-    // reason, which the student hears here, once, over the tab once it is in front.
+    // A message store that could not be read was set aside and made anew (the list is empty for that
+    // reason), or the stores live in memory and this run's messages go when the program ends: the
+    // student hears it here, once, over the tab once it is in front.
     onEvent(DID_APPEAR, [](const UiSignal &) {
-        if (LocalStore::takeRemadeNotice())
+        switch (LocalStore::takeNotice()) {
+        case LocalStore::Notice::None:
+            break;
+        case LocalStore::Notice::Remade:
             TipsCenter::instance().presentMessageTips(kStoreRemadeTip);
+            break;
+        case LocalStore::Notice::InMemory:
+            TipsCenter::instance().presentMessageTips(kStoreInMemoryTip);
+            break;
+        }
     });
     onEvent(WILL_DISAPPEAR, [this](const UiSignal &) { removePopupView(); });
     onSignals(kClass, [this](const UiSignal &signal) {

@@ -22,6 +22,7 @@ public:
     static inline const QString HIDE = QStringLiteral("HIDE");
     static inline const QString kNewMessageNotification = QStringLiteral("newMessage");
     static inline const QString kStoreRemadeTip = QStringLiteral("消息记录无法读取，已重建");
+    static inline const QString kStoreInMemoryTip = QStringLiteral("消息记录无法保存，本次收到的消息在退出前仍可查看");
 
     static constexpr int kPageTop = 50;
     static constexpr int kBarsHeight = 64;

@@ -163,7 +163,7 @@ void VoiceView::start()
             if (m_isPlay && run == m_run)
                 stop();
         },
-        kMaxVoiceBytes);
+        kMaxVoiceBytes, NetworkLane::Kind::Downloads);
 }
 
 void VoiceView::play(const QByteArray &voice)

@@ -89,22 +89,40 @@ private slots:
         QTRY_COMPARE(board->viewMessage()->arrayMessage().size(), 1);
     }
 
-    // A store that had to be set aside and made anew is told once, when the tab shows.
+    // A store that had to be set aside and made anew, or that lives in memory for the run, is told
+    // once, when the tab shows.
+    void aStoreMadeAnewIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("folderUsable");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("made anew") << true << CommunicationBoard::kStoreRemadeTip;
+        QTest::newRow("in memory") << false << CommunicationBoard::kStoreInMemoryTip;
+    }
+
     void aStoreMadeAnewIsToldOnce()
     {
+        QFETCH(bool, folderUsable);
+        QFETCH(QString, tip);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("chat.sqlite"));
-        QFile damaged(path);
-        QVERIFY(damaged.open(QIODevice::WriteOnly));
-        damaged.write(QByteArray(2048, 'x'));
-        damaged.close();
+        QFile blocking(dir.filePath(QStringLiteral("documents")));
+        QString path = dir.filePath(QStringLiteral("chat.sqlite"));
+        if (folderUsable) {
+            QFile damaged(path);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(QByteArray(2048, 'x'));
+        } else {
+            // The documents folder is a file: nothing can be made inside it.
+            QVERIFY(blocking.open(QIODevice::WriteOnly));
+            path = blocking.fileName() + QStringLiteral("/chat.sqlite");
+        }
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^数据库打开失败")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a new store made")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(folderUsable ? QStringLiteral("a new store made")
+                                                                           : QStringLiteral("kept in memory")));
         ChatDB remade(path);
         QVERIFY(remade.isOpen());
 
         open();
-        QCOMPARE(TipsCenter::instance().currentText(), CommunicationBoard::kStoreRemadeTip);
+        QCOMPARE(TipsCenter::instance().currentText(), tip);
         TipsCenter::instance().dismissTips();
         m_bench.root->popToFirst(false);
         open();
