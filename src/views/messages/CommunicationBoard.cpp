@@ -2,6 +2,7 @@
 
 #include "data/messages/LocalStore.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PageStack.h"
 #include "platform/ScreenStack.h"
 #include "platform/SegmentBar.h"
 #include "platform/TipsCenter.h"
@@ -82,6 +83,8 @@ void CommunicationBoard::createViews()
     m_segment->setTintColor(QColor(117, 213, 73));
     m_segment->setGeometry((screenSize().width() - kSegmentWidth) / 2, kSegmentTop, kSegmentWidth, kSegmentHeight);
     m_segment->setSelectedIndex(0);
+    m_pages = new PageStack(this);
+    m_pages->setGeometry(pageFrame());
 
     showMenuBtn();
     NotificationCenter::instance().addObserver(this, kNewMessageNotification, [this](const Notification &) {
@@ -94,14 +97,13 @@ void CommunicationBoard::createViews()
 void CommunicationBoard::showMessages()
 {
     if (!m_viewMessage) {
-        m_viewMessage = new MessageView(this);
-        m_viewMessage->setGeometry(pageFrame());
+        m_viewMessage = new MessageView(m_pages);
+        m_pages->addPage(m_viewMessage);
         m_viewMessage->loadContent();
     } else {
         m_viewMessage->loadMessage();
     }
-    m_viewMessage->show();
-    m_viewMessage->raise();
+    m_pages->bringToFront(m_viewMessage);
 }
 
 // Built at the first choice of its segment, asked for its list again at every later one.
@@ -109,14 +111,13 @@ template <typename Page>
 void CommunicationBoard::showFriendsPage(Page *&page)
 {
     if (!page) {
-        page = new Page(this);
-        page->setGeometry(pageFrame());
+        page = new Page(m_pages);
+        m_pages->addPage(page);
         page->loadContent();
     } else {
         page->refresh();
     }
-    page->show();
-    page->raise();
+    m_pages->bringToFront(page);
 }
 
 void CommunicationBoard::hideKeyboards()
