@@ -40,6 +40,9 @@ void install()
 {
     static QPointer<QCoreApplication> installedFor;
     QCoreApplication *app = QCoreApplication::instance();
+    // A program that outlived its loop's end and runs another (a test does) takes the next signal as a
+    // first one again.
+    g_received = 0;
     if (!app || installedFor == app)
         return;
     if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
@@ -47,7 +50,6 @@ void install()
         return;
     }
     installedFor = app;
-    g_received = 0;
     auto *notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, app);
     QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
         char byte = 0;

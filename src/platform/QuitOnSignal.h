@@ -7,7 +7,8 @@
 // have without this.
 namespace QuitOnSignal {
 
-// Once per application object; needs the application object.
+// Once per application object (a later call only takes the next signal as a first one again); needs
+// the application object.
 void install();
 
 } // namespace QuitOnSignal
