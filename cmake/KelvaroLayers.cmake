@@ -7,9 +7,9 @@
 # a file is one line there, and the next build configures again and runs moc on a new Q_OBJECT header.
 # A folder whose sub-folders hold the files only adds those sub-folders.
 #
-# With KELVARO_UNITY on, each folder is compiled as one translation unit (a unity build, grouped by
-# cmake/KelvaroUnityGroups.cmake): the Qt headers that every file includes cost most of a file's
-# compile, and are read once for the folder. A precompiled header did the same less well: loading its
+# With KELVARO_UNITY on, the files of a folder are compiled together (a unity build, grouped by
+# cmake/KelvaroUnityGroups.cmake, a few units per folder): the Qt headers that every file includes cost
+# most of a file's compile, and are read once for each unit. A precompiled header did the same less well: loading its
 # 190 MB for every file cost as much as reading the headers. A group never changes with the files of
 # another folder, so the one rule is that a name private to a file (an anonymous namespace, a static
 # function) is unique within its folder; a value that several files share lives in a shared header

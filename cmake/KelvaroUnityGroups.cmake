@@ -1,5 +1,5 @@
-# The unity groups: with KELVARO_UNITY on, the files of one folder of a target are one translation
-# unit, and a file joins no other folder's unit. Groups cut every few files in name order moved with each
+# The unity groups: with KELVARO_UNITY on, the files of one folder of a target are compiled together
+# (in a few units, below), and a file joins no other folder's unit. Groups cut every few files in name order moved with each
 # file added or removed, and two files that had never met began to share a unit and clashed; a folder's
 # group changes only with that folder's own list.
 #
@@ -9,6 +9,27 @@
 # says between the lines.
 
 set(KELVARO_UNIT_CHECKER ${CMAKE_CURRENT_LIST_DIR}/CheckFolderUnit.cmake)
+
+# A large folder as one unit makes a change to any of its files recompile all of them (a minute for the
+# platform's). So a folder's unit is cut further, by fixed ranges of the file names' first letters:
+# which unit a file joins depends on its own name alone, and a file added or removed changes only the
+# unit of its own range. A name private to a file stays unique within the whole folder, as the folder's
+# check holds, so ranges can be moved without a clash.
+set(KELVARO_UNITY_LETTER_RANGES ABC DEFGH IJKLM NOPQR S TUVWXYZ)
+
+function(kelvaro_letter_range path out)
+  cmake_path(GET path FILENAME name)
+  string(SUBSTRING "${name}" 0 1 first)
+  string(TOUPPER "${first}" first)
+  foreach(letters ${KELVARO_UNITY_LETTER_RANGES})
+    string(FIND "${letters}" "${first}" at)
+    if(at GREATER_EQUAL 0)
+      set(${out} ${letters} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} other PARENT_SCOPE)
+endfunction()
 
 # kelvaro_unity_groups(<target>...)
 # Called once every source and source property is set (a file with its own compile definitions or
@@ -55,7 +76,9 @@ $<$<BOOL:$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>>:-D$<JOIN:$<TARGET_PRO
       list(APPEND members_${group} ${path})
       set(name_${group} ${folder_name})
       if(KELVARO_UNITY)
-        set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
+        kelvaro_letter_range(${path} range)
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES
+          UNITY_GROUP ${group}_${range})
       endif()
     endforeach()
     list(REMOVE_DUPLICATES folders)
