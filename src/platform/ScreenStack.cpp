@@ -5,6 +5,7 @@
 #include "platform/KeyboardFocus.h"
 #include "platform/NavBar.h"
 #include "platform/Screen.h"
+#include "platform/UserAction.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,8 +55,10 @@ ScreenStack::ScreenStack(const QString &name, Screen *first, QWidget *parent)
     : QWidget(parent), m_name(name), m_navBar(new NavBar(this))
 {
     registry().insert(name, this);
-    // Every window of screens draws focus frames only for the keyboard user.
+    // Every window of screens draws focus frames only for the keyboard user, and sends one request
+    // per press.
     KeyboardFocus::install();
+    UserAction::install();
     resize(Screen::screenSize());
     if (first) {
         m_screens.append(first);

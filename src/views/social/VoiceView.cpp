@@ -163,7 +163,8 @@ void VoiceView::start()
             if (m_isPlay && run == m_run)
                 stop();
         },
-        kMaxVoiceBytes);
+        // Each tap hears its own fetch: an earlier tap's answer finds its run over and plays nothing.
+        kMaxVoiceBytes, HttpClient::OnSecondPress::SentAgain);
 }
 
 void VoiceView::play(const QByteArray &voice)
