@@ -244,8 +244,6 @@ void CheckinEngine::storeList()
 void CheckinEngine::showNetworkAlert()
 {
     FeedbackPresenter::current().dismissTips();
-    // Attempts fail together when the network is down; the student answers one alert, not a pile.
-    if (m_alert && !m_alert->isAnswered())
-        return;
-    m_alert = AlertPopup::showMessage(kNetworkAlertText, QStringLiteral("确定"));
+    // Attempts fail together when the network is down; the alert of the first is the only one shown.
+    AlertPopup::showMessage(kNetworkAlertText, QStringLiteral("确定"));
 }

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 constexpr int kBoxWidth = 270;
 constexpr int kPadding = 16;
@@ -53,9 +55,30 @@ AlertPopup::AlertPopup(const QString &title, const QString &message, const QStri
 AlertPopup *AlertPopup::showMessage(const QString &message, const QString &cancelTitle, const QString &title,
                                     QWidget *host)
 {
+    if (AlertPopup *open = openMessage(title, message, cancelTitle, OverlayLayer::windowFor(host)))
+        return open;
     auto *alert = new AlertPopup(title, message, cancelTitle, {}, host);
+    alert->m_plainMessage = true;
     alert->open();
     return alert;
+}
+
+AlertPopup *AlertPopup::openMessage(const QString &title, const QString &message, const QString &cancelTitle,
+                                    QWidget *window)
+{
+    if (!window)
+        return nullptr;
+    const auto alerts = window->findChildren<AlertPopup *>(QString(), Qt::FindDirectChildrenOnly);
+    for (AlertPopup *alert : alerts) {
+        // Only one that nobody has altered since: a caller may have given it an answer or a signal.
+        if (alert->m_plainMessage && !alert->m_answered && !alert->isDismissed() && !alert->m_answer
+            && alert->m_title == title && alert->m_message == message
+            && alert->m_buttonTitles == QStringList{cancelTitle}
+            && std::none_of(alert->m_signals.cbegin(), alert->m_signals.cend(),
+                            [](const SignalTarget &target) { return target.isSet(); }))
+            return alert;
+    }
+    return nullptr;
 }
 
 AlertPopup *AlertPopup::ask(const QString &title, const QString &message, const QString &cancelTitle,

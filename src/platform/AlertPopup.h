@@ -29,7 +29,10 @@ public:
     AlertPopup(const QString &title, const QString &message, const QString &cancelTitle,
                const QStringList &otherTitles = {}, QWidget *host = nullptr);
 
-    // The common one-call form: a message with one button, nothing happens when it is closed.
+    // The common one-call form: a message with one button, nothing happens when it is closed. While
+    // such an alert with the same title, message and button is open over the same window, it is the
+    // one returned and no second one is stacked: failures come together (every request of a screen
+    // when the network goes), and each copy would only be one more to dismiss.
     static AlertPopup *showMessage(const QString &message, const QString &cancelTitle,
                                    const QString &title = {}, QWidget *host = nullptr);
     // Shown at once; the answer goes to `answer` unless `context` is gone by then.
@@ -67,6 +70,8 @@ protected:
 
 private:
     void layoutBox();
+    static AlertPopup *openMessage(const QString &title, const QString &message, const QString &cancelTitle,
+                                   QWidget *window);
 
     QString m_title;
     QString m_message;
@@ -83,4 +88,5 @@ private:
     bool m_hasContext = false;
     int m_defaultIndex = 0;
     bool m_answered = false;
+    bool m_plainMessage = false;   // shown by showMessage: no answer, no signals
 };

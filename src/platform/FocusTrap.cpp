@@ -9,6 +9,7 @@ constexpr char kCancelControl[] = "focusTrapCancelControl";
 
 // Engaged traps, in the order engaged.
 QList<FocusTrap *> g_engaged;
+std::function<void(QWidget *window)> g_fallback;
 
 bool isWithin(const QWidget *widget, const QWidget *ancestor)
 {
@@ -66,8 +67,10 @@ void FocusTrap::engage(QWidget *focus)
         return;
     m_engaged = true;
     g_engaged.append(this);
-    QWidget *current = QApplication::focusWidget();
-    if (current && current->window() == m_scope->window() && !isWithin(current, m_scope))
+    // The window's own focus, which it keeps while another window (a file dialog) is active and gets
+    // back when it is active again.
+    QWidget *current = m_scope->window()->focusWidget();
+    if (current && !isWithin(current, m_scope))
         m_previousFocus = current;
     qApp->installEventFilter(this);
     if (topmost(m_scope->window()) != this)
@@ -84,11 +87,17 @@ void FocusTrap::release()
     m_engaged = false;
     g_engaged.removeAll(this);
     qApp->removeEventFilter(this);
-    QWidget *focus = QApplication::focusWidget();
-    // The keyboard went elsewhere meanwhile (a modal above, another window): it stays there.
-    if (!isWithin(focus, m_scope))
-        return;
     QWidget *window = m_scope->window();
+    QWidget *focus = window->focusWidget();
+    // The keyboard went elsewhere meanwhile (a modal above): it stays there, and the modal above,
+    // which would give it back here, gives it back to where this one would have.
+    if (!isWithin(focus, m_scope)) {
+        for (FocusTrap *above : std::as_const(g_engaged)) {
+            if (isWithin(above->m_previousFocus, m_scope))
+                above->m_previousFocus = m_previousFocus;
+        }
+        return;
+    }
     FocusTrap *below = topmost(window);
     const bool previousUsable = m_previousFocus && m_previousFocus->isVisible() && m_previousFocus->isEnabled()
                              && m_previousFocus->window() == window;
@@ -96,8 +105,16 @@ void FocusTrap::release()
         m_previousFocus->setFocus(Qt::OtherFocusReason);
     else if (below)
         below->firstControl()->setFocus(Qt::OtherFocusReason);
-    else
+    else {
         focus->clearFocus();
+        if (g_fallback)
+            g_fallback(window);
+    }
+}
+
+void FocusTrap::setFallback(std::function<void(QWidget *window)> fallback)
+{
+    g_fallback = std::move(fallback);
 }
 
 QList<QWidget *> FocusTrap::tabStops(const QWidget *scope)
@@ -159,9 +176,18 @@ bool FocusTrap::focusNextPrevChild(bool next)
 
 bool FocusTrap::cancel()
 {
-    const auto buttons = m_scope->findChildren<QAbstractButton *>();
-    for (QAbstractButton *button : buttons) {
-        if (button->property(kCancelControl).toBool() && button->isEnabled() && button->isVisibleTo(m_scope)) {
+    return cancelIn(m_scope);
+}
+
+bool FocusTrap::cancelIn(const QWidget *scope)
+{
+    // The scope itself may be the control (a menu's backdrop that closes it).
+    QList<QAbstractButton *> buttons = scope->findChildren<QAbstractButton *>();
+    if (auto *own = qobject_cast<QAbstractButton *>(const_cast<QWidget *>(scope)))
+        buttons.prepend(own);
+    for (QAbstractButton *button : std::as_const(buttons)) {
+        if (button->property(kCancelControl).toBool() && button->isEnabled()
+            && (button == scope || button->isVisibleTo(scope))) {
             button->click();
             return true;
         }

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QAbstractButton;
 class QWidget;
 
@@ -36,10 +38,16 @@ public:
     bool focusNextPrevChild(bool next);
     // Clicks the cancel control that shows; false when there is none.
     bool cancel();
+    // Clicks the first marked cancel control that shows within scope; false when there is none.
+    static bool cancelIn(const QWidget *scope);
 
     // The engaged trap on top in `window`, or nullptr.
     static FocusTrap *topmost(const QWidget *window);
     QWidget *scope() const { return m_scope; }
+
+    // Where the focus goes when the last modal of a window closes and the control that had the focus
+    // before it is gone (the screen that asked closed meanwhile): the window's screens set it.
+    static void setFallback(std::function<void(QWidget *window)> fallback);
 
     // The enabled controls that Tab reaches inside `scope` (shown within it), in tab order.
     static QList<QWidget *> tabStops(const QWidget *scope);

@@ -27,7 +27,7 @@ HttpClient::HttpClient(QObject *context, bool post, const QString &url, const Pa
 
 HttpClient *HttpClient::make(QObject *context, bool post, const QString &url, const Params &params,
                              JsonReply onJson, RawSuccess onRaw, Failure onFailure, qint64 maxBytes,
-                             OnSecondPress secondPress)
+                             NetworkLane::Kind lane, OnSecondPress secondPress)
 {
     UserAction::install();
     auto *client = new HttpClient(context, post, url, params);
@@ -41,7 +41,7 @@ HttpClient *HttpClient::make(QObject *context, bool post, const QString &url, co
     client->m_onJson = std::move(onJson);
     client->m_onRaw = std::move(onRaw);
     client->m_onFailure = std::move(onFailure);
-    client->start(maxBytes);
+    client->start(maxBytes, lane);
     return client;
 }
 
@@ -76,9 +76,10 @@ HttpClient *HttpClient::post(QObject *context, const QString &url, const Params 
 }
 
 HttpClient *HttpClient::getRaw(QObject *context, const QString &url, RawSuccess onSuccess, Failure onFailure,
-                               qint64 maxBytes, OnSecondPress secondPress)
+                               qint64 maxBytes, NetworkLane::Kind lane, OnSecondPress secondPress)
 {
-    return make(context, false, url, {}, {}, std::move(onSuccess), std::move(onFailure), maxBytes, secondPress);
+    return make(context, false, url, {}, {}, std::move(onSuccess), std::move(onFailure), maxBytes, lane,
+                secondPress);
 }
 
 bool HttpClient::isJsonContentType(const QByteArray &contentType)
@@ -88,26 +89,32 @@ bool HttpClient::isJsonContentType(const QByteArray &contentType)
            || type == "text/javascript" || type == "text/html";
 }
 
-void HttpClient::start(qint64 maxBytes)
+void HttpClient::start(qint64 maxBytes, NetworkLane::Kind lane)
 {
     m_onItsWay = true;
     m_sequence = ++g_callsSoFar;
-    QNetworkRequest request(m_target);
-    request.setHeader(QNetworkRequest::UserAgentHeader, HttpRequest::userAgent());
-    request.setTransferTimeout(HttpRequest::kDefaultTimeoutMs);
-
-    QNetworkReply *reply = nullptr;
-    if (m_post) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
-        reply = HttpRequest::network().post(request, m_form);
-    } else {
-        reply = HttpRequest::network().get(request);
-    }
-    // The reply belongs to this client: if the context goes first, the reply is aborted unheard.
-    reply->setParent(this);
-    ReplyBody::attach(reply, maxBytes);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+    const bool post = m_post;
+    const QUrl target = m_target;
+    const QByteArray form = m_form;
+    // The client is the owner: one whose context has gone before a connection was free sends nothing.
+    NetworkLane::of(lane).start(this, target, [this, post, target, form, maxBytes](QNetworkAccessManager &manager) {
+        QNetworkRequest request(target);
+        request.setHeader(QNetworkRequest::UserAgentHeader, HttpRequest::userAgent());
+        request.setTransferTimeout(HttpRequest::kDefaultTimeoutMs);
+        QNetworkReply *reply = nullptr;
+        if (post) {
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+            reply = manager.post(request, form);
+        } else {
+            reply = manager.get(request);
+        }
+        // The reply belongs to this client: if the context goes first, the reply is aborted unheard.
+        reply->setParent(this);
+        ReplyBody::attach(reply, maxBytes);
+        connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+        return reply;
+    });
 }
 
 void HttpClient::finish(QNetworkReply *reply)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NetworkLane.h"
 #include "platform/Record.h"
 #include "platform/ReplyBody.h"
 
@@ -42,9 +43,11 @@ public:
     // Whether a second press sends its call again while the first is on its way.
     enum class OnSecondPress { HeldBack, SentAgain };
 
-    // The body's bytes as they came, whatever their type; a body over maxBytes fails the call.
+    // The body's bytes as they came, whatever their type; a body over maxBytes fails the call. A file
+    // (a voice note) goes on the downloads' lane, never in the way of the service's requests.
     static HttpClient *getRaw(QObject *context, const QString &url, RawSuccess onSuccess,
                               Failure onFailure = {}, qint64 maxBytes = ReplyBody::kJsonMaxBytes,
+                              NetworkLane::Kind lane = NetworkLane::Kind::Service,
                               OnSecondPress secondPress = OnSecondPress::HeldBack);
 
     static bool isJsonContentType(const QByteArray &contentType);
@@ -54,9 +57,10 @@ private:
     static HttpClient *make(QObject *context, bool post, const QString &url, const Params &params,
                             JsonReply onJson, RawSuccess onRaw, Failure onFailure,
                             qint64 maxBytes = ReplyBody::kJsonMaxBytes,
+                            NetworkLane::Kind lane = NetworkLane::Kind::Service,
                             OnSecondPress secondPress = OnSecondPress::HeldBack);
     bool repeatsAnotherPress(quint64 press) const;
-    void start(qint64 maxBytes);
+    void start(qint64 maxBytes, NetworkLane::Kind lane);
     void finish(QNetworkReply *reply);
 
     JsonReply m_onJson;

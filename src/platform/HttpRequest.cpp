@@ -1,11 +1,14 @@
 #include "platform/HttpRequest.h"
 
 #include "platform/Logging.h"
+#include "platform/NetworkLane.h"
 #include "platform/UserAction.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 namespace {
 const char kUserAgentVersion[] = "0.6.0";
@@ -27,16 +30,6 @@ QByteArray quotedHeaderValue(const QString &text)
 QByteArray HttpRequest::userAgent()
 {
     return QByteArray("quill/") + kUserAgentVersion;
-}
-
-QNetworkAccessManager &HttpRequest::network()
-{
-    static QNetworkAccessManager *manager = [] {
-        auto *m = new QNetworkAccessManager();
-        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        return m;
-    }();
-    return *manager;
 }
 
 HttpRequest::HttpRequest(QObject *owner, RequestResponder *responder, Method method, const QString &url)
@@ -170,6 +163,19 @@ void HttpRequest::send()
                                      : query.toString(QUrl::FullyEncoded) + u'&' + QString::fromLatin1(encoded),
                      QUrl::StrictMode);
     }
+    // A body that goes to a file is a download: it travels apart from the service's requests.
+    const NetworkLane::Kind lane = m_sink ? NetworkLane::Kind::Downloads : NetworkLane::Kind::Service;
+    NetworkLane::of(lane).start(this, url,
+                                [this, url](QNetworkAccessManager &manager) { return startReply(manager, url); });
+    qCDebug(lcNet) << "request" << m_tag << Logging::addressForLog(url);
+    (void)setState(State::Sending);
+}
+
+QNetworkReply *HttpRequest::startReply(QNetworkAccessManager &manager, const QUrl &url)
+{
+    // Cancelled while it waited for a connection.
+    if (m_state != State::Created && m_state != State::Sending)
+        return nullptr;
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     request.setTransferTimeout(m_timeoutMs);
@@ -178,7 +184,6 @@ void HttpRequest::send()
     for (const auto &header : std::as_const(m_headers))
         request.setRawHeader(header.first, header.second.toUtf8());
 
-    QNetworkAccessManager &manager = network();
     if (m_method == Method::Get) {
         m_reply = manager.get(request);
     } else if (m_files.isEmpty()) {
@@ -224,8 +229,7 @@ void HttpRequest::send()
         if (m_reply && m_state != State::Receiving)
             (void)setState(State::Receiving);
     });
-    qCDebug(lcNet) << "request" << m_tag << Logging::addressForLog(url);
-    (void)setState(State::Sending);
+    return m_reply;
 }
 
 void HttpRequest::cancel()
@@ -235,6 +239,18 @@ void HttpRequest::cancel()
     detachReply();
     if (setState(State::Cancelled))
         deleteLater();
+}
+
+bool HttpRequest::hasPending(const QObject *owner, int tag)
+{
+    if (!owner)
+        return false;
+    const auto requests = owner->findChildren<HttpRequest *>(QString(), Qt::FindDirectChildrenOnly);
+    return std::any_of(requests.cbegin(), requests.cend(), [tag](const HttpRequest *request) {
+        const State state = request->state();
+        return request->tag() == tag && !request->m_heldBack && state != State::Succeeded && state != State::Failed
+               && state != State::Cancelled;
+    });
 }
 
 bool HttpRequest::isOnItsWay() const

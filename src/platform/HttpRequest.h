@@ -32,9 +32,11 @@ public:
 // a 120 s time-out and no retry. Only HTTP 200 succeeds. A body larger than its cap (a JSON reply's,
 // unless set) is not read: the request fails as a transport failure.
 //
-// The time-out bounds the whole request, from send() to the last byte, not only a silence: a server
-// that trickles its answer fails the request at the time-out all the same, and so does a request
-// still queued for a connection by then.
+// The time-out bounds the whole request, from the moment it is on its way to the last byte, not only a
+// silence: a server that trickles its answer fails the request at the time-out all the same. A request
+// that waits for a free connection (see NetworkLane) starts its time-out when it gets one. The
+// service's requests have connections of their own, so pictures and downloads never hold them up;
+// a request whose body goes to a file travels with the downloads.
 //
 // The request is a child of its responder: when the responder goes away the request is aborted with
 // it, and no state change reaches it afterwards. A request deletes itself after its last state.
@@ -119,7 +121,9 @@ public:
     static QByteArray encodeForm(const QList<QPair<QString, QString>> &fields);
     // Aborts every request that owner has in flight; its responder hears Cancelled.
     static void cancelAllOf(QObject *owner);
-    static QNetworkAccessManager &network();
+    // Whether owner has a request with that tag that has not reached its last state (one held back
+    // has none to reach). For waiting on an answer: a second press needs no guard of its own.
+    static bool hasPending(const QObject *owner, int tag);
 
 private:
     HttpRequest(QObject *owner, RequestResponder *responder, Method method, const QString &url);
@@ -137,6 +141,8 @@ private:
 
     // False when the responder has deleted this request (or itself) on hearing the state.
     [[nodiscard]] bool setState(State state);
+    // Makes the reply once a connection is free for it; nullptr when it was cancelled meanwhile.
+    QNetworkReply *startReply(QNetworkAccessManager &manager, const QUrl &url);
     void onFinished();
     void detachReply();
     bool isOnItsWay() const;

@@ -4,6 +4,7 @@
 #include "platform/HttpRequest.h"
 #include "platform/Logging.h"
 #include "platform/Md5.h"
+#include "platform/NetworkLane.h"
 #include "platform/ReplyBody.h"
 #include "platform/ServiceUrl.h"
 
@@ -235,12 +236,26 @@ void ImageLoader::onDiskRead(const QString &key, quint64 id, const QImage &image
 
 void ImageLoader::fetchFromNetwork(Fetch &fetch)
 {
+    const QString key = memoryKey(fetch.url, fetch.sizeClass);
+    const quint64 id = fetch.id;
+    // Pictures have connections of their own: thumbnails from a slow host never hold up the school's
+    // requests. The fetch may be dropped (nobody waits any more) before a connection is free.
+    const auto priority = fetch.lowPriority ? NetworkLane::Priority::Low : NetworkLane::Priority::Normal;
+    const auto send = [this, key, id](QNetworkAccessManager &manager) {
+        Fetch *waiting = findFetch(key, id);
+        return waiting ? startReply(*waiting, manager) : nullptr;
+    };
+    NetworkLane::of(NetworkLane::Kind::Pictures).start(this, fetch.url, send, priority);
+}
+
+QNetworkReply *ImageLoader::startReply(Fetch &fetch, QNetworkAccessManager &manager)
+{
     QNetworkRequest request(fetch.url);
     request.setHeader(QNetworkRequest::UserAgentHeader, HttpRequest::userAgent());
     request.setTransferTimeout(HttpRequest::kDefaultTimeoutMs);
     if (fetch.lowPriority)
         request.setPriority(QNetworkRequest::LowPriority);
-    QNetworkReply *reply = HttpRequest::network().get(request);
+    QNetworkReply *reply = manager.get(request);
     reply->setParent(this);
     ReplyBody::attach(reply, kMaxBytes);
     fetch.reply = reply;
@@ -257,6 +272,7 @@ void ImageLoader::fetchFromNetwork(Fetch &fetch)
         }
     });
     connect(reply, &QNetworkReply::finished, this, [this, key, id] { onNetworkFinished(key, id); });
+    return reply;
 }
 
 void ImageLoader::onNetworkFinished(const QString &key, quint64 id)

@@ -11,6 +11,7 @@
 #include <functional>
 
 class ImageLoader;
+class QNetworkAccessManager;
 class QNetworkReply;
 
 // One caller's wait for a picture. It is a child of the caller's owner object, so the owner's end
@@ -107,6 +108,7 @@ private:
     void detach(ImageLoad *load);
     void onDiskRead(const QString &key, quint64 id, const QImage &image);
     void fetchFromNetwork(Fetch &fetch);
+    QNetworkReply *startReply(Fetch &fetch, QNetworkAccessManager &manager);
     void onNetworkFinished(const QString &key, quint64 id);
     void finish(const QString &key, quint64 id, const QImage &image);
     Fetch *findFetch(const QString &key, quint64 id);

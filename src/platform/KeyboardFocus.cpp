@@ -2,6 +2,7 @@
 
 #include "platform/SoftKeyboard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -32,6 +33,23 @@ bool isNavigationKey(int key)
     }
 }
 
+// Enter and keypad Enter press the focused button as the space bar does: a keyboard or screen-reader
+// user expects either, whatever kind of button it is (a bar's tool button, a dialog's push button).
+// Only the key as first delivered counts, not one an input inside a button let through.
+bool pressesButton(QWidget *receiver, const QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || event->isAutoRepeat()
+        || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const QWidget *focus = QApplication::focusWidget();
+    auto *button = qobject_cast<QAbstractButton *>(receiver);
+    if (!button || (focus && focus != receiver) || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
 void setMode(QWidget *window, bool keyboard)
 {
     if (!window || window->testAttribute(Qt::WA_KeyboardFocusChange) == keyboard)
@@ -59,6 +77,8 @@ protected:
             setMode(widget->window(), false);
             break;
         case QEvent::KeyPress: {
+            if (pressesButton(widget, static_cast<QKeyEvent *>(event)))
+                return true;
             // Arrows in a list clicked into move its current row, which the ring then shows; in an
             // input they move the caret, which shows anyway. Only the key as first delivered counts,
             // not as it travels up from an input that let it through.
@@ -85,6 +105,7 @@ protected:
 
 void install()
 {
+    // Besides the mode, the keeper holds the rule that Enter presses a focused button.
     // One keeper for the application's life; a second application object (tests) gets its own.
     static QPointer<QApplication> watched;
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());

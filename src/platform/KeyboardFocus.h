@@ -20,7 +20,8 @@ namespace KeyboardFocus {
 // The frame's green, a shade darker than the controls' own so it shows on a selected one.
 inline constexpr QRgb kFrameRgb = 0xff3aa428;
 
-// Starts keeping the mode (once; later calls do nothing). Needs the application object.
+// Starts keeping the mode (once; later calls do nothing), and with it the rule that Enter and keypad
+// Enter press the focused button, of whatever kind, as the space bar does. Needs the application object.
 void install();
 
 // Whether widget, if it has the focus, draws its focus frame now.

@@ -3,8 +3,10 @@
 #include "platform/Clock.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/ListRefreshView.h"
+#include "platform/ListViewAccessible.h"
 #include "platform/UserAction.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -51,6 +53,7 @@ ListView::ListView(QWidget *parent)
     : QAbstractScrollArea(parent), m_content(new QWidget(viewport())), m_focusFrame(new FocusFrame(this, m_content)),
       m_wheelSettle(new Timer(this))
 {
+    ListViewAccessible::install();
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     // Phone lists have no scroll bars taking width from the rows; wheel, drag and keys still scroll.
@@ -274,8 +277,29 @@ void ListView::selectRow(int row)
 
 void ListView::setCurrentRow(int row)
 {
+    const int before = m_currentRow;
     m_currentRow = (row >= 0 && row < rowCount()) ? row : -1;
     updateFocusFrame();
+    if (m_currentRow != before)
+        announceCurrentRow();
+}
+
+int ListView::nextStop(int row, int step)
+{
+    for (int next = row + step; next >= 0 && next < rowCount(); next += step) {
+        if (!m_source || m_source->isRowStop(this, next))
+            return next;
+    }
+    return row;
+}
+
+void ListView::announceCurrentRow()
+{
+    if (!hasFocus() || m_currentRow < 0 || !m_source)
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(m_currentRow);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ListView::updateFocusFrame()
@@ -520,16 +544,22 @@ void ListView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Down:
         if (rows > 0) {
             const int step = event->key() == Qt::Key_Up ? -1 : 1;
-            const int row = m_currentRow < 0 ? 0 : std::clamp(m_currentRow + step, 0, rows - 1);
-            setCurrentRow(row);
+            const int row = m_currentRow < 0 ? nextStop(-1, 1) : nextStop(m_currentRow, step);
+            if (row < 0)
+                return;
+            // A title passed over still comes into view when it is the first row. The row is in view
+            // before it is current, so that a screen reader hears what it shows.
+            if (row == nextStop(-1, 1) && step < 0)
+                scrollToRow(0);
             scrollToRow(row);
+            setCurrentRow(row);
             return;
         }
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (m_currentRow >= 0 && m_currentRow < rows)
+        if (m_currentRow >= 0 && m_currentRow < rows && m_source->isRowStop(this, m_currentRow))
             return selectRow(m_currentRow);
         break;
     default:
@@ -542,6 +572,8 @@ void ListView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     updateFocusFrame();
+    // Coming to the list, the reader tells the row the keyboard is on, not only the list's name.
+    announceCurrentRow();
 }
 
 void ListView::focusOutEvent(QFocusEvent *event)

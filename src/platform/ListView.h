@@ -25,6 +25,8 @@ public:
     // Rows of different kinds (different widget classes) are reused only within their kind.
     virtual QString kindOfRow(ListView *, int) { return {}; }
     virtual void didSelectRow(ListView *, int) {}
+    // Whether the keyboard stops on the row: a section's title is read as the rows go by, not chosen.
+    virtual bool isRowStop(ListView *, int) { return true; }
 };
 
 // A scrolling list that keeps widgets only for the rows in view, with an optional header widget that
@@ -33,7 +35,8 @@ public:
 //
 // Scrolling works by wheel, by dragging the content, and by keyboard (arrows, Page Up/Down, Home/End);
 // with rows, Up/Down move a current row that Enter or Space selects (not when typed into a widget
-// inside the list, such as a field in the header), and F5 refreshes.
+// inside the list, such as a field in the header), passing over rows that are no stops, and F5
+// refreshes. A screen reader hears the current row, by its name and place, as the keyboard moves it.
 class ListView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -115,6 +118,9 @@ private:
     void maybeLoadMore();
     void updateFocusFrame();
     void updateTabStop();
+    // The next row the keyboard stops on from row, one step at a time; row itself when there is none.
+    int nextStop(int row, int step);
+    void announceCurrentRow();
 
     ListDataSource *m_source = nullptr;
     QWidget *m_content;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QGeoPositionInfoSource;
 class QObject;
 
@@ -8,7 +10,10 @@ class QObject;
 namespace PositionSource {
 
 // A new source owned by parent, not yet started; nullptr (and a log line) when there is none, as on a
-// machine without positioning or with an unreadable log.
+// machine without positioning or with a log that is unreadable or not a regular file.
 QGeoPositionInfoSource *create(QObject *parent);
+
+// Half a day of fixes at one a second.
+inline constexpr qint64 kMaxLogBytes = 16 * 1024 * 1024;
 
 } // namespace PositionSource

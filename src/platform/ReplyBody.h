@@ -31,7 +31,8 @@ public:
 
     // Reads reply's body, into sink when one is given (not owned; open for writing while the reply
     // runs). Attach it before the reply's own readyRead handlers, so that the cap is checked first.
-    // The deadline runs from now.
+    // The deadline runs from now, so attach it as the reply is made: the lanes (NetworkLane) make a
+    // reply only when a connection is free for it, so waiting for one is not counted.
     static ReplyBody *attach(QNetworkReply *reply, qint64 maxBytes, QIODevice *sink = nullptr,
                              int deadlineMs = kDeadlineMs);
     static ReplyBody *of(const QNetworkReply *reply);

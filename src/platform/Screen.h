@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class ScreenStack;
 
 // What a screen shows in its stack's navigation bar: a title and up to two picture buttons.
@@ -91,6 +92,15 @@ public:
     void setRightBarTitle(const QString &title, const QColor &color = QColor());
     void clearBarButtons();
 
+    // Escape on a screen, as a desktop user expects it: it closes what is open over the screen's
+    // content (a picker, whose cancel control is marked with FocusTrap::setCancelControl()), else it
+    // does what the screen's back control does: the stack bar's left button while the bar shows this
+    // screen, else a control the screen drew itself and marked with setBackControl(). Where the
+    // screen shows none of them (a tab screen, a screen the user may not leave) Escape does nothing.
+    // Returns whether a control was pressed.
+    bool escape();
+    static void setBackControl(QAbstractButton *button);
+
     // Modal presentation over the whole window.
     void presentModal(QWidget *content, bool animated);
     void dismissModal(bool animated);
@@ -103,6 +113,7 @@ protected:
     virtual void handleUiSignal(const UiSignal &signal);
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QHash<QString, Handler> m_perEvent;   // key: "Class.NAME"

@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
+#include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
@@ -18,7 +20,7 @@
 #include <utility>
 
 namespace {
-constexpr int kSlideMs = 300;
+constexpr int kStackSlideMs = 300;
 
 QHash<QString, QPointer<ScreenStack>> &registry()
 {
@@ -59,6 +61,25 @@ ScreenStack::ScreenStack(const QString &name, Screen *first, QWidget *parent)
     // per press.
     KeyboardFocus::install();
     UserAction::install();
+    // An alert that outlived the screen that asked for it (a sign-up's success, the screens gone by
+    // the time it is answered) leaves the keyboard with the screen in front.
+    FocusTrap::setFallback([](QWidget *window) {
+        for (const QPointer<ScreenStack> &stack : std::as_const(registry())) {
+            if (!stack || stack->window() != window || !stack->isVisible())
+                continue;
+            const auto outer = [&stack] {
+                for (QWidget *up = stack->parentWidget(); up; up = up->parentWidget()) {
+                    if (qobject_cast<ScreenStack *>(up))
+                        return false;
+                }
+                return true;
+            };
+            if (outer()) {
+                stack->focusShownScreen();
+                return;
+            }
+        }
+    });
     resize(Screen::screenSize());
     if (first) {
         m_screens.append(first);
@@ -189,6 +210,8 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
     // Where the leaving screen stands now: the arriving one may show or hide the bar as it appears,
     // which moves the content area but not the screen the user is looking at.
     const QPoint fromStart = from ? from->pos() : QPoint();
+    const bool sliding = animate(animated) && change.visible && from && to && isVisible();
+    const QPixmap barPicture = sliding && !m_navBarHidden ? m_navBar->grab() : QPixmap();
 
     if (from && change.visible)
         from->sendAppearance(Screen::WILL_DISAPPEAR);
@@ -206,28 +229,45 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
     if (from && from != to)
         releaseFocus(from);
 
-    if (!animate(animated) || !change.visible || !from || !to || !isVisible()) {
+    if (!sliding) {
         finishTransition(change);
         return;
+    }
+    if (m_navBarHidden && !barPicture.isNull()) {
+        auto *bar = new QLabel(this);
+        bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        bar->setPixmap(barPicture);
+        bar->setGeometry(QRect(fromStart - QPoint(0, NavBar::kHeight), m_navBar->size()));
+        bar->show();
+        change.leavingBar = bar;
     }
     // Slide: a push brings the new screen in from the right, a pop takes the old one out to the right.
     const QPoint area = contentRect().topLeft();
     auto *group = new QParallelAnimationGroup(this);
     auto slide = [group](QWidget *widget, QPoint start, QPoint end) {
         auto *animation = new QPropertyAnimation(widget, "pos", group);
-        animation->setDuration(kSlideMs);
+        animation->setDuration(kStackSlideMs);
         animation->setEasingCurve(QEasingCurve::OutCubic);
         animation->setStartValue(start);
         animation->setEndValue(end);
         group->addAnimation(animation);
     };
+    const QPoint leavingShift = forward ? -QPoint(width() / 3, 0) : QPoint(width(), 0);
     if (forward) {
         slide(to, area + QPoint(width(), 0), area);
-        slide(from, fromStart, fromStart - QPoint(width() / 3, 0));
     } else {
         from->raise();
-        slide(from, fromStart, fromStart + QPoint(width(), 0));
         slide(to, area - QPoint(width() / 3, 0), area);
+    }
+    slide(from, fromStart, fromStart + leavingShift);
+    if (QWidget *bar = change.leavingBar) {
+        // It lies with the leaving screen: over the screen arriving from the left, under the one
+        // arriving from the right.
+        if (forward)
+            bar->stackUnder(to);
+        else
+            bar->raise();
+        slide(bar, bar->pos(), bar->pos() + leavingShift);
     }
     m_navBar->raise();
     m_slide = group;
@@ -262,6 +302,7 @@ void ScreenStack::finishTransition(const Change &change)
 {
     Screen *from = change.from;
     Screen *to = change.to;
+    delete change.leavingBar.data();
     if (from) {
         if (from != to)
             from->hide();
@@ -344,6 +385,15 @@ bool ScreenStack::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
+void ScreenStack::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    Screen *shown = top();
+    if (event->key() == Qt::Key_Escape && plain && !event->isAutoRepeat() && shown && shown->escape())
+        return event->accept();
+    QWidget::keyPressEvent(event);
+}
+
 void ScreenStack::releaseFocus(Screen *screen)
 {
     m_coveredFocus.insert(screen, screen->focusWidget());
@@ -372,6 +422,14 @@ void ScreenStack::settleFocus(const QList<Screen *> &leaving)
     if (FocusTrap *trap = FocusTrap::topmost(window()); trap && !isWithin(this, trap->scope()))
         return;
 
+    focusShownScreen();
+}
+
+void ScreenStack::focusShownScreen()
+{
+    Screen *shown = top();
+    if (!shown || !shown->isVisible())
+        return;
     QPointer<QWidget> last = m_coveredFocus.take(shown);
     if (last && isWithin(last, shown) && last->isVisible() && last->isEnabled()) {
         last->setFocus(Qt::OtherFocusReason);

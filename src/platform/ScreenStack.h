@@ -21,7 +21,8 @@ class Screen;
 // below), and one meant for the screen arriving would land on controls still moving. A change asked
 // for by the program meanwhile (a reply, a push from the classroom) ends the running slide at once and
 // then runs itself. The leaving screen slides from where it stands, whatever bar the arriving one
-// shows.
+// shows; when the arriving one hides the bar, a picture of the bar slides away with the leaving
+// screen, so that no frame shows the window behind the stack where the bar was.
 //
 // The keyboard follows the screen in front: it leaves the screen going away as a change starts, and
 // when the change ends and the focus was left in a screen no longer shown (or nowhere, in the active
@@ -64,6 +65,10 @@ public:
     // The area a screen occupies: under the bar when it shows, else the whole stack.
     QRect contentRect() const;
 
+    // Gives the keyboard to the screen in front: to the control that had it when the screen was
+    // covered, else to its first control in tab order.
+    void focusShownScreen();
+
     // Whether a slide between two screens is running.
     bool isSliding() const { return !m_slide.isNull(); }
     // Whether screen is one of the stack's screens (it has not been popped).
@@ -72,6 +77,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Escape from the bar's buttons is the shown screen's (Screen::escape()).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // One push or pop: the screen that was in front, the one that comes to the front, the screens
@@ -82,6 +89,8 @@ private:
         QPointer<Screen> to;
         QList<QPointer<Screen>> leaving;
         bool visible = false;
+        // The bar as the leaving screen showed it, sliding with it, when the arriving screen hides it.
+        QPointer<QWidget> leavingBar;
     };
 
     void place(Screen *screen);

@@ -1,13 +1,36 @@
 #include "platform/Settings.h"
 
+#include "platform/LocalFile.h"
+#include "platform/Logging.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace {
 const char kDefaultCentralUrl[] = "http://127.0.0.1:18080/central/";
+// A settings file is a few lines; one larger than this is not ours to parse.
+constexpr qint64 kMaxConfBytes = 1024 * 1024;
+
+// Whether the settings file can be read at all: only a regular file within the bound is, so that a
+// FIFO or a device in its place never holds up the start. Said once a run.
+bool isReadableConf(const QString &path)
+{
+    const LocalFile::Kind kind = LocalFile::kind(path);
+    if (kind == LocalFile::Kind::Missing)
+        return false;
+    const bool usable = kind == LocalFile::Kind::RegularFile && QFileInfo(path).size() <= kMaxConfBytes;
+    static bool told = false;
+    if (!usable && !std::exchange(told, true))
+        qCWarning(lcApp) << "the settings file is not a regular file of at most" << kMaxConfBytes
+                         << "bytes; it is not read:" << path;
+    return usable;
 }
+} // namespace
 
 QString Settings::configFolder()
 {
@@ -26,7 +49,7 @@ QString Settings::value(const QString &name, const QString &fallback)
     if (qEnvironmentVariableIsSet(variable.constData()))
         return qEnvironmentVariable(variable.constData());
     const QString confPath = configFolder() + QStringLiteral("/kelvaro.conf");
-    if (QFile::exists(confPath)) {
+    if (isReadableConf(confPath)) {
         QSettings conf(confPath, QSettings::IniFormat);
         const QString key = name.toLower();
         if (conf.contains(key)) {

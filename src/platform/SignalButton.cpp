@@ -19,6 +19,8 @@ const QColor kButtonFocusColor(117, 213, 73);
 SignalButton::SignalButton(QWidget *parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Enter presses it as the space bar does (a rule of every button, kept there).
+    KeyboardFocus::install();
     connect(this, &QAbstractButton::pressed, this, [this] { send(Touch::Down); });
     connect(this, &QAbstractButton::clicked, this, [this] { send(Touch::UpInside); });
 }
@@ -325,13 +327,3 @@ void SignalButton::mouseReleaseEvent(QMouseEvent *event)
         send(Touch::UpOutside);
 }
 
-void SignalButton::keyPressEvent(QKeyEvent *event)
-{
-    // Enter works as well as the space bar: a screen-reader user expects either to press the button.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-        event->accept();
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}

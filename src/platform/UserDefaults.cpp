@@ -1,11 +1,11 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/LocalFile.h"
 #include "platform/Logging.h"
 #include "platform/Settings.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
 
@@ -36,28 +36,33 @@ void UserDefaults::reload()
 {
     m_values = QJsonObject();
     m_unreadable = false;
-    const QFileInfo info(filePath());
-    if (!info.exists())
+    m_unsaved = false;
+    const LocalFile::Contents contents = LocalFile::read(filePath(), kMaxFileBytes);
+    switch (contents.status) {
+    case LocalFile::Status::Missing:
         return;
-    m_unreadable = true;
-    QFile file(filePath());
-    // A folder in its place can never be read nor written over: it goes aside as a broken file does.
-    if (!info.isDir() && !file.open(QIODevice::ReadOnly)) {
+    case LocalFile::Status::Unreadable:
         // Not readable now is not the same as broken: keep the file and run on defaults, and do not
         // overwrite it until something is changed.
-        qCWarning(lcApp) << "cannot read the user defaults:" << file.errorString();
+        qCWarning(lcApp).noquote() << "cannot read the user defaults:" << contents.error;
+        m_unreadable = true;
         return;
-    }
-    if (file.isOpen()) {
+    case LocalFile::Status::Read: {
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-        file.close();
+        const QJsonDocument document = QJsonDocument::fromJson(contents.bytes, &error);
         if (error.error == QJsonParseError::NoError && document.isObject()) {
             m_values = document.object();
-            m_unreadable = false;
             return;
         }
+        break;
     }
+    case LocalFile::Status::NotAFile:
+    case LocalFile::Status::TooLarge:
+        // A folder, a FIFO or a device in its place can never be read as the store, nor written over:
+        // it goes aside as a broken file does.
+        break;
+    }
+    m_unreadable = true;
     // A broken store is set aside rather than overwritten, so whatever it held can still be looked at.
     const QString aside = filePath() + QStringLiteral(".bad");
     QFile::remove(aside);
@@ -124,6 +129,8 @@ void UserDefaults::remove(const QString &key)
 
 void UserDefaults::save()
 {
+    // Until a write lands, what is set lives for this run only.
+    m_unsaved = true;
     QDir().mkpath(Settings::configFolder());
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly)) {
@@ -138,4 +145,5 @@ void UserDefaults::save()
         return;
     }
     QFile::setPermissions(filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_unsaved = false;
 }

@@ -25,9 +25,16 @@ public:
     QString filePath() const;
     // Reads the file again (tests, and a later start in the same process).
     void reload();
-    // True once after a load found a file it could not read (not JSON, empty, a folder, unreadable):
-    // whatever it held, the session among it, is not in force, and someone should say so.
+    // True once after a load found a file it could not read (not JSON, empty, a folder, a FIFO or a
+    // device, larger than any store, unreadable): whatever it held, the session among it, is not in
+    // force, and someone should say so.
     bool takeUnreadableNotice();
+    // False while something set has not reached the file (it could not be written): it lasts until
+    // the program ends, and a later change that can be written saves it too.
+    bool isSaved() const { return !m_unsaved; }
+
+    // Far more than the store ever holds; a file past it is not the store.
+    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 
 private:
     UserDefaults();
@@ -36,4 +43,5 @@ private:
 
     QJsonObject m_values;
     bool m_unreadable = false;
+    bool m_unsaved = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/VoiceRecorder.h"
 
 #include "platform/Clock.h"
+#include "platform/LocalFile.h"
 #include "platform/Logging.h"
 #include "platform/MonoResampler.h"
 #include "platform/Settings.h"
@@ -185,16 +186,24 @@ bool VoiceRecorder::start()
 
 bool VoiceRecorder::openFileSource(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read whole and at once: a FIFO or a device named here would hold up the recording, or feed it
+    // without end.
+    const LocalFile::Contents mic = LocalFile::read(path, kMaxMicFileBytes);
+    switch (mic.status) {
+    case LocalFile::Status::Read:
+        break;
+    case LocalFile::Status::TooLarge:
+        *error = QStringLiteral("the mic file %1 is too large").arg(path);
+        return false;
+    case LocalFile::Status::NotAFile:
+        *error = QStringLiteral("the mic file %1 is not a regular file").arg(path);
+        return false;
+    case LocalFile::Status::Missing:
+    case LocalFile::Status::Unreadable:
         *error = QStringLiteral("cannot read the mic file %1").arg(path);
         return false;
     }
-    if (file.size() > kMaxMicFileBytes) {
-        *error = QStringLiteral("the mic file %1 is too large").arg(path);
-        return false;
-    }
-    std::optional<WavSound> sound = readWav(file.readAll(), error);
+    std::optional<WavSound> sound = readWav(mic.bytes, error);
     if (!sound) {
         *error = QStringLiteral("the mic file %1: %2").arg(path, *error);
         return false;

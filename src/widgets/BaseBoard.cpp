@@ -2,6 +2,7 @@
 
 #include "core/SceneNames.h"
 #include "core/Session.h"
+#include "platform/FocusTrap.h"
 #include "platform/NavBar.h"
 #include "platform/RemoteImageView.h"
 #include "platform/SceneFactory.h"
@@ -16,6 +17,42 @@ constexpr int kPanelWidth = 130;
 constexpr int kPanelHeight = 259;
 constexpr int kRowTop = 6;
 constexpr int kRowHeight = 50;
+
+// The menu's backdrop, which closes it when tapped. While the menu shows it holds the keyboard as a
+// modal does: Tab goes round the menu's rows only, Escape closes the menu as a tap beside it does, and
+// the focus goes back where it was when the menu closes.
+class MenuBackdrop : public SignalButton
+{
+public:
+    explicit MenuBackdrop(QWidget *parent) : SignalButton(parent), m_trap(new FocusTrap(this))
+    {
+        FocusTrap::setCancelControl(this);
+    }
+
+    void setFirstRow(QWidget *row) { m_firstRow = row; }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        SignalButton::showEvent(event);
+        m_trap->engage(m_firstRow);
+    }
+
+    void hideEvent(QHideEvent *event) override
+    {
+        m_trap->release();
+        SignalButton::hideEvent(event);
+    }
+
+    bool focusNextPrevChild(bool next) override
+    {
+        return m_trap->focusNextPrevChild(next) || SignalButton::focusNextPrevChild(next);
+    }
+
+private:
+    FocusTrap *m_trap;
+    QPointer<QWidget> m_firstRow;
+};
 } // namespace
 
 BaseBoard::BaseBoard(QWidget *parent) : Screen(parent)
@@ -72,12 +109,15 @@ void BaseBoard::removePopupView()
 void BaseBoard::openUserMenu()
 {
     // Rebuilt from scratch each time, so it always shows the current name and avatar.
-    if (m_popupView)
+    // Hidden first: a menu going away with the focus would leave the window without one.
+    if (m_popupView) {
+        m_popupView->hide();
         m_popupView->deleteLater();
+    }
     m_popupView = nullptr;
     const UserInfoRecord user = Session::userInfo();
 
-    auto *popup = new SignalButton(this);
+    auto *popup = new MenuBackdrop(this);
     popup->setSignal(kClass, HIDE_POPUP);
     popup->setAccessibleName(QStringLiteral("关闭菜单"));
     popup->setGeometry(rect());
@@ -86,6 +126,8 @@ void BaseBoard::openUserMenu()
     panel->setSignal(kClass, PANEL);
     panel->setBackgroundImage(QStringLiteral("popup_student"));
     panel->setAccessibleName(QStringLiteral("菜单"));
+    // Only there to keep a tap beside the rows from closing the menu: nothing for the keyboard to press.
+    panel->setFocusPolicy(Qt::NoFocus);
     panel->setGeometry(kPanelX, 0, kPanelWidth, kPanelHeight);
 
     struct Row
@@ -126,6 +168,8 @@ void BaseBoard::openUserMenu()
         button->setSignal(kClass, rows[i].signal);
         button->setAccessibleName(i == 0 ? QStringLiteral("我的资料") : rows[i].text);
         button->setGeometry(0, y, kPanelWidth, kRowHeight);
+        if (i == 0)
+            popup->setFirstRow(button);
     }
     m_popupView = popup;
     popup->show();

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "platform/AlertPopup.h"
 #include "platform/RemoteImageView.h"
+#include "platform/Screen.h"
 #include "platform/TextLabel.h"
 #include "platform/TipsCenter.h"
 #include "widgets/AvatarView.h"
@@ -48,6 +49,7 @@ QWidget *PersonHeader::makeBar(QWidget *screen, const QString &declaringClass, i
     back->setGeometry(0, 0, kBarHeight, kBarHeight);
     back->setAccessibleName(QStringLiteral("返回"));
     back->setSignal(declaringClass, NAVI_BACK);
+    Screen::setBackControl(back);
     bar->show();
     return bar;
 }

@@ -2,6 +2,7 @@
 
 #include "core/FaceText.h"
 #include "platform/ClockAnimation.h"
+#include "platform/FocusTrap.h"
 #include "platform/PickerWheel.h"
 #include "widgets/BaseButton.h"
 
@@ -26,6 +27,8 @@ PickerPanel::PickerPanel(int width, const QString &screenClass, QWidget *parent)
     m_cancel = BaseButton::initBaseBtn(QString(), QString(), QStringLiteral("取消"), blue, FaceText::systemFont(18), this);
     m_cancel->setGeometry(0, 0, 60, kBarHeight);
     m_cancel->setSignal(screenClass, QStringLiteral("PICKVIEW_CANCEL"));
+    // Escape on the screen closes the open picker before it takes the screen back.
+    FocusTrap::setCancelControl(m_cancel);
     m_ok = BaseButton::initBaseBtn(QString(), QString(), QStringLiteral("确认"), blue, FaceText::systemFont(18), this);
     m_ok->setGeometry(width - 60, 0, 60, kBarHeight);
     m_ok->setSignal(screenClass, QStringLiteral("PICKVIEW_OK"));

@@ -101,6 +101,36 @@ private slots:
         QCOMPARE(heard, QList<int>{10});
     }
 
+    // Failures come together: an alert that says what an open one says is not stacked on it. One
+    // that says something else, that has answers of its own, or that comes after the first was
+    // answered is shown as usual.
+    void identicalMessageIsNotStacked()
+    {
+        const auto openAlerts = [this] {
+            int open = 0;
+            for (AlertPopup *alert : m_window->findChildren<AlertPopup *>())
+                open += alert->isVisible() && !alert->isAnswered();
+            return open;
+        };
+        AlertPopup *first = AlertPopup::showMessage("网络不给力，请检查网络", "确定");
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(AlertPopup::showMessage("网络不给力，请检查网络", "确定"), first);
+        QCOMPARE(openAlerts(), 1);
+
+        AlertPopup::showMessage("网络不给力，请检查网络", "好的");
+        AlertPopup::showMessage("网络不给力，请检查网络", "确定", "提示");
+        QObject owner;
+        AlertPopup::ask({}, "网络不给力，请检查网络", "确定", {}, &owner, [](int) {});
+        QCOMPARE(openAlerts(), 4);
+        while (AlertPopup *alert = AlertPopup::current())
+            alert->answer(0);
+
+        AlertPopup *next = AlertPopup::showMessage("网络不给力，请检查网络", "确定");
+        QCOMPARE(openAlerts(), 1);
+        QCOMPARE(AlertPopup::current(), next);
+        next->answer(0);
+    }
+
     void blocksTheWindowBeneath()
     {
         auto *beneath = new QPushButton("下一步", m_window.get());

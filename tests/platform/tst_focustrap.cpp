@@ -2,6 +2,7 @@
 #include "platform/ChoiceSheet.h"
 #include "platform/FocusTrap.h"
 #include "platform/ModalLayer.h"
+#include "platform/OverlayLayer.h"
 #include "platform/Screen.h"
 
 #include "support/PhoneWindow.h"
@@ -108,6 +109,52 @@ private slots:
         QVERIFY(isWithin(inScreen, screen));
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
         QCOMPARE(m_outcomes, (QStringList{"answered 0", "closed"}));
+        QCOMPARE(QApplication::focusWidget(), m_idNumber);
+    }
+
+    // When the last modal closes the focus is back where the user left it: also when the alert opened
+    // over a busy layer that went first (a reply's alert over its spinner), and when the modal came
+    // while another window was active (a picture's upload spinner as the file dialog closes).
+    void theFocusComesBackAfterTheModals_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("alert over a busy layer that goes first") << "busy, alert, busy goes, alert goes";
+        QTest::newRow("busy layer while another window is active") << "other window, busy, window back, busy goes";
+        QTest::newRow("screen while another window is active") << "other window, screen, window back, screen goes";
+    }
+
+    void theFocusComesBackAfterTheModals()
+    {
+        QFETCH(QString, order);
+        QPointer<OverlayLayer> busy;
+        QPointer<AlertPopup> alert;
+        QWidget other;
+        for (const QString &step : order.split(QStringLiteral(", "))) {
+            if (step == u"busy") {
+                busy = new OverlayLayer(m_window.get(), true);
+                busy->present();
+            } else if (step == u"busy goes") {
+                busy->dismiss();
+            } else if (step == u"alert") {
+                alert = qobject_cast<AlertPopup *>(open("alert"));
+            } else if (step == u"alert goes") {
+                alert->answer(1);
+            } else if (step == u"screen") {
+                open("screen");
+            } else if (step == u"screen goes") {
+                QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
+            } else if (step == u"other window") {
+                other.resize(200, 200);
+                other.show();
+                other.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&other));
+            } else if (step == u"window back") {
+                other.hide();
+                m_window->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(QApplication::focusWidget(), m_idNumber);
     }
 

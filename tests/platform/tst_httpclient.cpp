@@ -176,7 +176,8 @@ private slots:
         QObject::connect(&button, &QPushButton::clicked, &button, [&] {
             const QString page = QString::number(otherPage ? ++presses : 1);
             returned.append(HttpClient::getRaw(&button, m_server.url("voice?page=" + page),
-                                               [&](const QByteArray &) { ++heard; }, {}, 1024, secondPress)
+                                               [&](const QByteArray &) { ++heard; }, {}, 1024,
+                                               NetworkLane::Kind::Service, secondPress)
                             != nullptr);
         });
         QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(), 1);

@@ -1,9 +1,13 @@
 #include "platform/KeyboardFocus.h"
+#include "platform/SignalButton.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 
 // The focus frame is the keyboard user's: it shows once the focus moves by Tab and until the mouse
@@ -82,6 +86,64 @@ private slots:
         QCOMPARE(shown.join(u','), framed);
         // Only the focused control ever draws one.
         QVERIFY(!KeyboardFocus::showsFrame(label));
+    }
+
+    // Enter, keypad Enter and the space bar press the focused button, whatever its kind (the bar's
+    // tool buttons, a plain push button, the app's own); an input keeps its own return key, and a key
+    // held down presses once.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("clicks");
+        const QList<std::pair<const char *, int>> keys{{"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"space", Qt::Key_Space}};
+        for (const char *kind : {"tool", "push", "signal"}) {
+            for (const auto &[name, key] : keys) {
+                const int modifiers = key == Qt::Key_Enter ? int(Qt::KeypadModifier) : 0;
+                QTest::addRow("%s button, %s", kind, name) << kind << key << modifiers << 1;
+            }
+        }
+        QTest::newRow("push button, Ctrl+Enter") << "push" << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("disabled button, Enter") << "disabled" << int(Qt::Key_Return) << 0 << 0;
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, clicks);
+        QWidget window;
+        window.resize(320, 568);
+        QAbstractButton *button = kind == u"tool" ? static_cast<QAbstractButton *>(new QToolButton(&window))
+                                : kind == u"signal" ? static_cast<QAbstractButton *>(new SignalButton(&window))
+                                                    : new QPushButton(QStringLiteral("错题解析"), &window);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setGeometry(10, 10, 120, 40);
+        auto *field = new QLineEdit(&window);
+        field->setGeometry(10, 60, 200, 30);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        button->setFocus(Qt::TabFocusReason);
+        button->setEnabled(kind != u"disabled");
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        QTest::keyClick(window.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(clicked.size(), clicks);
+
+        // Held down, it presses once.
+        QTest::keyPress(window.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), true);
+        QApplication::sendEvent(button, &repeat);
+        QTest::keyRelease(window.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(clicked.size(), 2 * clicks);
+
+        QSignalSpy returned(field, &QLineEdit::returnPressed);
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+        QCOMPARE(returned.size(), 1);
+        QCOMPARE(clicked.size(), 2 * clicks);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 #include "platform/ListRefreshView.h"
 #include "platform/ListView.h"
+#include "support/AccessibilityRecorder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,14 @@ void wheel(ListView &list, int angle)
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list.viewport(), &event);
 }
+
+// Rows under a title every fourth row, as a list by initial letters has them.
+class TitledRows : public Rows
+{
+public:
+    using Rows::Rows;
+    bool isRowStop(ListView *, int row) override { return row % 4 != 0; }
+};
 
 // A shown list of 40-point rows that counts how often it asks for more.
 struct MoreList
@@ -188,6 +197,63 @@ private slots:
         }
         QCOMPARE(rows.selected, expected);
         QCOMPARE(selected.size(), expected.size());
+    }
+
+    // Up and Down pass over the titles, and Enter on one (made current by the program) chooses
+    // nothing; the first title still comes into view above the first row.
+    void titlesAreNoStops()
+    {
+        TitledRows rows(12);
+        ListView list;
+        list.resize(320, 120);
+        list.setDataSource(&rows);
+        list.show();
+        list.setFocus();
+        QList<int> path;
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up,
+                            Qt::Key_Up, Qt::Key_Up}) {
+            QTest::keyClick(&list, key);
+            path.append(list.currentRow());
+        }
+        QCOMPARE(path, (QList<int>{1, 2, 3, 5, 3, 2, 1, 1}));
+        QCOMPARE(list.contentOffset().y(), 0);
+        list.setCurrentRow(8);
+        QTest::keyClick(&list, Qt::Key_Return);
+        QVERIFY(rows.selected.isEmpty());
+    }
+
+    // A screen reader hears the row the keyboard moves to, by what it shows and by its place among
+    // the rows, as Qt's own item views tell theirs.
+    void theReaderHearsTheCurrentRow()
+    {
+        Rows rows(30);
+        ListView list;
+        list.setAccessibleName(QStringLiteral("下载讲义"));
+        list.resize(320, 200);
+        list.setDataSource(&rows);
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        list.setFocus();
+        AccessibilityRecorder::events().clear();
+        for (int press = 0; press < 7; ++press)
+            QTest::keyClick(&list, Qt::Key_Down);
+        QList<AccessibilityRecorder::Event> heard;
+        for (const AccessibilityRecorder::Event &event : std::as_const(AccessibilityRecorder::events())) {
+            if (event.type == QAccessible::Focus && event.role == QAccessible::ListItem)
+                heard.append(event);
+        }
+        QCOMPARE(heard.size(), 7);
+        QCOMPARE(heard.last().name, QStringLiteral("row 6"));
+        QCOMPARE(heard.last().index, 6);
+        QCOMPARE(heard.last().count, 30);
+        QVERIFY(!heard.last().invisible);
+
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(&list);
+        QCOMPARE(reader->role(), QAccessible::List);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("下载讲义"));
+        QCOMPARE(reader->focusChild()->text(QAccessible::Name), QStringLiteral("row 6"));
+        QVERIFY(reader->focusChild()->state().focused);
     }
 
     // Enter, Return or Space that a field in the header lets through is the field's, not the current

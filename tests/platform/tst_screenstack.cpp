@@ -1,4 +1,6 @@
+#include "platform/AlertPopup.h"
 #include "platform/Clock.h"
+#include "platform/FocusTrap.h"
 #include "platform/ModalLayer.h"
 #include "platform/NavBar.h"
 #include "platform/OverlayLayer.h"
@@ -8,6 +10,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QParallelAnimationGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -636,6 +640,147 @@ private slots:
         for (const QPoint &point : std::as_const(path).first(path.size() - 1))
             QCOMPARE(point.y(), start.y());
         QVERIFY(push ? path.at(path.size() - 2).x() < 0 : path.at(path.size() - 2).x() > 0);
+    }
+
+    // No frame of a slide shows the window behind the stack, also where the arriving screen hides the
+    // bar that the leaving one showed (a pushed screen going back to a tab screen, the login going on
+    // to the main screen).
+    void noFrameOfASlideShowsTheWindow_data()
+    {
+        QTest::addColumn<bool>("barBefore");
+        QTest::addColumn<bool>("push");
+        QTest::newRow("pop to a screen without the bar") << true << false;
+        QTest::newRow("push a screen without the bar") << true << true;
+        QTest::newRow("push a screen with the bar") << false << true;
+        QTest::newRow("pop to a screen with the bar") << false << false;
+    }
+
+    void noFrameOfASlideShowsTheWindow()
+    {
+        QFETCH(bool, barBefore);
+        QFETCH(bool, push);
+        ActiveWindow window;
+        const QColor background(255, 0, 0);
+        const auto paint = [](QWidget *widget, const QColor &color) {
+            QPalette look = widget->palette();
+            look.setColor(QPalette::Window, color);
+            widget->setPalette(look);
+            widget->setAutoFillBackground(true);
+        };
+        paint(&window, background);
+        auto barred = [&paint](bool bar) {
+            auto *screen = new Screen;
+            paint(screen, Qt::white);
+            screen->onEvent(Screen::WILL_APPEAR, [screen, bar](const UiSignal &) {
+                screen->stack()->setNavBarHidden(!bar, false);
+            });
+            return screen;
+        };
+        Screen *below = barred(push ? barBefore : !barBefore);
+        auto *stack = new ScreenStack("test.slide.window", below, &window);
+        stack->show();
+        below->sendAppearance(Screen::WILL_APPEAR);
+        below->setGeometry(stack->contentRect());
+        if (!push)
+            stack->push(barred(barBefore), false);
+        if (push)
+            stack->push(barred(!barBefore), true);
+        else
+            stack->pop(true);
+        auto *slide = stack->findChild<QParallelAnimationGroup *>();
+        QVERIFY(slide);
+        slide->pause();
+        for (int ms : {1, 40, 90, 150, 220, 299}) {
+            slide->setCurrentTime(ms);
+            const QImage shot = window.grab().toImage();
+            int shown = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x)
+                    shown += shot.pixelColor(x, y) == background;
+            }
+            QVERIFY2(shown == 0, qPrintable(QStringLiteral("%1 ms: %2 pixels of the window").arg(ms).arg(shown)));
+        }
+        slide->resume();
+        QTRY_VERIFY(!stack->isSliding());
+        QCOMPARE(stack->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
+    }
+
+    // Escape does what the shown screen's way back does, through the same control and one level at a
+    // time: the bar's back button, else a back control the screen drew itself. What is open over the
+    // screen (a picker) closes first. Where the screen shows no way back (a tab screen, a screen the
+    // user may not leave) Escape does nothing.
+    void escapeGoesBackWhereTheScreenShowsAWayBack_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("fromTheBar");
+        QTest::addColumn<QList<int>>("depths");
+        QTest::newRow("bar's back button") << "page" << false << QList<int>{2, 1};
+        QTest::newRow("bar's back button, from the bar") << "page" << true << QList<int>{2, 1};
+        QTest::newRow("no way back") << "closed" << false << QList<int>{3, 3};
+        QTest::newRow("own back control") << "own bar" << false << QList<int>{2, 1};
+        QTest::newRow("an open picker first") << "picker" << false << QList<int>{3, 2};
+    }
+
+    void escapeGoesBackWhereTheScreenShowsAWayBack()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, fromTheBar);
+        QFETCH(QList<int>, depths);
+        ActiveWindow window;
+        QVERIFY(window.isActive());
+        auto *stack = new ScreenStack("test.escape", new Page("tab"), &window);
+        stack->show();
+        stack->first()->clearBarButtons();
+        stack->push(new Page("a"), false);
+        Screen *top = new Page("b");
+        if (screen == u"closed") {
+            top->clearBarButtons();
+        } else if (screen == u"own bar") {
+            top->clearBarButtons();
+            top->onEvent(Screen::WILL_APPEAR, [top](const UiSignal &) { top->stack()->setNavBarHidden(true, false); });
+            auto *back = new QPushButton(QStringLiteral("返回"), top);
+            Screen::setBackControl(back);
+            connect(back, &QPushButton::clicked, top, [top] {
+                top->stack()->setNavBarHidden(false, false);
+                top->stack()->pop(true);
+            });
+        } else if (screen == u"picker") {
+            auto *picker = new QWidget(top);
+            picker->setGeometry(0, 300, 320, 200);
+            auto *cancel = new QPushButton(QStringLiteral("取消"), picker);
+            FocusTrap::setCancelControl(cancel);
+            connect(cancel, &QPushButton::clicked, picker, &QWidget::hide);
+        }
+        stack->push(top, false);
+        if (fromTheBar)
+            stack->navBar()->leftButton()->setFocus(Qt::TabFocusReason);
+        QVERIFY(QApplication::focusWidget());
+        QList<int> seen;
+        for (int press = 0; press < 2; ++press) {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+            QTRY_VERIFY(!stack->isSliding());
+            seen.append(stack->depth());
+        }
+        QCOMPARE(seen, depths);
+        QCOMPARE(stack->depth(), depths.last());
+    }
+
+    // An alert that outlives the screen that asked for it (a sign-up's success, the screens gone by the
+    // time it is answered) leaves the keyboard with the screen in front, not with nothing.
+    void anAlertThatOutlivesItsScreenLeavesTheFocusInFront()
+    {
+        ActiveWindow window;
+        QVERIFY(window.isActive());
+        auto *stack = new ScreenStack("test.alert.outlives", new Page("a"), &window);
+        stack->show();
+        stack->first()->findChild<QPushButton *>()->setFocus(Qt::TabFocusReason);
+        stack->push(new Page("b"), false);
+        QCOMPARE(focusName(), QStringLiteral("b.open"));
+        auto *alert = AlertPopup::showMessage(QStringLiteral("注册成功"), QStringLiteral("确定"), {}, &window);
+        stack->pop(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        alert->answer(0);
+        QCOMPARE(focusName(), QStringLiteral("a.open"));
     }
 
     // Changes the program asks for while a slide runs (a reply, a push from the classroom) are not

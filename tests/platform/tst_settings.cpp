@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 const char *const kVariables[] = {"KELVARO_CENTRAL_URL", "KELVARO_DOWNLOAD_URL", "KELVARO_SMS_SIGN_KEY"};
 const QString kDefaultCentral = QStringLiteral("http://127.0.0.1:18080/central/");
@@ -26,6 +28,8 @@ private slots:
     void environmentBeatsFileBeatsDefault();
     void smsSignKey_data();
     void smsSignKey();
+    void onlyARegularFileIsRead_data();
+    void onlyARegularFileIsRead();
 
 private:
     // A null value leaves the variable unset or the line out of the file.
@@ -138,6 +142,34 @@ void TestSettings::smsSignKey()
 
     configure("KELVARO_SMS_SIGN_KEY", environment, "sms_sign_key", conf);
     QCOMPARE(Settings::smsSignKey(), expected);
+}
+
+void TestSettings::onlyARegularFileIsRead_data()
+{
+    QTest::addColumn<QString>("made");
+    QTest::newRow("a FIFO nobody writes to") << "fifo";
+    QTest::newRow("a link to an endless device") << "device";
+    QTest::newRow("larger than a settings file") << "large";
+}
+
+// A settings file that is not one is passed over at once, with the defaults in force.
+void TestSettings::onlyARegularFileIsRead()
+{
+    QFETCH(QString, made);
+    const QString conf = Settings::configFolder() + QStringLiteral("/kelvaro.conf");
+    QDir().mkpath(Settings::configFolder());
+    if (made == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(conf).constData(), 0600), 0);
+    } else if (made == "device") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), conf));
+    } else {
+        configure("KELVARO_CENTRAL_URL", QString(), "central_url", "http://c.example/central/");
+        QFile file(conf);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(QByteArray(2 * 1024 * 1024, '#'));
+    }
+    QCOMPARE(Settings::centralUrl(), kDefaultCentral);
+    QCOMPARE(Settings::value("DOWNLOAD_URL", "fallback"), QStringLiteral("fallback"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

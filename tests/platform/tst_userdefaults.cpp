@@ -64,6 +64,7 @@ private slots:
     void readsBackWhatWasWritten();
     void unreadableFileIsSetAside_data();
     void unreadableFileIsSetAside();
+    void anUnwritableStoreIsSaid();
 
 private:
     TestHome m_home;
@@ -77,12 +78,13 @@ void TestUserDefaults::initTestCase()
 
 void TestUserDefaults::init()
 {
-    QDir(configFolder()).removeRecursively();
+    cleanup();
     UserDefaults::instance().reload();
 }
 
 void TestUserDefaults::cleanup()
 {
+    QFile::remove(configFolder());
     QDir(configFolder()).removeRecursively();
 }
 
@@ -178,44 +180,85 @@ void TestUserDefaults::readsBackWhatWasWritten()
 
 void TestUserDefaults::unreadableFileIsSetAside_data()
 {
+    QTest::addColumn<QString>("made");
     QTest::addColumn<QByteArray>("content");
 
-    QTest::newRow("not json") << QByteArray("hasLogin = yes\n");
-    QTest::newRow("json list") << QByteArray(R"([{"hasLogin":true}])");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("truncated object") << QByteArray(R"({"hasLogin":true,"userInfo":")");
-    QTest::newRow("json scalar") << QByteArray("true");
-    // A folder in the file's place: marked by content "/", which it holds as a file.
-    QTest::newRow("a folder") << QByteArray("/");
+    QTest::newRow("not json") << "file" << QByteArray("hasLogin = yes\n");
+    QTest::newRow("json list") << "file" << QByteArray(R"([{"hasLogin":true}])");
+    QTest::newRow("empty file") << "file" << QByteArray();
+    QTest::newRow("truncated object") << "file" << QByteArray(R"({"hasLogin":true,"userInfo":")");
+    QTest::newRow("json scalar") << "file" << QByteArray("true");
+    QTest::newRow("larger than any store") << "file"
+                                           << QByteArray(R"({"hasLogin":true,"pad":")")
+                                                  .append(QByteArray(UserDefaults::kMaxFileBytes, 'x'))
+                                                  .append(R"("})");
+    // What is not a file is never opened: a FIFO would hold up the start until someone wrote to it, and
+    // a device would be read without end.
+    QTest::newRow("a folder") << "folder" << QByteArray("inside");
+    QTest::newRow("a FIFO") << "fifo" << QByteArray();
+    QTest::newRow("a link to an endless device") << "device" << QByteArray();
 }
 
 // Set aside and said once: the load's notice is taken once, then no more.
 void TestUserDefaults::unreadableFileIsSetAside()
 {
+    QFETCH(QString, made);
     QFETCH(QByteArray, content);
     const QString aside = storePath() + QStringLiteral(".bad");
-    const bool folder = content == "/";
-
-    if (folder)
+    if (made == "folder") {
         writeFile(storePath() + QStringLiteral("/inside"), content);
-    else
+    } else if (made == "fifo") {
+        QDir().mkpath(configFolder());
+        QCOMPARE(::mkfifo(QFile::encodeName(storePath()).constData(), 0600), 0);
+    } else if (made == "device") {
+        QDir().mkpath(configFolder());
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), storePath()));
+    } else {
         writeFile(storePath(), content);
+    }
     UserDefaults &defaults = UserDefaults::instance();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("moved aside")));
     defaults.reload();
 
     QVERIFY(!defaults.contains("hasLogin"));
     QVERIFY(!defaults.flag("hasLogin"));
-    QVERIFY(!QFile::exists(storePath()));
-    QVERIFY(QFile::exists(aside));
-    QCOMPARE(fileBytes(folder ? aside + QStringLiteral("/inside") : aside), content);
+    QVERIFY(!QFileInfo::exists(storePath()) && !QFileInfo(storePath()).isSymLink());
+    const auto asideAsItWas = [&] {
+        if (made == "folder")
+            return fileBytes(aside + QStringLiteral("/inside")) == content;
+        if (made == "fifo")
+            return QFileInfo(aside).exists() && !QFileInfo(aside).isFile();
+        if (made == "device")
+            return QFileInfo(aside).symLinkTarget() == QStringLiteral("/dev/zero");
+        return fileBytes(aside) == content;
+    };
+    QVERIFY(asideAsItWas());
     QVERIFY(defaults.takeUnreadableNotice());
     QVERIFY(!defaults.takeUnreadableNotice());
 
     // Starting fresh writes a new store and leaves the set-aside copy as it was.
     defaults.setFlag("teacher", true);
     QCOMPARE(storedObject(), QJsonObject({{"teacher", true}}));
-    QCOMPARE(fileBytes(folder ? aside + QStringLiteral("/inside") : aside), content);
+    QVERIFY(asideAsItWas());
+}
+
+// What cannot be written lives for the run, and the store says so until a write lands.
+void TestUserDefaults::anUnwritableStoreIsSaid()
+{
+    UserDefaults &defaults = UserDefaults::instance();
+    QVERIFY(defaults.isSaved());
+    // A file where the folder should be: nothing can be written under it.
+    QVERIFY(QDir(configFolder()).removeRecursively());
+    writeFile(configFolder(), "not a folder");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot write the user defaults")));
+    defaults.setFlag("hasLogin", true);
+    QVERIFY(!defaults.isSaved());
+    QVERIFY(defaults.flag("hasLogin"));
+
+    QVERIFY(QFile::remove(configFolder()));
+    defaults.setText("latitude", "30.000000");
+    QVERIFY(defaults.isSaved());
+    QCOMPARE(storedObject(), QJsonObject({{"hasLogin", true}, {"latitude", "30.000000"}}));
 }
 
 QTEST_GUILESS_MAIN(TestUserDefaults)

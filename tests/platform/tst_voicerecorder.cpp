@@ -14,6 +14,8 @@
 #include <cstring>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A WAV file of 16-bit samples; channel c of frame i is sample(c, i). fmtSize 18 and 40 are the
@@ -252,32 +254,40 @@ void TestVoiceRecorder::startReplacesTheLastRecording()
 
 void TestVoiceRecorder::failedStartLeavesNoRecording_data()
 {
-    QTest::addColumn<QByteArray>("micFile");   // null: the file is missing
+    QTest::addColumn<QString>("made");        // what stands at the mic file's name
+    QTest::addColumn<QByteArray>("micFile");  // the file's bytes
     const auto silence = [](int, int) { return 0; };
-    QTest::newRow("missing mic file") << QByteArray();
-    QTest::newRow("not a WAV") << QByteArray("同学们好").append(QByteArray(100, ' '));
-    QTest::newRow("8-bit samples") << makeWav(8000, 1, 800, silence, 16, 8);
+    const QString file = QStringLiteral("file");
+    QTest::newRow("missing mic file") << "missing" << QByteArray();
+    QTest::newRow("not a WAV") << file << QByteArray("同学们好").append(QByteArray(100, ' '));
+    QTest::newRow("8-bit samples") << file << makeWav(8000, 1, 800, silence, 16, 8);
     QByteArray noData = makeWav(8000, 1, 800, silence);
     noData.truncate(noData.indexOf("data"));
-    QTest::newRow("no data chunk") << noData;
+    QTest::newRow("no data chunk") << file << noData;
     QByteArray cutFmt = makeWav(8000, 1, 800, silence);
     cutFmt.truncate(cutFmt.indexOf("fmt ") + 16);
-    QTest::newRow("fmt chunk past the end") << cutFmt;
+    QTest::newRow("fmt chunk past the end") << file << cutFmt;
     QByteArray compressed = makeWav(8000, 1, 800, silence);
     compressed[compressed.indexOf("fmt ") + 8] = 6;   // A-law
-    QTest::newRow("not PCM") << compressed;
-    QTest::newRow("absurd rate") << makeWav(10, 1, 10, silence);
+    QTest::newRow("not PCM") << file << compressed;
+    QTest::newRow("absurd rate") << file << makeWav(10, 1, 10, silence);
+    // Neither holds up the start of a recording.
+    QTest::newRow("a FIFO nobody writes to") << "fifo" << QByteArray();
+    QTest::newRow("a link to an endless device") << "device" << QByteArray();
 }
 
 void TestVoiceRecorder::failedStartLeavesNoRecording()
 {
+    QFETCH(QString, made);
     QFETCH(QByteArray, micFile);
-    if (micFile.isNull()) {
-        QFile::remove(micPath());
-        qputenv("KELVARO_MIC_FILE", QFile::encodeName(micPath()));
-    } else {
+    QFile::remove(micPath());
+    qputenv("KELVARO_MIC_FILE", QFile::encodeName(micPath()));
+    if (made == "file")
         useMicFile(micFile);
-    }
+    else if (made == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(micPath()).constData(), 0600), 0);
+    else if (made == "device")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), micPath()));
     QDir().mkpath(Settings::documentsFolder());
     writeFile(VoiceRecorder::recordingPath(), QByteArray("an older recording"));
 
@@ -290,6 +300,7 @@ void TestVoiceRecorder::failedStartLeavesNoRecording()
     QVERIFY(!QFile::exists(VoiceRecorder::recordingPath()));
     Clock::advance(1000);
     QVERIFY(!QFile::exists(VoiceRecorder::recordingPath()));
+    QFile::remove(micPath());
 }
 
 void TestVoiceRecorder::noMicrophoneAndNoMicFileFails()

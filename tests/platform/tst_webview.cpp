@@ -1,3 +1,7 @@
+#include "platform/NavBar.h"
+#include "platform/OverlayLayer.h"
+#include "platform/Screen.h"
+#include "platform/ScreenStack.h"
 #include "platform/WebView.h"
 #include "support/FakeHttpServer.h"
 
@@ -5,12 +9,16 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -186,6 +194,72 @@ private slots:
     }
 
     // A tap on a link of a scheme the engine does not know starts nothing on the desktop.
+    // A page that another screen covers gives up the focus: what it had focused no longer holds the
+    // keyboard, as a screen reader asks the page.
+    void aCoveredPageGivesUpTheFocus()
+    {
+        m_server.setReply(QStringLiteral("form.html"), html("form", "<input id=\"answer\" autofocus>"));
+        QWidget window;
+        window.resize(320, 568);
+        auto *test = new Screen;
+        auto *stack = new ScreenStack(QStringLiteral("test.web.cover"), test, &window);
+        stack->setGeometry(window.rect());
+        auto *view = new WebView(test);
+        view->setGeometry(0, 0, 320, 400);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy loaded(view, &WebView::loadFinished);
+        view->load(QUrl(m_server.url(QStringLiteral("form.html"))));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+        QWidget *engine = view->engineView();
+        QTRY_VERIFY_WITH_TIMEOUT((QTest::mouseClick(engine->focusProxy() ? engine->focusProxy() : engine, Qt::LeftButton,
+                                                    {}, QPoint(20, 10)),
+                                  pageHasFocus(view)),
+                                 10000);
+
+        auto *card = new Screen;
+        auto *button = new QPushButton(QStringLiteral("错题解析"), card);
+        button->setGeometry(20, 20, 120, 40);
+        // As the test screen does: a busy layer while the answers go, then the card slides in.
+        auto *busy = new OverlayLayer(&window, true);
+        busy->present();
+        busy->dismiss();
+        stack->push(card, true);
+        QTRY_VERIFY_WITH_TIMEOUT(!stack->isSliding(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pageHasFocus(view), 10000);
+        QCOMPARE(QApplication::focusWidget(), button);
+    }
+
+    // Escape in a page does what the screen's back button does, as it does everywhere else.
+    void escapeInAPageGoesBack()
+    {
+        // A page of text, as an explanation is: nothing in it takes the key.
+        m_server.setReply(QStringLiteral("text.html"), html("text", "<p>这次测验没有答错的题目。</p>"));
+        QWidget window;
+        window.resize(320, 568);
+        auto *stack = new ScreenStack(QStringLiteral("test.web.escape"), new Screen, &window);
+        stack->setGeometry(window.rect());
+        auto *explanation = new Screen;
+        explanation->setLeftBarButton(QStringLiteral("navi_back"), QStringLiteral("返回"));
+        explanation->onSignal(NavBar::kClass, NavBar::LEFT_TOUCHED, [stack](const UiSignal &) { stack->pop(false); });
+        auto *view = new WebView(explanation);
+        view->setGeometry(0, 0, 320, 400);
+        stack->push(explanation, false);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy loaded(view, &WebView::loadFinished);
+        view->load(QUrl(m_server.url(QStringLiteral("text.html"))));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+        // Into the page by the keyboard, from the bar's back button.
+        stack->navBar()->leftButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(view->isAncestorOf(QApplication::focusWidget()), 10000);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(stack->depth(), 1, 5000);
+    }
+
     void unknownSchemesStartNothing()
     {
         DesktopHandler desktop;
@@ -237,6 +311,16 @@ private slots:
     }
 
 private:
+    // Whether the page holds the keyboard, as the page itself tells it.
+    static bool pageHasFocus(WebView *view)
+    {
+        // Shared with the callback, which a page that answers late still calls.
+        auto answer = std::make_shared<std::optional<bool>>();
+        view->runScript(QStringLiteral("document.hasFocus() && document.activeElement.id === 'answer'"), view,
+                        [answer](const QVariant &value) { *answer = value.toBool(); });
+        return QTest::qWaitFor([answer] { return answer->has_value(); }, 5000) && answer->value();
+    }
+
     FakeHttpServer m_server;
 };
 

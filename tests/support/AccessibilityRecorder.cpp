@@ -16,10 +16,13 @@ public:
 
     void notifyAccessibilityUpdate(QAccessibleEvent *event) override
     {
-        const QAccessibleInterface *iface = event->accessibleInterface();
+        QAccessibleInterface *iface = event->accessibleInterface();
+        QAccessibleInterface *parent = iface ? iface->parent() : nullptr;
         AccessibilityRecorder::events().append({event->type(), iface ? iface->role() : QAccessible::NoRole,
                                                 iface ? iface->text(QAccessible::Name) : QString(),
-                                                !iface || iface->state().invisible});
+                                                !iface || iface->state().invisible,
+                                                parent ? parent->indexOfChild(iface) : -1,
+                                                parent ? parent->childCount() : 0});
     }
 };
 

@@ -16,6 +16,10 @@ struct Event
     QAccessible::Role role;
     QString name;
     bool invisible;
+    // Where the object stands among its parent's children (from 0), and how many there are: a reader
+    // tells a list's item as "n of count".
+    int index;
+    int count;
 };
 
 QList<Event> &events();

@@ -371,6 +371,10 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket
     emit requestReceived(recorded);
 
     const bool closeAfter = recorded.header("Connection").toLower() == "close";
+    if (const auto held = m_held.find(recorded.path); held != m_held.end()) {
+        held->append(Held{socket, reply, closeAfter, recorded});
+        return true;
+    }
     if (reply.delayMs <= 0) {
         answer(socket, reply, closeAfter, recorded);
     } else {
@@ -383,6 +387,29 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket
         });
     }
     return true;
+}
+
+void FakeHttpServer::hold(const QString &path)
+{
+    m_held[normalisedPath(path)];
+}
+
+int FakeHttpServer::release(const QString &path, bool keepHolding)
+{
+    const QString key = normalisedPath(path);
+    const QList<Held> waiting = m_held.value(key);
+    if (keepHolding)
+        m_held[key].clear();
+    else
+        m_held.remove(key);
+    int answered = 0;
+    for (const Held &held : waiting) {
+        if (held.socket && held.socket->state() == QAbstractSocket::ConnectedState) {
+            answer(held.socket, held.reply, held.closeAfter, held.request);
+            ++answered;
+        }
+    }
+    return answered;
 }
 
 void FakeHttpServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)

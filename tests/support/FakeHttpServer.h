@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
@@ -105,6 +106,13 @@ public:
     void setHandler(const QString &path, Handler handler);
     void setFallback(Handler handler);
 
+    // Requests to path are recorded as they come but answered only by release(path), in the order
+    // they came: the test, not the machine's speed, decides which answer the client reads first.
+    void hold(const QString &path);
+    // Answers what waits for path, oldest first, and returns how many; the path stays held unless
+    // `keepHolding` is false.
+    int release(const QString &path, bool keepHolding = true);
+
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requests(const QString &path) const;
     int requestCount(const QString &path) const;
@@ -129,7 +137,16 @@ private:
     FakeReply replyFor(const RecordedRequest &request);
     void answer(QTcpSocket *socket, const FakeReply &reply, bool closeAfter, const RecordedRequest &request);
 
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        FakeReply reply;
+        bool closeAfter = false;
+        RecordedRequest request;
+    };
+
     quint16 m_port = 0;
+    QHash<QString, QList<Held>> m_held;   // by path; a held path has an entry, perhaps empty
     QList<RecordedRequest> m_requests;
     QHash<QString, QQueue<FakeReply>> m_queued;
     QHash<QString, Handler> m_handlers;

@@ -10,7 +10,8 @@
 #include <memory>
 
 // The demo's message poll hands each message out once per student, the opening ones on a student's
-// first poll and then one classmate line a minute, on the demo's clock.
+// first poll, then a classmate's answer to each line the student writes and, unasked, at most one
+// classmate line a quarter of an hour, on the demo's clock.
 class TestDemoMessages : public QObject
 {
     Q_OBJECT
@@ -18,8 +19,8 @@ class TestDemoMessages : public QObject
 private slots:
     void init();
     void firstPollHandsOutTheOpeningOnce();
-    void minuteLinesFollowTheClock_data();
-    void minuteLinesFollowTheClock();
+    void classmateLinesComeAQuarterHourApart_data();
+    void classmateLinesComeAQuarterHourApart();
     void aReturningProfileGetsOnlyNewLines();
     void aClassmateAnswersWhatTheStudentWrote();
     void sentPicturesAreServedBack_data();
@@ -78,30 +79,41 @@ void TestDemoMessages::firstPollHandsOutTheOpeningOnce()
     QCOMPARE_NE(poll(QString()).value(QLatin1String("STATUS")), QJsonValue(QStringLiteral("0")));
 }
 
-void TestDemoMessages::minuteLinesFollowTheClock_data()
+void TestDemoMessages::classmateLinesComeAQuarterHourApart_data()
 {
-    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("pollEvery");
+    QTest::addColumn<int>("forSecs");
     QTest::addColumn<int>("lines");
 
-    QTest::newRow("within the first minute") << 59 << 0;
-    QTest::newRow("a minute") << 60 << 1;
-    QTest::newRow("three and a half minutes") << 210 << 3;
+    constexpr int interval = DemoMessages::kLineIntervalSecs;
+    QTest::newRow("polled through the first quarter hour") << 20 << interval - 1 << 0;
+    QTest::newRow("a quarter hour") << interval << interval << 1;
+    QTest::newRow("polled every 20 seconds for an hour") << 20 << 4 * interval << 4;
+    // The lines the app missed while it was away are not made up for.
+    QTest::newRow("an hour without a poll") << 4 * interval << 4 * interval << 1;
 }
 
-void TestDemoMessages::minuteLinesFollowTheClock()
+void TestDemoMessages::classmateLinesComeAQuarterHourApart()
 {
-    QFETCH(int, seconds);
+    QFETCH(int, pollEvery);
+    QFETCH(int, forSecs);
     QFETCH(int, lines);
 
     poll(QStringLiteral("10001"));
-    m_now = m_now.addSecs(seconds);
-    const QJsonArray later = poll(QStringLiteral("10001")).value(QLatin1String("result")).toArray();
-    QCOMPARE(later.size(), lines);
-    for (const QJsonValue &value : later) {
-        const QJsonObject line = value.toObject();
-        QCOMPARE(line.value(QLatin1String("msgType")).toInt(), 1);
-        QCOMPARE(line.value(QLatin1String("sendDate")).toString(), m_now.toString(QStringLiteral("yyyyMMdd HH:mm:ss")));
+    QDateTime previous = m_now;
+    int delivered = 0;
+    for (int elapsed = pollEvery; elapsed <= forSecs; elapsed += pollEvery) {
+        m_now = m_now.addSecs(pollEvery);
+        for (const QJsonValue &value : poll(QStringLiteral("10001")).value(QLatin1String("result")).toArray()) {
+            const QJsonObject line = value.toObject();
+            QCOMPARE(line.value(QLatin1String("msgType")).toInt(), 1);
+            QCOMPARE(line.value(QLatin1String("sendDate")).toString(), m_now.toString(QStringLiteral("yyyyMMdd HH:mm:ss")));
+            QVERIFY(previous.secsTo(m_now) >= DemoMessages::kLineIntervalSecs);
+            previous = m_now;
+            ++delivered;
+        }
     }
+    QCOMPARE(delivered, lines);
     QCOMPARE(poll(QStringLiteral("10001")).value(QLatin1String("result")).toArray().size(), 0);
 }
 
@@ -114,7 +126,7 @@ void TestDemoMessages::aReturningProfileGetsOnlyNewLines()
     init();
     m_messages->setReturning(true);
     QCOMPARE(poll(QStringLiteral("10001")).value(QLatin1String("result")).toArray().size(), 0);
-    m_now = m_now.addSecs(60);
+    m_now = m_now.addSecs(DemoMessages::kLineIntervalSecs);
     const QJsonArray later = poll(QStringLiteral("10001")).value(QLatin1String("result")).toArray();
     QCOMPARE(later.size(), 1);
     const QString id = later.first().toObject().value(QLatin1String("id")).toString();
@@ -123,7 +135,7 @@ void TestDemoMessages::aReturningProfileGetsOnlyNewLines()
 }
 
 // A line the student sends comes back as its message; the classmate's answer comes through the poll a
-// few seconds later, and the poll never hands the student's own line back.
+// minute or two later, and the poll never hands the student's own line back.
 void TestDemoMessages::aClassmateAnswersWhatTheStudentWrote()
 {
     poll(QStringLiteral("10001"));

@@ -30,12 +30,16 @@ private slots:
     void checkInWindowsOpenSoonAfterEachStart();
     void historyFollowsTheLecturesAndTheCheckIns();
     void myCoursesAreTheTimetables();
+    void aCourseCardCountsTheLecturesItOpensTo();
     void roomsAreTakenByTheStudentsLectures();
     void passwordChangeIsCheckedAndKept();
     void phoneChangeNeedsTheTextedCode();
     void avatarAndChatLinesNameTheSender();
     void publishedPostHeadsTheTimeline();
     void timelineCampusListAndClubRankingShareTheAccounts();
+    void eachStudentHasFiguresOfTheirOwn_data();
+    void eachStudentHasFiguresOfTheirOwn();
+    void aTestHandedInJoinsTheStatistics();
 
 private:
     QDateTime m_now;
@@ -124,6 +128,25 @@ private:
     }
 
     static int minutes(const QString &hhmm) { return QTime::fromString(hhmm, QStringLiteral("HH:mm")).msecsSinceStartOfDay() / 60000; }
+
+    // The personal centre's requests are GETs with the user's id in the query.
+    static QJsonObject askByGet(DemoServer &server, const QString &path, const QString &userId)
+    {
+        RecordedRequest request;
+        request.method = "GET";
+        request.query.addQueryItem(QStringLiteral("id"), userId);
+        request.query.addQueryItem(QStringLiteral("userType"), QStringLiteral("1"));
+        return QJsonDocument::fromJson(server.school().answer(path, request).body).object();
+    }
+
+    static QJsonObject row(const QJsonArray &rows, const QString &key, const QString &value)
+    {
+        for (const QJsonValue &candidate : rows) {
+            if (candidate.toObject().value(key).toString() == value)
+                return candidate.toObject();
+        }
+        return {};
+    }
 };
 
 void TestDemoSchool::theDayFitsThePeriodTable_data()
@@ -298,8 +321,44 @@ void TestDemoSchool::myCoursesAreTheTimetables()
             mine.insert(course.value(QLatin1String("id")).toString());
     }
     QCOMPARE(mine, onTimetable);
-    QVERIFY(listed.contains(QStringLiteral("c-410")) && !mine.contains(QStringLiteral("c-410")));
+    // The check-in history lists the same courses, so a course not yet held is not among them.
+    QCOMPARE(listed, mine);
     QCOMPARE(mine.size(), 6);
+}
+
+// A course card's "共N讲" and dates are the lectures it opens to, from the first to the last, for this
+// term's courses and for the teacher's course of next term, which has not begun.
+void TestDemoSchool::aCourseCardCountsTheLecturesItOpensTo()
+{
+    const auto server = start(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+    QJsonArray cards = list(ask(*server, QStringLiteral("app/my/get_my_course.action"), {{"id", "10001"}}));
+    const QJsonArray teachersPage = list(ask(*server, QStringLiteral("app/my/get_teacher_course.action"),
+                                             {{"id", "10001"}, {"userId", "t-31"}}));
+    for (const QJsonValue &card : teachersPage)
+        cards.append(card);
+    QDate lastOfTheTerm;
+    for (const QJsonValue &value : cards) {
+        const QJsonObject card = value.toObject();
+        const QString id = card.value(QLatin1String("id")).toString();
+        const QJsonArray lectures = list(ask(*server, QStringLiteral("app/my/get_simple_course_char.action"),
+                                             {{"id", "10001"}, {"courseId", id}}));
+        QVERIFY2(!lectures.isEmpty(), qPrintable(id));
+        QCOMPARE(card.value(QLatin1String("courseCharacters")).toString(), QString::number(lectures.size()));
+        QCOMPARE(card.value(QLatin1String("beginDate")).toString(),
+                 lectures.first().toObject().value(QLatin1String("teachTime")).toString());
+        QCOMPARE(card.value(QLatin1String("endDate")).toString(),
+                 lectures.last().toObject().value(QLatin1String("teachTime")).toString());
+        if (card.value(QLatin1String("isMyCourse")).toBool())
+            lastOfTheTerm = std::max(lastOfTheTerm, QDate::fromString(card.value(QLatin1String("endDate")).toString(),
+                                                                      QStringLiteral("yyyyMMdd")));
+    }
+    const QJsonObject nextTerm = row(teachersPage, QStringLiteral("id"), QStringLiteral("c-410"));
+    QCOMPARE(nextTerm.value(QLatin1String("courseName")).toString(), QStringLiteral("软件工程导论"));
+    QCOMPARE(nextTerm.value(QLatin1String("courseCharacters")).toString(), QStringLiteral("16"));
+    QCOMPARE(nextTerm.value(QLatin1String("isMyCourse")).toBool(), false);
+    QVERIFY(QDate::fromString(nextTerm.value(QLatin1String("beginDate")).toString(), QStringLiteral("yyyyMMdd"))
+            > lastOfTheTerm);
+    QCOMPARE(nextTerm.value(QLatin1String("myNoSignNum")).toString(), QStringLiteral("0"));
 }
 
 // A room is not offered for self-study while one of the student's lectures is held in it, and its
@@ -502,6 +561,111 @@ void TestDemoSchool::timelineCampusListAndClubRankingShareTheAccounts()
     QCOMPARE(ranked, clubs);
     QCOMPARE(ownClub, QStringLiteral("摄影社"));
     QCOMPARE(ownCount, pubScore);
+}
+
+void TestDemoSchool::eachStudentHasFiguresOfTheirOwn_data()
+{
+    QTest::addColumn<QString>("userId");
+    QTest::addColumn<QString>("club");
+    QTest::addColumn<QString>("nowSort");
+
+    // 张明 shares his count with the two ranked above him and takes the first one's rank.
+    QTest::newRow("张明") << QStringLiteral("10001") << QStringLiteral("摄影社") << QStringLiteral("4");
+    QTest::newRow("李小红") << QStringLiteral("10002") << QStringLiteral("读书会") << QStringLiteral("16");
+}
+
+// The personal centre's figures are the student's own in the rankings: the coins and the rank the
+// personal ranking gives, the sum of the student's own records, and the coins of the student's club in
+// the club ranking.
+void TestDemoSchool::eachStudentHasFiguresOfTheirOwn()
+{
+    QFETCH(QString, userId);
+    QFETCH(QString, club);
+    QFETCH(QString, nowSort);
+    const auto server = start(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+    const QJsonObject info = askByGet(*server, QStringLiteral("app/integral/get_integral_by_id_and_type.action"), userId)
+                                     .value(QLatin1String("result")).toObject();
+    const QJsonObject ranked = row(list(ask(*server, QStringLiteral("app/integral/get_integral_list.action"), {{"userType", "1"}})),
+                                   QStringLiteral("userId"), userId);
+    QCOMPARE(info.value(QLatin1String("totalScore")).toString(), ranked.value(QLatin1String("integralCount")).toString());
+    QCOMPARE(info.value(QLatin1String("nowSort")).toString(), nowSort);
+    QVERIFY(info.value(QLatin1String("hisSort")).toString().toInt() <= nowSort.toInt());
+
+    int sum = 0;
+    for (const QJsonValue &record : list(askByGet(*server, QStringLiteral("app/integral/get_integral_by_type.action"), userId)))
+        sum += record.toObject().value(QLatin1String("integralScore")).toString().toInt();
+    QCOMPARE(QString::number(sum), info.value(QLatin1String("totalScore")).toString());
+
+    const QJsonObject owned = row(list(ask(*server, QStringLiteral("app/publicorg/get_public_org_list.action"), {{"id", userId}})),
+                                  QStringLiteral("createUserId"), userId);
+    QCOMPARE(owned.value(QLatin1String("name")).toString(), club);
+    QCOMPARE(info.value(QLatin1String("hasPub")).toString(), QStringLiteral("1"));
+    QCOMPARE(info.value(QLatin1String("pubScore")).toString(),
+             row(list(ask(*server, QStringLiteral("app/integral/get_integral_list.action"), {{"userType", "0"}})),
+                 QStringLiteral("name"), club).value(QLatin1String("integralCount")).toString());
+}
+
+// A class test handed in during the run is one more test of 数据结构 in the statistics, in the course's
+// test list and, with its wrong answer, in the wrong-answer list; handing it in again replaces it.
+void TestDemoSchool::aTestHandedInJoinsTheStatistics()
+{
+    const auto server = start(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+    const auto statistics = [&] {
+        return row(list(ask(*server, QStringLiteral("app/exam/stu_get_exam_abstr.action"), {{"id", "10001"}})),
+                   QStringLiteral("courseId"), QStringLiteral("c-201"));
+    };
+    const auto courseTests = [&] {
+        return list(ask(*server, QStringLiteral("app/exam/stu_get_exam_abstr_list_by_course_id.action"),
+                        {{"id", "10001"}, {"courseId", "c-201"}}));
+    };
+    const auto wrongTests = [&] {
+        return row(list(ask(*server, QStringLiteral("app/exam/stu_get_error_abstr.action"), {{"id", "10001"}})),
+                   QStringLiteral("courseName"), QStringLiteral("数据结构"))
+                .value(QLatin1String("errorQuestionData")).toArray();
+    };
+    const auto handIn = [&](const QString &test, const QString &answers) {
+        QCOMPARE(status(ask(*server, QStringLiteral("app/exam/stu_save_exam_answer.action"),
+                            {{"examRecordId", test}, {"id", "10001"}, {"answers", answers}})),
+                 QStringLiteral("0"));
+    };
+    const QJsonObject before = statistics();
+    const int listed = int(courseTests().size());
+    const int withWrongAnswers = int(wrongTests().size());
+
+    // Question 3 wrong, the other four right; first handed in with one answer missing.
+    handIn(QStringLiteral("exam-1"), QStringLiteral("1:A;2:A;3:A;4:ABD;5:"));
+    m_now = m_now.addSecs(60);
+    handIn(QStringLiteral("exam-1"), QStringLiteral("1:A;2:A;3:A;4:ABD;5:B"));
+    const QJsonObject after = statistics();
+    QCOMPARE(after.value(QLatin1String("examNum")).toInt(), before.value(QLatin1String("examNum")).toInt() + 1);
+    QCOMPARE(after.value(QLatin1String("rightNum")).toInt(), before.value(QLatin1String("rightNum")).toInt() + 4);
+    QCOMPARE(after.value(QLatin1String("errorNum")).toInt(), before.value(QLatin1String("errorNum")).toInt() + 1);
+
+    const QJsonArray tests = courseTests();
+    QCOMPARE(tests.size(), listed + 1);
+    const QJsonObject handedIn = tests.last().toObject();
+    QCOMPARE(handedIn.value(QLatin1String("examRecordId")).toString(), QStringLiteral("exam-1"));
+    QCOMPARE(handedIn.value(QLatin1String("examName")).toString(), QStringLiteral("第6讲 随堂测验"));
+    QCOMPARE(handedIn.value(QLatin1String("totalNum")).toInt(), 5);
+    QCOMPARE(handedIn.value(QLatin1String("correctNum")).toInt(), 4);
+    QCOMPARE(handedIn.value(QLatin1String("spaceNum")).toInt(), 0);
+    QCOMPARE(handedIn.value(QLatin1String("errorNum")).toInt(), 1);
+    const QJsonObject card = ask(*server, QStringLiteral("app/exam/stu_get_answer_card.action"),
+                                 {{"id", "10001"}, {"examRecordId", "exam-1"}})
+                                     .value(QLatin1String("result")).toObject();
+    QCOMPARE(card.value(QLatin1String("correctNum")).toInt(), 4);
+    QCOMPARE(card.value(QLatin1String("currTime")).toString(), m_now.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+
+    const QJsonArray wrong = wrongTests();
+    QCOMPARE(wrong.size(), withWrongAnswers + 1);
+    QCOMPARE(wrong.last().toObject().value(QLatin1String("examRecordId")).toString(), QStringLiteral("exam-1"));
+    QCOMPARE(wrong.last().toObject().value(QLatin1String("errorNum")).toInt(), 1);
+
+    // A second test without a wrong answer is a test more, but no row of wrong answers.
+    handIn(QStringLiteral("exam-2"), QStringLiteral("1:A;2:A;3:C;4:ABD;5:B"));
+    QCOMPARE(statistics().value(QLatin1String("examNum")).toInt(), before.value(QLatin1String("examNum")).toInt() + 2);
+    QCOMPARE(courseTests().last().toObject().value(QLatin1String("examRecordId")).toString(), QStringLiteral("exam-2"));
+    QCOMPARE(wrongTests().size(), withWrongAnswers + 1);
 }
 
 QTEST_GUILESS_MAIN(TestDemoSchool)

@@ -1,15 +1,18 @@
 #include "app/AppScenes.h"
 #include "app/MainBoard.h"
 #include "core/Session.h"
+#include "platform/AlertPopup.h"
 #include "platform/Clock.h"
 #include "platform/NavBar.h"
 #include "platform/RemoteImageView.h"
 #include "platform/ScreenStack.h"
 #include "platform/SignalButton.h"
+#include "platform/TipsCenter.h"
 #include "support/TestHome.h"
 #include "views/messages/StudentHomePageBoard.h"
 #include "widgets/BaseBoard.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QImage>
 #include <cmath>
@@ -189,6 +192,38 @@ private slots:
         m_root->navBar()->rightButton()->click();
         QVERIFY(m_tab->popupView()->findChildren<QLabel *>().first()->text() == QStringLiteral("小红"));
         Session::setUserInfoField("nickName", QStringLiteral("小明"));
+    }
+
+    // From the keyboard: Enter on the bar's menu button opens the menu, which holds Tab among its rows
+    // as a modal does; Escape closes it and the focus is back on the menu button.
+    void theMenuHoldsTheKeyboard()
+    {
+        // The schedule's requests find no server here, and the check-ins screen was loading: their
+        // alerts and tips would hold the keyboard.
+        while (AlertPopup *alert = AlertPopup::current())
+            alert->answer(0);
+        TipsCenter::instance().dismissTips();
+        m_window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
+        QToolButton *menu = m_root->navBar()->rightButton();
+        menu->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.windowHandle(), Qt::Key_Return);
+        QWidget *popup = m_tab->popupView();
+        QVERIFY(popup && popup->isVisible());
+        const QList<SignalButton *> rows = rowButtons(popup);
+        QCOMPARE(QApplication::focusWidget(), rows.first());
+        QSet<QWidget *> visited;
+        for (int press = 0; press < 10; ++press) {
+            QTest::keyClick(m_window.windowHandle(), Qt::Key_Tab);
+            visited.insert(QApplication::focusWidget());
+        }
+        QCOMPARE(visited.size(), 5);
+        for (SignalButton *row : rows)
+            QVERIFY(visited.contains(row));
+        QTest::keyClick(m_window.windowHandle(), Qt::Key_Escape);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(QApplication::focusWidget(), menu);
+        QCOMPARE(m_root->top(), m_tab);
     }
 
     void backButtonPops()

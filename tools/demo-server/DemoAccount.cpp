@@ -10,7 +10,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 // The demo school's account pages: password and phone change, the avatar, privacy flags, feedback,
 // and the credits: the user's figures and records (data files under school/app/integral/), the
@@ -21,12 +23,14 @@
 // avatar uploaded from the profile (upload_pic.action with bisType 1) becomes the student's picture
 // for the run: the next login returns it, and the chat sends it with the student's lines.
 //
-// The figures are one student's: the ranking has 24 students with ties around the demo student, so
-// that the tie rule shows: 张明 (id 10001, 280 coins, sent as rank 6) shares the count with ranks 4
-// and 5 and takes rank 4, the rank his credit information gives (nowSort), and his 280 coins are the
-// total there and the sum of his credit records. The club ranking ranks the campus clubs of the
-// public-accounts tab (DemoPublicAccounts.h); 张明's club 摄影社 holds the 2520 coins his credit
-// information gives (pubScore).
+// Every student's figures are read from the rankings, so that the personal centre, the rankings and
+// the mall tell one story for whoever signs in. The personal ranking has 24 students with ties around
+// the demo student, so that the tie rule shows: 张明 (id 10001, 280 coins, sent as rank 6) shares the
+// count with ranks 4 and 5 and takes rank 4, the rank his credit information gives (nowSort);
+// 李小红 (10002, 130 coins) is 16th. Each one's coins are the total there and the sum of their credit
+// records. The club ranking ranks the campus clubs of the public-accounts tab (DemoPublicAccounts.h);
+// a student's club figure (pubScore) is the coins of the club they own there: 张明's 摄影社 2520,
+// 李小红's 读书会 1800; a student without one has no club column (hasPub 0).
 
 namespace {
 
@@ -46,30 +50,97 @@ FakeReply pageOrMissing(const std::optional<QByteArray> &page)
     return page ? htmlReply(*page) : FakeReply::httpStatus(404);
 }
 
-QJsonArray personalRanking()
+struct Ranked
 {
-    struct Entry
-    {
-        const char *id;
-        const char *name;
-        int count;
-    };
-    // Sent in rank order with ranks 1..24, as the service does; equal counts keep distinct ranks.
-    static const Entry entries[] = {
+    const char *id;
+    const char *name;
+    int count;
+};
+
+// Sent in rank order with ranks 1..24, as the service does; equal counts keep distinct ranks.
+constexpr Ranked kRanking[] = {
         {"10021", "陈思远", 520}, {"10034", "林雨桐", 460}, {"10007", "王浩然", 410}, {"10045", "赵一鸣", 280},
         {"10052", "孙晓雯", 280}, {"10001", "张明", 280}, {"10013", "周子涵", 265}, {"10018", "吴佳怡", 240},
         {"10026", "郑凯", 240}, {"10030", "冯婷", 210}, {"10041", "何俊杰", 190}, {"10009", "许诺", 175},
         {"10063", "马晨阳", 160}, {"10015", "高嘉宁", 160}, {"10071", "罗欣然", 150}, {"10002", "李小红", 130},
         {"10080", "宋雅琪", 120}, {"10011", "唐亦凡", 95}, {"10038", "韩梦洁", 80}, {"10047", "曹子轩", 80},
         {"10059", "邓思琪", 60}, {"10066", "彭博文", 45}, {"10074", "蒋悦", 30}, {"10090", "谢天", 10},
+};
+
+// What the students who may sign in got their coins for, newest first; each list adds up to the
+// student's count in the ranking. hisSort is their best rank of the term.
+struct OwnCredits
+{
+    const char *id;
+    int hisSort;
+    QList<QPair<const char *, int>> records;
+};
+
+const QList<OwnCredits> &ownCredits()
+{
+    static const QList<OwnCredits> all{
+        {"10001", 3,
+         {{"课堂签到", 5}, {"完成在线测验", 20}, {"笔记获得点赞", 2}, {"发布课程笔记", 10}, {"课程评价", 3},
+          {"课堂签到", 5}, {"课堂抢答", 8}, {"完成在线测验", 20}, {"评论课程笔记", 1}, {"笔记获得点赞", 2},
+          {"课堂抢答", 8}, {"完成在线测验", 20}, {"课堂签到", 5}, {"课程评价", 3}, {"发布课程笔记", 10},
+          {"课堂抢答", 8}, {"完善个人资料", 50}, {"首次登录", 100}}},
+        {"10002", 12, {{"课堂签到", 5}, {"完成在线测验", 20}, {"课堂签到", 5}, {"首次登录", 100}}},
     };
+    return all;
+}
+
+QJsonArray personalRanking()
+{
     QJsonArray rows;
     int sort = 1;
-    for (const Entry &entry : entries) {
+    for (const Ranked &entry : kRanking) {
         rows.append(QJsonObject{{"userId", QString::fromUtf8(entry.id)}, {"name", QString::fromUtf8(entry.name)},
                                 {"sort", QString::number(sort++)}, {"integralCount", QString::number(entry.count)}});
     }
     return rows;
+}
+
+// A ranked student's credit information: their count, the rank the ranking's tie rule gives them (the
+// first rank of their count), their best rank, and their club's coins.
+std::optional<QJsonObject> creditInfo(const QString &userId, const DemoPublicAccounts &accounts)
+{
+    const auto ranked = std::find_if(std::begin(kRanking), std::end(kRanking),
+                                     [&userId](const Ranked &entry) { return userId == QLatin1String(entry.id); });
+    if (ranked == std::end(kRanking))
+        return std::nullopt;
+    const auto tied = std::find_if(std::begin(kRanking), ranked,
+                                   [ranked](const Ranked &entry) { return entry.count == ranked->count; });
+    const int nowSort = int(tied - std::begin(kRanking)) + 1;
+    int hisSort = nowSort;
+    for (const OwnCredits &own : ownCredits()) {
+        if (userId == QLatin1String(own.id))
+            hisSort = std::min(own.hisSort, nowSort);
+    }
+    const DemoPublicAccounts::Account *club = nullptr;
+    for (const DemoPublicAccounts::Account *candidate : accounts.clubRanking()) {
+        if (candidate->createUserId == userId) {
+            club = candidate;
+            break;
+        }
+    }
+    return QJsonObject{{"nowSort", QString::number(nowSort)},
+                       {"hisSort", QString::number(hisSort)},
+                       {"totalScore", QString::number(ranked->count)},
+                       {"pubScore", QString::number(club ? club->coins : 0)},
+                       {"hasPub", club ? "1" : "0"}};
+}
+
+std::optional<QJsonArray> creditRecords(const QString &userId)
+{
+    for (const OwnCredits &own : ownCredits()) {
+        if (userId != QLatin1String(own.id))
+            continue;
+        QJsonArray rows;
+        for (const auto &[name, score] : own.records)
+            rows.append(QJsonObject{{"name", QString::fromUtf8(name)}, {"integralScore", QString::number(score)}});
+        return rows;
+    }
+    return std::nullopt;
 }
 
 QJsonArray clubRanking(const DemoPublicAccounts &accounts)
@@ -161,6 +232,16 @@ void registerAccountHandlers(DemoSchool &school, std::shared_ptr<DemoStudents> s
         if (request.field(QStringLiteral("content")).trimmed().isEmpty())
             return FakeReply::failure(1, QStringLiteral("反馈内容不能为空"));
         return FakeReply::envelope(QJsonValue());
+    });
+
+    school.add(QStringLiteral("app/integral/get_integral_by_id_and_type.action"), [accounts](const RecordedRequest &request) {
+        const std::optional<QJsonObject> info = creditInfo(request.field(QStringLiteral("id")), *accounts);
+        return info ? FakeReply::envelope(*info) : DemoSchool::nothingFound();
+    });
+
+    school.add(QStringLiteral("app/integral/get_integral_by_type.action"), [](const RecordedRequest &request) {
+        const std::optional<QJsonArray> records = creditRecords(request.field(QStringLiteral("id")));
+        return records ? FakeReply::envelope(*records) : DemoSchool::nothingFound();
     });
 
     school.add(QStringLiteral("app/integral/get_integral_list.action"), [accounts](const RecordedRequest &request) {

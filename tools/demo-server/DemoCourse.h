@@ -34,8 +34,8 @@ public:
 
     QJsonObject lecture(int orderNum) const;
     QJsonArray lectures() const;
-    // The lectures of any course of the term, in the same form: this course's, or another's, unrated;
-    // empty for a course the term does not hold.
+    // The lectures of any course of the term, in the same form: this course's, or another's, unrated
+    // (next term's as they are planned); empty for a course the term does not hold.
     QJsonArray lecturesOf(const QString &courseId) const;
     bool isRated(int orderNum) const;
     double score(int orderNum) const;

@@ -177,10 +177,15 @@ struct Totals
     int questions = 0;
 };
 
-Totals totals(const QString &courseId, const DemoTerm &term)
+QList<DemoExamRecord> taken(const DemoTerm &term, const QList<DemoExamRecord> &handedIn)
+{
+    return DemoExamBank::records(term) + handedIn;
+}
+
+Totals totals(const QString &courseId, const QList<DemoExamRecord> &records)
 {
     Totals sum;
-    for (const DemoExamRecord &record : DemoExamBank::records(term)) {
+    for (const DemoExamRecord &record : records) {
         if (record.courseId != courseId)
             continue;
         ++sum.tests;
@@ -283,12 +288,13 @@ QJsonObject DemoExamBank::answerCard(const DemoExamRecord &record)
             {"questionDetail", detail}};
 }
 
-QJsonArray DemoExamBank::courseStatistics(const DemoTerm &term)
+QJsonArray DemoExamBank::courseStatistics(const DemoTerm &term, const QList<DemoExamRecord> &handedIn)
 {
     // A course's tests span its lectures, from the first to the last.
+    const QList<DemoExamRecord> all = taken(term, handedIn);
     QJsonArray rows;
     for (const QString &courseId : {kDataStructures, kEnglish, kLinearAlgebra}) {
-        const Totals sum = totals(courseId, term);
+        const Totals sum = totals(courseId, all);
         const QList<DemoTerm::Lecture> lectures = term.lecturesOf(*term.course(courseId));
         rows.append(QJsonObject{{"courseId", courseId},
                                 {"courseName", courseName(courseId)},
@@ -302,12 +308,13 @@ QJsonArray DemoExamBank::courseStatistics(const DemoTerm &term)
     return rows;
 }
 
-std::optional<QJsonArray> DemoExamBank::courseTests(const QString &courseId, const DemoTerm &term)
+std::optional<QJsonArray> DemoExamBank::courseTests(const QString &courseId, const DemoTerm &term,
+                                                    const QList<DemoExamRecord> &handedIn)
 {
     if (paper(courseId).isEmpty())
         return std::nullopt;
     QJsonArray rows;
-    for (const DemoExamRecord &record : records(term)) {
+    for (const DemoExamRecord &record : taken(term, handedIn)) {
         if (record.courseId == courseId)
             rows.append(QJsonObject{{"examRecordId", record.id},
                                     {"examName", record.name},
@@ -319,12 +326,13 @@ std::optional<QJsonArray> DemoExamBank::courseTests(const QString &courseId, con
     return rows;
 }
 
-QJsonArray DemoExamBank::wrongAnswers(const DemoTerm &term)
+QJsonArray DemoExamBank::wrongAnswers(const DemoTerm &term, const QList<DemoExamRecord> &handedIn)
 {
+    const QList<DemoExamRecord> all = taken(term, handedIn);
     QJsonArray groups;
     for (const QString &courseId : {kDataStructures, kLinearAlgebra, kEnglish}) {
         QJsonArray tests;
-        for (const DemoExamRecord &record : records(term)) {
+        for (const DemoExamRecord &record : all) {
             if (record.courseId == courseId && record.count(0) > 0)
                 tests.append(QJsonObject{{"examRecordId", record.id}, {"examName", record.name},
                                          {"errorNum", record.count(0)}});

@@ -41,9 +41,10 @@ struct DemoExamRecord
 
 // The demo student's test history on three courses of the term (DemoTerm.h): 数据结构 (c-201, the demo
 // course), 大学英语 (c-118, no wrong answers, so its wrong-answer group is empty) and 线性代数 (c-305),
-// each test taken at one of the course's earlier lectures. Everything else the test pages and replies
-// show is derived from these records, so that the answer cards, the courses' statistics, their test
-// lists and the wrong-answer list tell the same numbers.
+// each test taken at one of the course's earlier lectures, and the class tests handed in during the
+// run. Everything else the test pages and replies show is derived from these records, so that the
+// answer cards, the courses' statistics, their test lists and the wrong-answer list tell the same
+// numbers.
 namespace DemoExamBank {
 
 inline constexpr int kQuestionCount = 11;
@@ -61,10 +62,13 @@ DemoExamRecord classTest(const QString &examRecordId, const std::optional<QStrin
                          const QDateTime &when, const DemoTerm &term);
 inline constexpr int kClassTestQuestions = 5;   // the first ones of the demo course's paper
 
-// The school's "result" of each request.
+// The school's "result" of each request. handedIn: the class tests handed in since the start, in the
+// order they were handed in; they count after the term's.
 QJsonObject answerCard(const DemoExamRecord &record);
-QJsonArray courseStatistics(const DemoTerm &term);
-std::optional<QJsonArray> courseTests(const QString &courseId, const DemoTerm &term);   // nullopt: no such course
-QJsonArray wrongAnswers(const DemoTerm &term);
+QJsonArray courseStatistics(const DemoTerm &term, const QList<DemoExamRecord> &handedIn = {});
+// nullopt: no such course.
+std::optional<QJsonArray> courseTests(const QString &courseId, const DemoTerm &term,
+                                      const QList<DemoExamRecord> &handedIn = {});
+QJsonArray wrongAnswers(const DemoTerm &term, const QList<DemoExamRecord> &handedIn = {});
 
 } // namespace DemoExamBank

@@ -9,13 +9,14 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 // The tests of the live class and the student's test history (DemoExamBank.h): the test page that a
 // test push opens, where the answers it posts are logged and kept for the run, so that the card of a
 // test handed in shows what was chosen; the answer cards, the explanation pages, the courses'
-// statistics and the wrong answers.
+// statistics and the wrong answers, which count the tests handed in during the run after the term's.
 
 namespace {
 
@@ -41,6 +42,21 @@ struct ExamState
         if (found == tests.constEnd())
             return DemoExamBank::classTest(examRecordId, std::nullopt, server->now(), *term);
         return DemoExamBank::classTest(examRecordId, found->picks, found->when, *term);
+    }
+
+    // The class tests handed in so far, in the order of their (last) hand-in. A listed record's id
+    // pushed as a test does not make it a second record: its card stays the listed one.
+    QList<DemoExamRecord> handedIn() const
+    {
+        QList<DemoExamRecord> all;
+        for (auto test = tests.cbegin(); test != tests.cend(); ++test) {
+            if (!DemoExamBank::record(test.key(), *term))
+                all.append(DemoExamBank::classTest(test.key(), test->picks, test->when, *term));
+        }
+        std::sort(all.begin(), all.end(), [](const DemoExamRecord &a, const DemoExamRecord &b) {
+            return a.taken != b.taken ? a.taken < b.taken : a.id < b.id;
+        });
+        return all;
     }
 };
 
@@ -152,16 +168,16 @@ void registerExamHandlers(DemoSchool &school, std::shared_ptr<const DemoTerm> te
     });
 
     school.add(QStringLiteral("app/exam/stu_get_exam_abstr.action"), [exams](const RecordedRequest &) {
-        return FakeReply::envelope(DemoExamBank::courseStatistics(*exams->term));
+        return FakeReply::envelope(DemoExamBank::courseStatistics(*exams->term, exams->handedIn()));
     });
 
     school.add(QStringLiteral("app/exam/stu_get_exam_abstr_list_by_course_id.action"), [exams](const RecordedRequest &request) {
         const std::optional<QJsonArray> list =
-                DemoExamBank::courseTests(request.field(QStringLiteral("courseId")), *exams->term);
+                DemoExamBank::courseTests(request.field(QStringLiteral("courseId")), *exams->term, exams->handedIn());
         return list ? FakeReply::envelope(*list) : DemoSchool::nothingFound();
     });
 
     school.add(QStringLiteral("app/exam/stu_get_error_abstr.action"), [exams](const RecordedRequest &) {
-        return FakeReply::envelope(DemoExamBank::wrongAnswers(*exams->term));
+        return FakeReply::envelope(DemoExamBank::wrongAnswers(*exams->term, exams->handedIn()));
     });
 }

@@ -27,7 +27,7 @@ constexpr Classmate kClassmates[] = {
 // The sender of the tabs' badge counts.
 constexpr Classmate kSchool = {u"0", u"系统消息", 16};
 
-// The minute lines, in turn from the first two classmates.
+// The lines the classmates write unasked, in turn from the first two.
 constexpr const char16_t *kLines[] = {
     u"刚才的链表作业你做完了吗[疑问]",
     u"我在图书馆三楼，给你占了个座[微笑]",
@@ -88,8 +88,8 @@ FakeReply DemoMessages::poll(const RecordedRequest &request)
     QJsonArray result;
     const QDateTime now = m_now();
     Inbox &inbox = m_inboxes[student];
-    if (!inbox.firstPoll.isValid()) {
-        inbox.firstPoll = now;
+    if (!inbox.nextLine.isValid()) {
+        inbox.nextLine = now.addSecs(kLineIntervalSecs);
         if (!m_returning) {
             result.append(message(student, 0, 1, 1, QStringLiteral("下课一起去图书馆吗[微笑]")));
             result.append(message(student, 0, 1, 2, m_schoolUrl(DemoCourse::notePicturePath(3))));
@@ -99,12 +99,11 @@ FakeReply DemoMessages::poll(const RecordedRequest &request)
             result.append(message(student, -1, 5, 1, QStringLiteral("3")));
             result.append(message(student, -1, 6, 1, QStringLiteral("2")));
         }
-    } else {
-        const qint64 due = inbox.firstPoll.secsTo(now) / kLineIntervalSecs;
-        for (; inbox.linesDelivered < due; ++inbox.linesDelivered) {
-            const int n = inbox.linesDelivered;
-            result.append(message(student, n % 2, 1, 1, QString::fromUtf16(kLines[n % std::size(kLines)])));
-        }
+    } else if (now >= inbox.nextLine) {
+        // One line however long the app was away: the ones it missed are not made up for.
+        const int n = inbox.linesDelivered++;
+        result.append(message(student, n % 2, 1, 1, QString::fromUtf16(kLines[n % std::size(kLines)])));
+        inbox.nextLine = now.addSecs(kLineIntervalSecs);
     }
     // A classmate's answers to what the student wrote, as they fall due.
     while (!inbox.answers.isEmpty() && inbox.answers.first().first <= now)

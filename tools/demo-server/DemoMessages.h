@@ -12,12 +12,14 @@
 // The demo school's message poll (app/common/get_all_msg.action, form field id). As the school's
 // does, it hands each message out once, to the student it is for: a student's first poll brings two
 // classmates' lines (one of them a picture of the blackboard), a third classmate's friend request and
-// the public-accounts and notices badge counts; every poll after it brings one more classmate line for
-// each minute gone by since that first poll. Each student keeps their own count for the run.
+// the public-accounts and notices badge counts. After that messages come as in a term, not at every
+// poll: a classmate answers each line the student writes to them a minute and a half later, and
+// otherwise a classmate writes at most once a quarter of an hour, whatever the time the app was away,
+// so that the new-message banner seldom covers a class. Each student keeps their own clock for the run.
 class DemoMessages
 {
 public:
-    static constexpr int kLineIntervalSecs = 60;
+    static constexpr int kLineIntervalSecs = 15 * 60;
 
     // Who a student is, for the lines they send: their name and the full address of their picture.
     struct Sender
@@ -41,19 +43,19 @@ public:
     FakeReply poll(const RecordedRequest &request);
     // app/talk/send_msg.action: keeps the line (a picture is served back from sentPicture), answers its
     // message, with the sender's name and picture, and has a classmate the student wrote to answer
-    // through the poll a few seconds later.
+    // through the poll kAnswerDelaySecs later.
     // The poll never hands the student's own lines back.
     FakeReply send(const RecordedRequest &request);
     // files/talk/picture?id=<n>, and its thumbnail address (the same followed by "_z100x100").
     FakeReply sentPicture(const RecordedRequest &request) const;
 
-    static constexpr int kAnswerDelaySecs = 4;
+    static constexpr int kAnswerDelaySecs = 90;
 
 private:
     struct Inbox
     {
-        QDateTime firstPoll;
-        int linesDelivered = 0; // the minute lines, not the first poll's
+        QDateTime nextLine;     // when a classmate writes again unasked; invalid before the first poll
+        int linesDelivered = 0; // the unasked lines, not the first poll's
         QList<QPair<QDateTime, QJsonObject>> answers; // due time, message; in the order they were written
     };
 

@@ -9,11 +9,12 @@
 
 #include <cstdio>
 
-// The me tab's courses and the teachers' course pages. The demo student's courses are the term's
-// (DemoTerm.h): the six on the timetable are marked as the student's (isMyCourse), next term's
-// 软件工程导论, with no lecture yet, is listed but not marked. Each card gives the course's first and
-// last lecture, its number of lectures and the check-ins missed so far, as the check-in history
-// counts them. The teachers 王立 (t-31, who asks for a request text before becoming a friend) and 李华
+// The me tab's courses and the teachers' course pages. The demo student's courses are the six of the
+// term's timetable (DemoTerm.h), marked as the student's (isMyCourse). The check-in history lists the
+// same reply, so next term's 软件工程导论, which has not begun, is not among them; it is on its
+// teacher's page, with the lectures it will have. Each card gives the course's first and last
+// lecture, its number of lectures and the check-ins missed so far, as the check-in history counts
+// them. The teachers 王立 (t-31, who asks for a request text before becoming a friend) and 李华
 // (t-52, who does not) each have a course page. Only the demo course's sixth lecture has a recorded
 // lesson and handouts (DemoCourse.cpp); the other lectures' buttons show the "nothing here" tips.
 
@@ -50,8 +51,8 @@ QJsonObject record(const DemoTerm &term, const DemoTerm::Course &course, const Q
     const QList<DemoTerm::Lecture> lectures = term.lecturesOf(course);
     return {{"id", course.id},
             {"courseName", course.name},
-            {"beginDate", day(course.isThisTerm() ? lectures.first().date : course.begin)},
-            {"endDate", day(course.isThisTerm() ? lectures.last().date : course.end)},
+            {"beginDate", day(lectures.first().date)},
+            {"endDate", day(lectures.last().date)},
             {"courseCharacters", QString::number(course.lectures)},
             {"isMyCourse", course.isThisTerm()},
             {"teacherName", course.teacherName},
@@ -99,8 +100,10 @@ void registerMyCourseHandlers(DemoSchool &school, std::shared_ptr<const DemoTerm
     school.add(QStringLiteral("app/my/get_my_course.action"), [term, &server](const RecordedRequest &) {
         QJsonArray list;
         const QDateTime now = server.now();
-        for (const DemoTerm::Course &entry : term->courses())
-            list.append(record(*term, entry, now));
+        for (const DemoTerm::Course &entry : term->courses()) {
+            if (entry.isThisTerm())
+                list.append(record(*term, entry, now));
+        }
         return FakeReply::envelope(list);
     });
 

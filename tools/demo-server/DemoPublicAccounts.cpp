@@ -14,9 +14,9 @@
 
 // The demo student 张明 (10001) owns 摄影社 and follows 校学生会 and 志愿者协会; 读书会 is 李小红's
 // (10002); 教务处, 图书馆 and 计算机学院 are offices' accounts (type 2) that offer no follow button; the
-// rest wait to be followed. The eleven clubs hold gold coins: 摄影社's 2520 are the club figure of
-// 张明's personal centre (school/app/integral/get_integral_by_id_and_type.action.json), sixth of the
-// club ranking, where 街舞社 and 辩论队 tie. Follows and profile changes last for the run.
+// rest wait to be followed. The eleven clubs hold gold coins, which are their owners' club figures in
+// the personal centre (DemoAccount.cpp): 摄影社's 2520 are 张明's, sixth of the club ranking, where 街舞社
+// and 辩论队 tie; 读书会's 1800 are 李小红's. Follows and profile changes last for the run.
 
 namespace {
 

@@ -104,12 +104,11 @@ DemoTerm::DemoTerm(const QDateTime &started)
         course(u"c-110", u"高等数学", u"t-20", u"孙伟", u"理科楼201", otherDays.at(0), 1, 1, 18, {5}),
         course(u"c-215", u"计算机网络", u"t-27", u"周杰", u"信息楼204", otherDays.at(0), 3, 3, 14, {}),
         course(u"c-520", u"算法设计与分析", u"t-52", u"李华", u"信息楼402", otherDays.at(1), 2, 9, 8, {1}),
-        // Next term's: listed among the courses, with no lecture yet.
-        course(u"c-410", u"软件工程导论", u"t-31", u"王立", u"信息楼101", 0, 0, 0, 0, {}),
+        // Next term's, weeks 1-16 of it: planned, none of its lectures held yet.
+        course(u"c-410", u"软件工程导论", u"t-31", u"王立", u"信息楼101", otherDays.at(1), 4, 1, 16, {}),
     };
     m_courses[1].assistant = true;
-    m_courses.last().begin = m_termBegin.addDays(7 * (kWeeks + 4));
-    m_courses.last().end = m_termBegin.addDays(7 * (2 * kWeeks + 3) + 4);
+    m_courses.last().nextTerm = true;
 }
 
 QTime DemoTerm::periodBegin(int period) const
@@ -166,7 +165,8 @@ DemoTerm::Lecture DemoTerm::currentLecture() const
 
 DemoTerm::Lecture DemoTerm::lecture(const Course &course, int orderNum) const
 {
-    const QDate date = m_termBegin.addDays(7 * (course.firstWeek + orderNum - 2) + course.weekday - 1);
+    const QDate begins = course.nextTerm ? nextTermBegin() : m_termBegin;
+    const QDate date = begins.addDays(7 * (course.firstWeek + orderNum - 2) + course.weekday - 1);
     return {&course, orderNum, date, QDateTime(date, periodBegin(2 * course.pair - 1)),
             QDateTime(date, periodEnd(2 * course.pair)),
             date.toString(QStringLiteral("yyyyMMdd")) + u'-' + course.id.mid(2)};

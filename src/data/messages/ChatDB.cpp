@@ -46,7 +46,8 @@ ChatDB::ChatDB(const QString &path) : LocalStore(path)
 
 void ChatDB::load()
 {
-    open(kCreateChat);
+    static const QStringList written = QStringList(columns()) << QStringLiteral("isIssueGroup");
+    open({kCreateChat, QStringLiteral("chat"), written});
 }
 
 void ChatDB::insert(const InboxMessage &message)
@@ -71,7 +72,8 @@ QList<ChatLine> ChatDB::queryFriendMessage(const QString &partnerId)
 
 void ChatDB::deleteFriendMessage(const ConversationRow &row)
 {
-    const QString partner = row.friendId();
-    const QString me = myId();
-    m_file.execute(kDeleteChat, {partner, me, me, partner});
+    write([this, partner = row.friendId()] {
+        const QString me = myId();
+        m_file.execute(kDeleteChat, {partner, me, me, partner});
+    });
 }

@@ -21,9 +21,11 @@ public:
     void load();
 
     // Appends the message; the receiver is its receiveId, else the signed-in user. Duplicates stay.
+    // Filing goes through write(), so that a line the store cannot take now is kept, not lost.
     void insert(const InboxMessage &message);
     // The chat lines (kind 1) of the conversation with the partner, oldest first.
     QList<ChatLine> queryFriendMessage(const QString &partnerId);
-    // Every line of the conversation with the row's partner, both directions and every kind.
+    // Every line of the conversation with the row's partner, both directions and every kind; one
+    // write(), kept when the store cannot take it now.
     void deleteFriendMessage(const ConversationRow &row);
 };

@@ -68,7 +68,7 @@ MessageDB::MessageDB(const QString &path) : LocalStore(path)
 
 void MessageDB::load()
 {
-    open(kCreate);
+    open({kCreate, QStringLiteral("message"), columns()});
 }
 
 std::optional<ConversationRow> MessageDB::hasMessage(const ConversationRow &row)
@@ -101,7 +101,7 @@ void MessageDB::update(const ConversationRow &row)
 
 void MessageDB::deleteFriendMessage(const ConversationRow &row)
 {
-    m_file.execute(kDelete, {text(row, "friendId"), myId()});
+    write([this, partner = text(row, "friendId")] { m_file.execute(kDelete, {partner, myId()}); });
 }
 
 QList<ConversationRow> MessageDB::queryFriendMessage()
@@ -116,17 +116,17 @@ QList<ConversationRow> MessageDB::queryFriendMessage()
 
 void MessageDB::updateFriendCountClear(const QString &partnerId)
 {
-    m_file.execute(kClearCount, {partnerId, myId()});
+    write([this, partnerId] { m_file.execute(kClearCount, {partnerId, myId()}); });
 }
 
 void MessageDB::acceptFriendRequest(const QString &partnerId)
 {
-    m_file.execute(kAccept, {kAcceptedText, getCurrentTime(), partnerId, myId()});
+    write([this, partnerId, now = getCurrentTime()] { m_file.execute(kAccept, {kAcceptedText, now, partnerId, myId()}); });
 }
 
 void MessageDB::ignoreFriendRequest(const QString &partnerId)
 {
-    m_file.execute(kIgnore, {getCurrentTime(), partnerId, myId()});
+    write([this, partnerId, now = getCurrentTime()] { m_file.execute(kIgnore, {now, partnerId, myId()}); });
 }
 
 QString MessageDB::getCurrentTime()

@@ -24,14 +24,19 @@ public:
     // A store on a file of the caller's choosing (tests, benchmarks).
     explicit MessageDB(const QString &path);
 
-    // Opens or creates the file and its table.
+    // Opens or creates the file and its table, and looks it over (see SqliteFile::open). Loading again
+    // opens the file anew; writes kept for the store stay kept and go to what is open now.
     void load();
 
+    // The statements of one conversation's upsert: run them inside write() so that they land together
+    // or are kept together.
     // The first row of the partner whose kind is the given row's kind, -2, 3, 2 or -3.
     std::optional<ConversationRow> hasMessage(const ConversationRow &row);
     void insert(const ConversationRow &row);
     // Rewrites every row of the partner, whatever its kind, when the given kind is 1, 2, 3, 4 or 9.
     void update(const ConversationRow &row);
+
+    // The writes below are each one write(): kept when the store cannot take them now.
     void deleteFriendMessage(const ConversationRow &row);
     // The rows of kinds 1, 2, 3, 4 and -2, the newest conversation first.
     QList<ConversationRow> queryFriendMessage();

@@ -9,6 +9,7 @@
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -18,8 +19,26 @@ MessageRequest *MessageRequest::sharedInstance()
     return instance;
 }
 
+namespace {
+
+// A copy of its own for a write that may be kept: the reply's records are shared with whoever hears of
+// the arrival, and a kept write must file what came, as it came.
+QList<InboxMessage> detached(const QList<InboxMessage> &messages)
+{
+    QList<InboxMessage> copies;
+    copies.reserve(messages.size());
+    for (const InboxMessage &message : messages)
+        copies.append(InboxMessage(Record(message.toJson())));
+    return copies;
+}
+
+} // namespace
+
 MessageRequest::MessageRequest()
 {
+    // The last chance for writes the stores could not take.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &MessageRequest::retryKeptWrites);
     if (Session::hasLogin())
         startTimer(kNormalIntervalMs);
 }
@@ -60,6 +79,7 @@ void MessageRequest::startTimer(int intervalMs)
 
 void MessageRequest::tick()
 {
+    retryKeptWrites();
     if (m_inFlight)
         return;
     HttpRequest &request = SchoolRequest::authPost(this, kPath, kTag);
@@ -107,6 +127,11 @@ void MessageRequest::fileReply(const QByteArray &body)
     saveChat(messages);
     saveMessage(messages);
     emit arrived(messages);
+    tellFiled();
+}
+
+void MessageRequest::tellFiled()
+{
     NotificationCenter::instance().post(kBadgeNotification);
     if (m_chatBoard && m_reloadChat) {
         // The reload may unregister the chat (or register another): call a copy.
@@ -115,33 +140,60 @@ void MessageRequest::fileReply(const QByteArray &body)
     }
 }
 
+void MessageRequest::retryKeptWrites()
+{
+    bool landed = false;
+    for (LocalStore *store : {static_cast<LocalStore *>(ChatDB::sharedInstance()),
+                              static_cast<LocalStore *>(MessageDB::sharedInstance())}) {
+        const int kept = store->keptCount();
+        if (kept > 0) {
+            store->retryKept();
+            landed |= store->keptCount() < kept;
+        }
+    }
+    // What lands now was announced when it came: the lists and the open chat read it in now.
+    if (landed)
+        tellFiled();
+}
+
 void MessageRequest::saveChat(const QList<InboxMessage> &messages)
 {
+    // A poll that brought nothing asks nothing of a store that may be busy.
+    if (messages.isEmpty())
+        return;
     ChatDB &store = *ChatDB::sharedInstance();
-    const LocalStore::Batch batch(store);
-    for (const InboxMessage &message : messages)
-        store.insert(message);
+    store.write([&store, lines = detached(messages)] {
+        for (const InboxMessage &message : lines)
+            store.insert(message);
+    });
 }
 
 void MessageRequest::saveMessage(const QList<InboxMessage> &messages)
 {
-    MessageDB &store = *MessageDB::sharedInstance();
-    const LocalStore::Batch batch(store);
-    for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
-        const InboxMessage &message = *it;
-        // The public-accounts and notices kinds carry only a tab's badge number.
-        if (message.msgType() == 5 || message.msgType() == 6)
-            continue;
-        ConversationRow row = ConversationRow::fromMessage(message, message.sendUserId(), message.sendUserName());
-        const bool chatOpen = !m_chatBoard.isNull();
-        if (const std::optional<ConversationRow> found = store.hasMessage(row)) {
-            if (!chatOpen)
-                row.set(QStringLiteral("unReadCount"), QString::number(found->unReadCount() + 1));
-            store.update(row);
-        } else {
-            if (!chatOpen)
-                row.set(QStringLiteral("unReadCount"), QStringLiteral("1"));
-            store.insert(row);
-        }
+    // The public-accounts and notices kinds carry only a tab's badge number.
+    QList<InboxMessage> conversational;
+    for (const InboxMessage &message : messages) {
+        if (message.msgType() != 5 && message.msgType() != 6)
+            conversational.append(message);
     }
+    if (conversational.isEmpty())
+        return;
+    MessageDB &store = *MessageDB::sharedInstance();
+    // Read as the chat stood when the messages came, however late the write lands.
+    const bool chatOpen = !m_chatBoard.isNull();
+    store.write([&store, chatOpen, arrived = detached(conversational)] {
+        for (auto it = arrived.crbegin(); it != arrived.crend(); ++it) {
+            const InboxMessage &message = *it;
+            ConversationRow row = ConversationRow::fromMessage(message, message.sendUserId(), message.sendUserName());
+            if (const std::optional<ConversationRow> found = store.hasMessage(row)) {
+                if (!chatOpen)
+                    row.set(QStringLiteral("unReadCount"), QString::number(found->unReadCount() + 1));
+                store.update(row);
+            } else {
+                if (!chatOpen)
+                    row.set(QStringLiteral("unReadCount"), QStringLiteral("1"));
+                store.insert(row);
+            }
+        }
+    });
 }

@@ -45,11 +45,15 @@ public:
     // tested on bytes of the caller's own, with no network in between.
     void fileReply(const QByteArray &body);
 
-    // Files the messages as lines, first to last, every kind.
+    // Files the messages as lines, first to last, every kind: one write of the line store.
     void saveChat(const QList<InboxMessage> &messages);
-    // Files the conversations, last to first so each partner ends with the earliest line of the list.
-    // The badge-only kinds have no conversation.
+    // Files the conversations, last to first so each partner ends with the earliest line of the list:
+    // one write of the conversation store. The badge-only kinds have no conversation.
     void saveMessage(const QList<InboxMessage> &messages);
+    // A write a store could not take (busy, read-only, full) is kept by the store; the poll does it
+    // again at every tick and when the program ends, and tells the lists and the open chat once some
+    // of it has landed.
+    void retryKeptWrites();
 
 signals:
     // A successful reply has been filed: what it brought, first to last, every kind; an empty list
@@ -61,6 +65,7 @@ private:
     MessageRequest();
     void startTimer(int intervalMs);
     void tick();
+    void tellFiled();
 
     Timer *m_timer = nullptr;
     QPointer<HttpRequest> m_inFlight;

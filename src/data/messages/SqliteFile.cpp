@@ -1,5 +1,6 @@
 #include "data/messages/SqliteFile.h"
 
+#include "platform/LocalFile.h"
 #include "platform/Logging.h"
 
 #include <QDir>
@@ -8,10 +9,14 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace {
 
-const QString kOpenFailed = QStringLiteral("数据库打开失败");
-const QString kStatementFailed = QStringLiteral("数据库操作数据失败!");
+using StoreFileCheck::kOpenFailed;
+using StoreFileCheck::kStatementFailed;
+using Health = StoreFileCheck::Health;
+
 const QString kAsideSuffix = QStringLiteral(".bad");
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -43,114 +48,180 @@ QString columnText(sqlite3_stmt *statement, int column)
     return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
 }
 
+SqliteFile::Notice toldNotice = SqliteFile::Notice::None;
+
 } // namespace
 
 SqliteFile::~SqliteFile()
 {
-    for (sqlite3_stmt *statement : std::as_const(m_statements))
-        sqlite3_finalize(statement);
-    if (m_db)
-        sqlite3_close(m_db);
+    closeDatabase();
 }
 
-SqliteFile::OpenResult SqliteFile::open(const QString &path, const char *createStatement)
+SqliteFile::Notice SqliteFile::takeNotice()
 {
-    const QFileInfo info(path);
-    QDir().mkpath(info.absolutePath());
+    return std::exchange(toldNotice, Notice::None);
+}
+
+void SqliteFile::tell(OpenResult result)
+{
+    if (result == OpenResult::InMemory)
+        toldNotice = Notice::InMemory;
+    else if (result == OpenResult::Remade && toldNotice == Notice::None)
+        toldNotice = Notice::Remade;
+}
+
+SqliteFile::OpenResult SqliteFile::open(const QString &path, const Schema &schema)
+{
+    closeDatabase();
+    m_path = path;
+    m_schema = schema;
+    m_inMemory = false;
+    const OpenResult result = openAt();
+    tell(result);
+    return result;
+}
+
+SqliteFile::OpenResult SqliteFile::openAt()
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    LocalFile::Kind kind = LocalFile::kind(m_path);
     // Private messages: the file is made readable by its owner alone before SQLite writes anything to
     // it, and SQLite gives its journal the same permissions.
-    if (!info.exists()) {
-        QFile file(path);
+    if (kind == LocalFile::Kind::Missing) {
+        QFile file(m_path);
         if (file.open(QIODevice::WriteOnly))
             file.close();
+        kind = LocalFile::kind(m_path);
     }
-    const QFileInfo made(path);
-    if (made.isFile())
-        QFile::setPermissions(path, kOwnerOnly);
+    if (kind == LocalFile::Kind::RegularFile)
+        QFile::setPermissions(m_path, kOwnerOnly);
 
-    // A folder in the file's place is never a store.
-    if (!made.exists() || made.isFile()) {
-        const int result = tryOpen(QFile::encodeName(path), createStatement);
-        if (result == SQLITE_OK)
-            return OpenResult::Opened;
-        qCWarning(lcDb).noquote() << (m_db ? kStatementFailed : kOpenFailed) << sqlite3_errstr(result) << path;
-        // A busy or read-only store is still the user's, and a full disk is no fault of the file: the
-        // store stays as it is, and its statements fail and are logged.
-        if (m_db)
-            return OpenResult::Opened;
-        if (!isUnusable(result))
-            return OpenResult::Failed;
-    } else {
-        qCWarning(lcDb).noquote() << kOpenFailed << "not a file:" << path;
+    // A folder, a FIFO or a device in the file's place is never a store: SQLite would wait on a FIFO
+    // for ever.
+    if (kind == LocalFile::Kind::Folder || kind == LocalFile::Kind::Other) {
+        qCWarning(lcDb).noquote() << kOpenFailed << "not a regular file:" << m_path;
+        return setAsideAndRemake();
     }
+    switch (tryOpen(QFile::encodeName(m_path))) {
+    case Health::Sound:
+        if (isWritable())
+            return OpenResult::Opened;
+        qCWarning(lcDb).noquote() << "the store cannot be written here:" << m_path;
+        if (sqlite3 *memory = StoreFileCheck::copyIntoMemory(m_db)) {
+            closeDatabase();
+            m_db = memory;
+            m_inMemory = true;
+            m_lookedOver = true;
+            qCWarning(lcDb).noquote() << "its messages are read into memory; this run's messages are kept there";
+            return OpenResult::InMemory;
+        }
+        // Its writes are kept until it takes them.
+        return OpenResult::Opened;
+    case Health::Passing:
+        // A busy store is still the user's, and a full disk is no fault of the file: it is looked over
+        // again before its next write, which waits until then.
+        return OpenResult::Opened;
+    case Health::Unusable:
+        break;
+    }
+    return setAsideAndRemake();
+}
 
-    if (moveAside(path)) {
-        QFile file(path);
+SqliteFile::OpenResult SqliteFile::setAsideAndRemake()
+{
+    closeDatabase();
+    if (StoreFileCheck::moveAside(m_path)) {
+        QFile file(m_path);
         if (file.open(QIODevice::WriteOnly)) {
             file.close();
-            QFile::setPermissions(path, kOwnerOnly);
+            QFile::setPermissions(m_path, kOwnerOnly);
         }
-        if (tryOpen(QFile::encodeName(path), createStatement) == SQLITE_OK) {
-            qCWarning(lcDb).noquote() << "a new store made in its place; the old one kept as" << path + kAsideSuffix;
+        if (LocalFile::kind(m_path) == LocalFile::Kind::RegularFile
+            && tryOpen(QFile::encodeName(m_path)) == Health::Sound) {
+            qCWarning(lcDb).noquote() << "a new store made in its place; the old one kept as" << m_path + kAsideSuffix;
             return OpenResult::Remade;
         }
         closeDatabase();
     }
-    if (tryOpen(QByteArrayLiteral(":memory:"), createStatement) == SQLITE_OK) {
+    return openEmptyInMemory();
+}
+
+SqliteFile::OpenResult SqliteFile::openEmptyInMemory()
+{
+    if (tryOpen(QByteArrayLiteral(":memory:")) == Health::Sound) {
         m_inMemory = true;
-        qCWarning(lcDb).noquote() << "no store can be made at" << path << "; this run's messages are kept in memory";
-        return OpenResult::Remade;
+        qCWarning(lcDb).noquote() << "no store can be made at" << m_path << "; this run's messages are kept in memory";
+        return OpenResult::InMemory;
     }
     closeDatabase();
     return OpenResult::Failed;
 }
 
-bool SqliteFile::isUnusable(int result)
-{
-    const int kind = result & 0xFF;
-    return kind == SQLITE_NOTADB || kind == SQLITE_CORRUPT || kind == SQLITE_CANTOPEN;
-}
-
-int SqliteFile::tryOpen(const QByteArray &target, const char *createStatement)
+Health SqliteFile::tryOpen(const QByteArray &target)
 {
     sqlite3 *db = nullptr;
-    int result = sqlite3_open_v2(target.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int result = sqlite3_open_v2(target.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result != SQLITE_OK) {
         sqlite3_close(db);
-        return result;
+        qCWarning(lcDb).noquote() << kOpenFailed << sqlite3_errstr(result) << m_path;
+        return Health::Unusable;
     }
     m_db = db;
-    // The creation statement reads the file's first page: a file that is not a database fails here.
-    if (sqlite3_exec(db, createStatement, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        result = sqlite3_extended_errcode(db);
-        if (isUnusable(result))
-            closeDatabase();
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    const Health health = StoreFileCheck::lookOver(db, m_schema, m_path);
+    m_lookedOver = health == Health::Sound;
+    if (health == Health::Unusable)
+        closeDatabase();
+    else
+        sqlite3_busy_timeout(db, kReadBusyTimeoutMs);
+    return health;
+}
+
+void SqliteFile::storeFailed(int result)
+{
+    if (m_writing)
+        m_writeFailed = true;
+    // Damage, a table gone or changed: the store is looked over again before the next write.
+    if (StoreFileCheck::healthAfter(result) == Health::Unusable)
+        m_lookedOver = false;
+}
+
+bool SqliteFile::ensureLookedOver()
+{
+    if (!m_db)
+        return false;
+    if (m_lookedOver)
+        return true;
+    const Health health = StoreFileCheck::lookOver(m_db, m_schema, m_path);
+    m_lookedOver = health == Health::Sound;
+    switch (health) {
+    case Health::Sound:
+        return true;
+    case Health::Passing:
+        return false;
+    case Health::Unusable:
+        break;
     }
-    return result;
+    tell(setAsideAndRemake());
+    return m_db && m_lookedOver;
+}
+
+bool SqliteFile::isWritable() const
+{
+    if (sqlite3_db_readonly(m_db, "main") == 1)
+        return false;
+    // The journal is made beside the file at every write.
+    return LocalFile::isWritableFolder(QFileInfo(m_path).absolutePath());
 }
 
 void SqliteFile::closeDatabase()
 {
+    for (sqlite3_stmt *statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    m_statements.clear();
     sqlite3_close(m_db);
     m_db = nullptr;
-}
-
-bool SqliteFile::moveAside(const QString &path)
-{
-    const QString aside = path + kAsideSuffix;
-    // Its journals go with it: left behind, SQLite would play them into the new file.
-    for (const char *suffix : {"", "-journal", "-wal", "-shm"}) {
-        const QString from = path + QLatin1String(suffix);
-        const QString to = aside + QLatin1String(suffix);
-        if (!QFileInfo::exists(from))
-            continue;
-        QFile::remove(to);
-        if (!QDir().rename(from, to)) {
-            qCWarning(lcDb).noquote() << "could not move" << from << "aside";
-            return false;
-        }
-    }
-    return true;
+    m_lookedOver = false;
 }
 
 sqlite3_stmt *SqliteFile::prepared(const char *statement)
@@ -197,9 +268,13 @@ void SqliteFile::logFailure() const
 
 bool SqliteFile::execute(const char *statement, const QVariantList &values)
 {
+    // Undone anyway: nothing more is asked of the store.
+    if (m_writing && m_writeFailed)
+        return false;
     sqlite3_stmt *made = prepared(statement);
     if (!made) {
         logFailure();
+        storeFailed(m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN);
         return false;
     }
     StatementUse use(made);
@@ -211,10 +286,63 @@ bool SqliteFile::execute(const char *statement, const QVariantList &values)
     while (result == SQLITE_ROW)
         result = sqlite3_step(made);
     if (result != SQLITE_DONE) {
+        const int code = sqlite3_extended_errcode(m_db);
         logFailure();
+        if (!StoreFileCheck::isRowRefusal(code))
+            storeFailed(code);
         return false;
     }
     return true;
+}
+
+bool SqliteFile::write(const std::function<void()> &work)
+{
+    // Inside a write under way, or a caller's transaction (a bulk filing): joined, with nothing of its
+    // own to undo.
+    if (m_writing || m_transactionDepth > 0) {
+        const bool outer = !m_writing;
+        if (outer) {
+            m_writing = true;
+            m_writeFailed = false;
+        }
+        work();
+        const bool landed = !m_writeFailed;
+        if (outer)
+            m_writing = false;
+        return landed;
+    }
+    if (!ensureLookedOver())
+        return false;
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    const bool landed = writeLocked(work);
+    sqlite3_busy_timeout(m_db, kReadBusyTimeoutMs);
+    return landed;
+}
+
+bool SqliteFile::writeLocked(const std::function<void()> &work)
+{
+    // The write lock is taken first, so that the wait for another program's lock happens once, before
+    // anything is written, and the lock cannot be lost half-way.
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(m_db);
+        logFailure();
+        storeFailed(code);
+        return false;
+    }
+    m_writing = true;
+    m_writeFailed = false;
+    work();
+    m_writing = false;
+    if (!m_writeFailed) {
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        const int code = sqlite3_extended_errcode(m_db);
+        logFailure();
+        storeFailed(code);
+    }
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 bool SqliteFile::executeText(const QString &statement)
@@ -253,20 +381,31 @@ const SqliteFile::RowShape &SqliteFile::rowShape(const char *statement, const QS
 QList<Record> SqliteFile::query(const char *statement, const QVariantList &values, const QStringList &columns)
 {
     QList<Record> rows;
-    sqlite3_stmt *made = prepared(statement);
-    if (!made)
+    if (m_writing && m_writeFailed)
         return rows;
+    sqlite3_stmt *made = prepared(statement);
+    if (!made) {
+        // What a write decides from a query it could not make would be wrong: the write is undone.
+        if (m_writing)
+            storeFailed(m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN);
+        return rows;
+    }
     StatementUse use(made);
     if (!bind(made, values))
         return rows;
     const int count = std::min<int>(sqlite3_column_count(made), int(columns.size()));
     const RowShape &shape = rowShape(statement, columns, count);
-    while (sqlite3_step(made) == SQLITE_ROW) {
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(made)) == SQLITE_ROW) {
         QJsonObject row = shape.blank;
         const QJsonObject::iterator first = row.begin();
         for (int column = 0; column < count; ++column)
             (first + shape.places.at(column)).value() = columnText(made, column);
         rows.append(Record(row));
+    }
+    if (result != SQLITE_DONE && m_writing) {
+        logFailure();
+        storeFailed(sqlite3_extended_errcode(m_db));
     }
     return rows;
 }

@@ -83,6 +83,7 @@ Qt::ItemFlags SchoolSectionModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    // A header row is shown but cannot be chosen or selected.
-    return isHeader(index.row()) ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // A header row is shown but cannot be chosen or selected, and the keyboard passes over it: an item
+    // view's cursor stops only on enabled rows.
+    return isHeader(index.row()) ? Qt::NoItemFlags : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

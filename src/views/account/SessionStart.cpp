@@ -2,10 +2,14 @@
 
 #include "core/ReplyHandling.h"
 #include "core/Session.h"
+#include "platform/AlertPopup.h"
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
+#include "platform/UserDefaults.h"
+
+#include <utility>
 
 bool SessionStart::isUsable(const Record &result)
 {
@@ -36,5 +40,10 @@ bool SessionStart::begin(Screen *from, const Record &result, Over over)
     Session::setHasLogin(true);
     Session::setUserInfo(result);
     NotificationCenter::instance().post(Session::kDidBeginNotification, stack);
+    // The student would find themselves signed out at the next start with no word why: said once a
+    // run, over the main screen.
+    static bool told = false;
+    if (!UserDefaults::instance().isSaved() && !std::exchange(told, true))
+        AlertPopup::showMessage(kSignInNotKept, QStringLiteral("确定"));
     return true;
 }

@@ -6,11 +6,15 @@ class Screen;
 
 // The one way a session begins, after a login, a registration or the login after a password reset:
 // store hasLogin and the user's record and say that a session began, which the shell answers (the
-// main screen, today's check-in windows, the message poll). A screen keeps one of these, so that a
+// main screen, today's check-in windows, the message poll). When the user defaults cannot be
+// written, the student is told, once a run, that the sign-in is not kept on this computer. A screen keeps one of these, so that a
 // second successful reply to a button pressed twice opens nothing more.
 class SessionStart
 {
 public:
+    // Said once when the session could not be written to this computer's user defaults.
+    static inline const QString kSignInNotKept = QStringLiteral("无法在本机保存登录信息，下次打开需重新登录");
+
     enum class Over {
         Screen,      // the main screen goes over the screen that asked
         FirstScreen, // the stack is cut back to its first screen, and the main screen goes over that

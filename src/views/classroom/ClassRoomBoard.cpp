@@ -263,6 +263,11 @@ void ClassRoomBoard::handleRequest(HttpRequest &request)
     const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::Silent, true});
     if (reply.kind != ReplyKind::Success && reply.kind != ReplyKind::NothingFound)
         return;
+    // Only the timetable says what the day holds. The socket information comes at start together
+    // with two timetable replies, in whatever order the network brings them: were its "nothing
+    // found" to blank the day, the day's lectures would vanish whenever it came last.
+    if (reply.tag == kSocketInfoTag && reply.kind == ReplyKind::NothingFound)
+        return;
     // An answer for a day that is no longer chosen would draw one day's lectures under another.
     if (reply.tag == kTimetableTag && !answersSelectedDay(request))
         return;

@@ -94,6 +94,9 @@ void ChatBoard::loadContent()
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The lines are laid out for the whole width, the student's own avatar at its right edge: a scroll
+    // bar there would cover it. As in the other lists, wheel, drag and keys scroll.
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setAttribute(Qt::WA_TranslucentBackground);
     m_list->viewport()->setAutoFillBackground(false);

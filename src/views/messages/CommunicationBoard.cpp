@@ -2,6 +2,7 @@
 
 #include "data/messages/LocalStore.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PageStack.h"
 #include "platform/ScreenStack.h"
 #include "platform/SegmentBar.h"
 #include "platform/TipsCenter.h"
@@ -30,11 +31,20 @@ CommunicationBoard::CommunicationBoard(QWidget *parent) : BaseBoard(parent)
         if (m_viewMessage)
             m_viewMessage->loadMessage();
     });
-    // A message store that could not be read was set aside and made anew: the list is empty for that
-    // reason, which the student hears here, once, over the tab once it is in front.
+    // A message store that could not be read was set aside and made anew (the list is empty for that
+    // reason), or the stores live in memory and this run's messages go when the program ends: the
+    // student hears it here, once, over the tab once it is in front.
     onEvent(DID_APPEAR, [](const UiSignal &) {
-        if (LocalStore::takeRemadeNotice())
+        switch (LocalStore::takeNotice()) {
+        case LocalStore::Notice::None:
+            break;
+        case LocalStore::Notice::Remade:
             TipsCenter::instance().presentMessageTips(kStoreRemadeTip);
+            break;
+        case LocalStore::Notice::InMemory:
+            TipsCenter::instance().presentMessageTips(kStoreInMemoryTip);
+            break;
+        }
     });
     onEvent(WILL_DISAPPEAR, [this](const UiSignal &) { removePopupView(); });
     onSignals(kClass, [this](const UiSignal &signal) {
@@ -72,6 +82,8 @@ void CommunicationBoard::createViews()
     m_segment->setTintColor(QColor(117, 213, 73));
     m_segment->setGeometry((screenSize().width() - kSegmentWidth) / 2, kSegmentTop, kSegmentWidth, kSegmentHeight);
     m_segment->setSelectedIndex(0);
+    m_pages = new PageStack(this);
+    m_pages->setGeometry(pageFrame());
 
     showMenuBtn();
     NotificationCenter::instance().addObserver(this, kNewMessageNotification, [this](const Notification &) {
@@ -84,14 +96,13 @@ void CommunicationBoard::createViews()
 void CommunicationBoard::showMessages()
 {
     if (!m_viewMessage) {
-        m_viewMessage = new MessageView(this);
-        m_viewMessage->setGeometry(pageFrame());
+        m_viewMessage = new MessageView(m_pages);
+        m_pages->addPage(m_viewMessage);
         m_viewMessage->loadContent();
     } else {
         m_viewMessage->loadMessage();
     }
-    m_viewMessage->show();
-    m_viewMessage->raise();
+    m_pages->bringToFront(m_viewMessage);
 }
 
 // Built at the first choice of its segment, asked for its list again at every later one.
@@ -99,14 +110,13 @@ template <typename Page>
 void CommunicationBoard::showFriendsPage(Page *&page)
 {
     if (!page) {
-        page = new Page(this);
-        page->setGeometry(pageFrame());
+        page = new Page(m_pages);
+        m_pages->addPage(page);
         page->loadContent();
     } else {
         page->refresh();
     }
-    page->show();
-    page->raise();
+    m_pages->bringToFront(page);
 }
 
 void CommunicationBoard::hideKeyboards()

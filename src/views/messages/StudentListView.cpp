@@ -184,6 +184,12 @@ QWidget *StudentListView::widgetForRow(ListView *, int row, QWidget *reused)
     return cell;
 }
 
+// A letter's title is no stop for Up and Down.
+bool StudentListView::isRowStop(ListView *, int row)
+{
+    return row >= 0 && row < m_rows.size() && m_rows.at(row).index >= 0;
+}
+
 void StudentListView::didSelectRow(ListView *, int row)
 {
     const ContactRecord contact = contactAt(row);

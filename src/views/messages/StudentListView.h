@@ -65,6 +65,7 @@ public:
     QWidget *widgetForRow(ListView *list, int row, QWidget *reused) override;
     QString kindOfRow(ListView *list, int row) override;
     void didSelectRow(ListView *list, int row) override;
+    bool isRowStop(ListView *list, int row) override;
 
     bool receiveUiSignal(const UiSignal &signal) override;
     void handleRequest(HttpRequest &request) override;

@@ -2,6 +2,7 @@
 
 #include "core/PublicNotifications.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PageStack.h"
 #include "platform/RemoteImageView.h"
 #include "platform/ScreenStack.h"
 #include "platform/SegmentBar.h"
@@ -60,6 +61,8 @@ void PublicBoard::createViews()
     m_segment->addSegment(kCreateTitle, kClass, CREATE);
     m_segment->setTintColor(QColor::fromRgbF(0.459, 0.835, 0.286));
     m_segment->setGeometry((screenSize().width() - kSegmentWidth) / 2, kSegmentTop, kSegmentWidth, kSegmentHeight);
+    m_pages = new PageStack(this);
+    m_pages->setGeometry(pageFrame());
 
     showMenuBtn();
     NotificationCenter::instance().addObserver(this, PublicNotifications::newPublicInfo, [this](const Notification &) {
@@ -84,8 +87,8 @@ QWidget *PublicBoard::mainView()
 void PublicBoard::showInfo()
 {
     if (!m_viewPublicInfo) {
-        m_viewPublicInfo = new PublicInfoView(this);
-        m_viewPublicInfo->setGeometry(pageFrame());
+        m_viewPublicInfo = new PublicInfoView(m_pages);
+        m_pages->addPage(m_viewPublicInfo);
         m_viewPublicInfo->setFacesParent(mainView());
         connect(m_viewPublicInfo, &PublicInfoView::fullImageRequested, this, &PublicBoard::showFullImage);
         // Asks for the first page.
@@ -93,31 +96,24 @@ void PublicBoard::showInfo()
     } else {
         m_viewPublicInfo->refresh();
     }
-    m_viewPublicInfo->show();
-    m_viewPublicInfo->raise();
+    m_pages->bringToFront(m_viewPublicInfo);
     hideCreateKeyboard();
 }
 
 void PublicBoard::showSchoolPublic()
 {
-    if (!m_viewSchoolPublic) {
+    if (!m_viewSchoolPublic)
         m_viewSchoolPublic = makeSchoolPublicView();
-        m_viewSchoolPublic->setGeometry(pageFrame());
-    }
     refreshSchoolPublicView();
-    m_viewSchoolPublic->show();
-    m_viewSchoolPublic->raise();
+    m_pages->bringToFront(m_viewSchoolPublic);
     hideCreateKeyboard();
 }
 
 void PublicBoard::showCreate()
 {
-    if (!m_viewCreate) {
+    if (!m_viewCreate)
         m_viewCreate = makeCreateAccountView();
-        m_viewCreate->setGeometry(pageFrame());
-    }
-    m_viewCreate->show();
-    m_viewCreate->raise();
+    m_pages->bringToFront(m_viewCreate);
 }
 
 void PublicBoard::showFullImage(const RecordList &pics, RemoteImageView *view, int index)
@@ -129,8 +125,8 @@ void PublicBoard::showFullImage(const RecordList &pics, RemoteImageView *view, i
 
 QWidget *PublicBoard::makeSchoolPublicView()
 {
-    auto *list = new SchoolPublicView(this);
-    list->setGeometry(pageFrame());
+    auto *list = new SchoolPublicView(m_pages);
+    m_pages->addPage(list);
     list->loadContent();
     list->setPublicBoard(this);
     return list;
@@ -144,7 +140,8 @@ void PublicBoard::refreshSchoolPublicView()
 
 QWidget *PublicBoard::makeCreateAccountView()
 {
-    auto *form = new CreateAccountView(pageFrame(), this);
+    auto *form = new CreateAccountView(m_pages->rect(), m_pages);
+    m_pages->addPage(form);
     form->loadContent();
     form->setPublicBoard(this);
     return form;

@@ -5,13 +5,15 @@
 
 #include <QPointer>
 
+class PageStack;
 class PublicInfoView;
 class RemoteImageView;
 class SegmentBar;
 
 // "公众号", the public-accounts tab: a segment bar over three pages that lie in the same place, the
 // posts' timeline, the campus accounts and the application for an account. Each page is built the
-// first time its segment is chosen and kept; the last one chosen is in front. A new post (or the tab
+// first time its segment is chosen and kept; the last one chosen is in front, the others wait behind it,
+// out of reach of keys and screen readers but as the student left them. A new post (or the tab
 // chosen under its badge) brings the timeline to the front and reloads it.
 class PublicBoard : public BaseBoard
 {
@@ -34,6 +36,7 @@ public:
     PublicInfoView *viewPublicInfo() const { return m_viewPublicInfo; }
     QWidget *viewSchoolPublic() const { return m_viewSchoolPublic; }
     QWidget *viewCreate() const { return m_viewCreate; }
+    PageStack *pages() const { return m_pages; }
     QRect pageFrame() const;
 
     // The photo browser over the post's full pictures, from the tapped one.
@@ -53,7 +56,8 @@ private:
     void hideCreateKeyboard();
 
     SegmentBar *m_segment = nullptr;
-    // Children of the screen, kept for its life once built.
+    PageStack *m_pages = nullptr;
+    // Pages of m_pages, kept for the screen's life once built.
     PublicInfoView *m_viewPublicInfo = nullptr;
     QWidget *m_viewSchoolPublic = nullptr;
     QWidget *m_viewCreate = nullptr;

@@ -164,7 +164,7 @@ void VoiceView::start()
                 stop();
         },
         // Each tap hears its own fetch: an earlier tap's answer finds its run over and plays nothing.
-        kMaxVoiceBytes, HttpClient::OnSecondPress::SentAgain);
+        kMaxVoiceBytes, NetworkLane::Kind::Downloads, HttpClient::OnSecondPress::SentAgain);
 }
 
 void VoiceView::play(const QByteArray &voice)

@@ -72,6 +72,26 @@ inline QStringList column(const QString &path, const char *query)
     return values;
 }
 
+// Runs statements on the file as another program would, its own connection opened and closed around
+// them; whether they all ran.
+inline bool runSql(const QString &path, const char *statements)
+{
+    sqlite3 *db = nullptr;
+    bool ran = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                               nullptr) == SQLITE_OK;
+    ran = ran && sqlite3_exec(db, statements, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ran;
+}
+
+// Overwrites bytes of the file in place, as damage on the disk would.
+inline void overwrite(const QString &path, qint64 at, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite) && file.seek(at))
+        file.write(bytes);
+}
+
 // Texts that would break a statement built from them, and texts that are merely large or unusual.
 inline QList<QPair<const char *, QString>> awkwardTexts()
 {

@@ -1,11 +1,15 @@
 #include "data/messages/MessageDB.h"
 #include "data/messages/StoreBench.h"
 #include "platform/Clock.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestHome.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <sys/stat.h>
+
 
 namespace {
 
@@ -270,26 +274,33 @@ private slots:
         QCOMPARE(mine.first().text("unReadCount"), QStringLiteral("5"));
     }
 
-    // A store that cannot be opened or is no database would drop every message: it is set aside,
-    // byte for byte, a new one is made and keeps the next message, and the messages tab hears of it
-    // once. With no folder to make one in, the store lives in memory for the run.
+    // A store that cannot be opened, is not a regular file or is no sound store of ours would drop
+    // every message: it is set aside, byte for byte, a new one is made and keeps the next message, and
+    // the messages tab hears of it once. With no folder to make one in, the store lives in memory for
+    // the run, and the tab hears that instead.
     void anUnusableStoreIsSetAsideAndMadeAnew_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::addColumn<bool>("setAside");
-        QTest::newRow("random bytes") << QStringLiteral("random") << true;
-        QTest::newRow("a folder in its place") << QStringLiteral("folder") << true;
-        QTest::newRow("the folder unusable") << QStringLiteral("no folder") << false;
+        QTest::addColumn<LocalStore::Notice>("notice");
+        const LocalStore::Notice remade = LocalStore::Notice::Remade;
+        QTest::newRow("random bytes") << QStringLiteral("random") << remade;
+        QTest::newRow("a folder in its place") << QStringLiteral("folder") << remade;
+        QTest::newRow("a FIFO in its place") << QStringLiteral("fifo") << remade;
+        QTest::newRow("a link to an endless device") << QStringLiteral("device") << remade;
+        QTest::newRow("a table of other columns") << QStringLiteral("columns") << remade;
+        QTest::newRow("a damaged table page") << QStringLiteral("page") << remade;
+        QTest::newRow("an unknown schema format") << QStringLiteral("format") << remade;
+        QTest::newRow("the folder unusable") << QStringLiteral("no folder") << LocalStore::Notice::InMemory;
     }
 
     void anUnusableStoreIsSetAsideAndMadeAnew()
     {
         QFETCH(QString, damage);
-        QFETCH(bool, setAside);
+        QFETCH(LocalStore::Notice, notice);
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("message.sqlite"));
-        QByteArray bytes;
         if (damage == "random") {
+            QByteArray bytes;
             for (int i = 0; i < 4096; ++i)
                 bytes.append(char(QRandomGenerator::global()->bounded(256)));
             // Not even by chance the header of a database.
@@ -297,35 +308,91 @@ private slots:
             StoreBench::writeFile(path, bytes);
         } else if (damage == "folder") {
             StoreBench::writeFile(path + QStringLiteral("/inside"), "kept");
+        } else if (damage == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (damage == "device") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (damage == "columns") {
+            QVERIFY(StoreBench::runSql(path, "CREATE TABLE message (id TEXT, body TEXT); "
+                                             "INSERT INTO message VALUES ('1', 'another program''s')"));
+        } else if (damage == "page" || damage == "format") {
+            {
+                MessageDB sound(path);
+                const LocalStore::Batch batch(sound);
+                for (int i = 0; i < 200; ++i)
+                    sound.insert(row(1, QString(200, QChar(u'a' + i % 26)), "20261213 09:00:00", QString::number(i)));
+            }
+            // A leaf of the table, past the schema and the table's root; or the schema format number.
+            if (damage == "page")
+                StoreBench::overwrite(path, 3 * 4096, QByteArray(200, '\xAB'));
+            else
+                StoreBench::overwrite(path, 47, QByteArray(1, '\x09'));
         } else {
             // The documents folder is a file: nothing can be made inside it.
             StoreBench::writeFile(dir.filePath(QStringLiteral("documents")), "a file");
             path = dir.filePath(QStringLiteral("documents/message.sqlite"));
         }
-        LocalStore::takeRemadeNotice();
+        const bool fileBefore = QFileInfo::exists(path) && QFileInfo(path).isFile();
+        const QByteArray before = fileBefore ? StoreBench::readFile(path) : QByteArray();
+        LocalStore::takeNotice();
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^数据库打开失败")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(setAside ? QStringLiteral("a new store made")
-                                                                       : QStringLiteral("kept in memory")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(notice == LocalStore::Notice::Remade
+                                                                  ? QStringLiteral("a new store made")
+                                                                  : QStringLiteral("kept in memory")));
         MessageDB store(path);
         QVERIFY(store.isOpen());
-        QVERIFY(LocalStore::takeRemadeNotice());
-        QVERIFY(!LocalStore::takeRemadeNotice());
+        QCOMPARE(store.isInMemory(), notice == LocalStore::Notice::InMemory);
+        QCOMPARE(LocalStore::takeNotice(), notice);
+        QCOMPARE(LocalStore::takeNotice(), LocalStore::Notice::None);
         store.insert(row(1, QStringLiteral("the next message")));
         QCOMPARE(store.queryFriendMessage().size(), 1);
         QCOMPARE(store.queryFriendMessage().first().newMessage(), QStringLiteral("the next message"));
 
-        if (damage == "random") {
-            QCOMPARE(StoreBench::readFile(path + QStringLiteral(".bad")), bytes);
-        } else if (damage == "folder") {
-            QCOMPARE(StoreBench::readFile(path + QStringLiteral(".bad/inside")), QByteArray("kept"));
-        }
-        if (setAside)
+        const QString aside = path + QStringLiteral(".bad");
+        if (damage == "folder")
+            QCOMPARE(StoreBench::readFile(aside + QStringLiteral("/inside")), QByteArray("kept"));
+        else if (damage == "fifo")
+            QVERIFY(QFileInfo::exists(aside) && !QFileInfo(aside).isFile());
+        else if (damage == "device")
+            QCOMPARE(QFileInfo(aside).symLinkTarget(), QStringLiteral("/dev/zero"));
+        else if (fileBefore)
+            QCOMPARE(StoreBench::readFile(aside), before);
+        if (notice == LocalStore::Notice::Remade)
             QCOMPARE(StoreBench::schemaOf(path, QStringLiteral("message")).left(20), QStringLiteral("CREATE TABLE message"));
 
         // A sound store opens as it is and says nothing.
         MessageDB again(m_dir.filePath(QStringLiteral("message.sqlite")));
-        QVERIFY(!LocalStore::takeRemadeNotice());
+        QCOMPARE(LocalStore::takeNotice(), LocalStore::Notice::None);
+    }
+
+    // A sound store in a folder where nothing can be written (not even its journal) is read into
+    // memory: what it held shows, this run's messages last until the program ends, and the file stays
+    // as it was.
+    void aStoreThatCannotBeWrittenIsReadIntoMemory()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("documents"));
+        const QString path = folder + QStringLiteral("/message.sqlite");
+        {
+            MessageDB sound(path);
+            sound.insert(row(1, QStringLiteral("from before"), "20261213 09:00:00", "77"));
+        }
+        ReadOnlyFolder::handOver(folder);
+        ReadOnlyFolder::handOver(path);
+        LocalStore::takeNotice();
+        ReadOnlyFolder readOnly(folder);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be written here")));
+        MessageDB store(path);
+        QVERIFY(store.isInMemory());
+        QCOMPARE(LocalStore::takeNotice(), LocalStore::Notice::InMemory);
+        store.insert(row(1, QStringLiteral("this run's"), "20261213 10:00:00", "78"));
+        QStringList shown;
+        for (const ConversationRow &listed : store.queryFriendMessage())
+            shown.append(listed.newMessage());
+        QCOMPARE(shown, QStringList({"this run's", "from before"}));
+        readOnly.end();
+        QCOMPARE(StoreBench::column(path, "SELECT newMessage FROM message"), QStringList{"from before"});
     }
 
 private:

@@ -7,10 +7,14 @@
 #include "support/FakeHttpServer.h"
 #include "support/MessagePolls.h"
 #include "support/PhoneWindow.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -55,6 +59,8 @@ class TestMessageRequest : public QObject
 private slots:
     void initTestCase()
     {
+        // Each line read back is logged: thousands here.
+        QLoggingCategory::setFilterRules(QStringLiteral("kelvaro.db.debug=false"));
         QVERIFY(m_home.isValid());
         QVERIFY(m_server.start());
         QVERIFY(m_window.isActive());
@@ -216,7 +222,144 @@ private slots:
         QCOMPARE(chatLines("77"), QStringList{"next tick"});
     }
 
+    // A store that cannot take a poll's messages (busy in another program past the time-out, a folder
+    // made read-only, a full disk) keeps them and files them at the first tick after the fault ends;
+    // one found unusable at start (other columns, a damaged page, an unknown format) is set aside and
+    // the messages go into a new one; with no folder at all they live in memory for the run, and the
+    // messages tab says so. Either way no message is lost, no line filed twice, no count raised twice.
+    void aStoreFaultLosesNoMessage_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("conversations busy past the time-out") << "busy";
+        QTest::newRow("the folder read-only") << "read-only";
+        QTest::newRow("the disk full") << "full";
+        QTest::newRow("tables of other columns") << "columns";
+        QTest::newRow("a damaged table page") << "damaged page";
+        QTest::newRow("an unknown schema format") << "format";
+        QTest::newRow("no folder for the stores") << "no folder";
+    }
+
+    void aStoreFaultLosesNoMessage()
+    {
+        QFETCH(QString, fault);
+        const QString folder = QFileInfo(storePath("chat.sqlite")).path();
+        const QString messages = storePath("message.sqlite");
+        const QString lines = storePath("chat.sqlite");
+        MessageDB &conversationStore = *MessageDB::sharedInstance();
+        ChatDB &lineStore = *ChatDB::sharedInstance();
+        QCOMPARE(conversationStore.keptCount() + lineStore.keptCount(), 0);
+        LocalStore::takeNotice();
+
+        // Faults found at start: the stores as the next start finds them.
+        const bool atStart = fault == "columns" || fault == "damaged page" || fault == "format" || fault == "no folder";
+        if (fault == "columns") {
+            QVERIFY(QFile::remove(messages) && QFile::remove(lines));
+            QVERIFY(StoreBench::runSql(messages, "CREATE TABLE message (id TEXT, body TEXT)"));
+            QVERIFY(StoreBench::runSql(lines, "CREATE TABLE chat (id TEXT, text TEXT)"));
+        } else if (fault == "damaged page" || fault == "format") {
+            // Pages of another user's conversations.
+            QVERIFY(StoreBench::runSql(messages, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                 "WHERE i < 300) INSERT INTO message (id, userId, friendId, newMessage, "
+                                                 "msgType) SELECT i, '2048', i, hex(randomblob(150)), 1 FROM n"));
+            if (fault == "damaged page")
+                StoreBench::overwrite(messages, 3 * 4096, QByteArray(200, '\xAB'));
+            else
+                StoreBench::overwrite(messages, 47, QByteArray(1, '\x09'));
+        } else if (fault == "no folder") {
+            QVERIFY(QDir().rename(folder, folder + QStringLiteral(".away")));
+            StoreBench::writeFile(folder, "not a folder");
+        }
+        if (atStart) {
+            conversationStore.load();
+            lineStore.load();
+        }
+
+        // Faults that come while the program runs.
+        sqlite3 *otherProgram = nullptr;
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        if (fault == "busy") {
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(messages).constData(), &otherProgram, SQLITE_OPEN_READWRITE,
+                                     nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(otherProgram, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        } else if (fault == "read-only") {
+            readOnly = std::make_unique<ReadOnlyFolder>(folder);
+        } else if (fault == "full") {
+            // No free page left, and few to be added: the conversations find none, the lines fill the
+            // disk some way into the poll.
+            conversationStore.execSql(QStringLiteral("VACUUM"));
+            conversationStore.execSql(QStringLiteral("PRAGMA max_page_count = 1"));
+            lineStore.execSql(QStringLiteral("VACUUM"));
+            const int pages = StoreBench::column(lines, "PRAGMA page_count").value(0).toInt();
+            lineStore.execSql(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 40));
+        }
+
+        // Two polls during the fault: the second waits behind the first.
+        poll(envelope(firstPoll()));
+        poll(envelope({message("77", "second")}));
+        if (!atStart) {
+            QCOMPARE(conversationStore.keptCount(), 2);
+            QCOMPARE(lineStore.keptCount(), fault == "busy" ? 0 : 2);
+        }
+
+        if (otherProgram) {
+            sqlite3_exec(otherProgram, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(otherProgram);
+        }
+        if (readOnly)
+            readOnly->end();
+        if (fault == "full") {
+            conversationStore.execSql(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+            lineStore.execSql(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        }
+        // The next tick files what was kept.
+        m_server.setReply(kPoll, envelope({}));
+        Clock::advance(MessageRequest::kNormalIntervalMs);
+        QTRY_VERIFY(!MessageRequest::sharedInstance()->isPollInFlight());
+        QCOMPARE(conversationStore.keptCount(), 0);
+        QCOMPARE(lineStore.keptCount(), 0);
+
+        QStringList from77;
+        QStringList from79;
+        for (int i = 0; i < kFirstPollSize; ++i)
+            (i % 2 ? from79 : from77).append(firstContent(i));
+        QCOMPARE(chatLines("77"), from77 << QStringLiteral("second"));
+        QCOMPARE(chatLines("79"), from79);
+        QCOMPARE(lineCount(), kFirstPollSize + 1);
+        QCOMPARE(conversations(), (QMap<QString, QString>{{"77", "101|second"}, {"79", "100|" + firstContent(1)}}));
+
+        const bool inMemory = fault == "no folder";
+        QCOMPARE(conversationStore.isInMemory(), inMemory);
+        QCOMPARE(LocalStore::takeNotice(), inMemory ? LocalStore::Notice::InMemory
+                                                    : atStart ? LocalStore::Notice::Remade : LocalStore::Notice::None);
+        if (atStart && !inMemory)
+            QVERIFY(QFileInfo::exists(messages + QStringLiteral(".bad")));
+        if (inMemory) {
+            QVERIFY(QFile::remove(folder));
+            QVERIFY(QDir().rename(folder + QStringLiteral(".away"), folder));
+            conversationStore.load();
+            lineStore.load();
+            LocalStore::takeNotice();
+        }
+    }
+
 private:
+    static constexpr int kFirstPollSize = 200;
+    // Each longer than a page, so that every row, a conversation's too, needs new pages.
+    static QString firstContent(int i) { return QStringLiteral("first %1 ").arg(i) + QString(1500, QChar(u'长')); }
+    // Two hundred lines, from two partners in turn.
+    static QJsonArray firstPoll()
+    {
+        QJsonArray made;
+        for (int i = 0; i < kFirstPollSize; ++i)
+            made.append(message(i % 2 ? "79" : "77", firstContent(i)));
+        return made;
+    }
+    static QString storePath(const char *name)
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kelvaro/")
+               + QLatin1String(name);
+    }
+
     static FakeReply envelope(const QJsonArray &result) { return FakeReply::envelope(result); }
 
     // The ids each report brought, report by report.
@@ -233,11 +376,14 @@ private:
     }
 
     // Every line filed, of any kind.
-    static int storeCount()
+    static int storeCount() { return StoreBench::column(storePath("chat.sqlite"), "SELECT count(*) FROM chat").value(0).toInt(); }
+    // The same, through the store: it may live in memory.
+    static int lineCount()
     {
-        const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                             + QStringLiteral("/kelvaro/chat.sqlite");
-        return StoreBench::column(path, "SELECT count(*) FROM chat").value(0).toInt();
+        int count = 0;
+        for (const QString partner : {"77", "79"})
+            count += int(ChatDB::sharedInstance()->queryFriendMessage(partner).size());
+        return count;
     }
 
     void poll(const FakeReply &reply) { pollNow(m_server, reply); }

@@ -1,5 +1,6 @@
 #include "data/messages/ChatDB.h"
 #include "data/messages/MessageDB.h"
+#include "data/messages/MessageRequest.h"
 #include "data/messages/MessageSender.h"
 #include "support/FakeHttpServer.h"
 #include "support/PhoneWindow.h"
@@ -112,6 +113,40 @@ private slots:
         QCOMPARE(ChatDB::sharedInstance()->queryFriendMessage(QStringLiteral("77")).size(), 1);
         QCOMPARE(MessageDB::sharedInstance()->queryFriendMessage().size(), 1);
         QVERIFY(!called);
+    }
+
+    // The poll never hands the student's own line back: a store that cannot take it now (here a full
+    // disk) keeps it, and the poll's next round files it, once.
+    void aLineTheStoresCannotTakeIsKept()
+    {
+        const QString text = QString(2000, QChar(u'长'));
+        m_server.setReply(kSend, FakeReply::envelope(sent(text)));
+        for (LocalStore *store : {static_cast<LocalStore *>(ChatDB::sharedInstance()),
+                                  static_cast<LocalStore *>(MessageDB::sharedInstance())}) {
+            store->execSql(QStringLiteral("VACUUM"));
+            store->execSql(QStringLiteral("PRAGMA max_page_count = 1"));
+        }
+        QObject screen;
+        std::optional<MessageSender::Result> heard;
+        MessageSender::sharedInstance()->sendText(partner(), text, &screen,
+                                                  [&heard](const MessageSender::Result &result) { heard = result; });
+        QTRY_VERIFY(heard.has_value());
+        QCOMPARE(heard->outcome, MessageSender::Outcome::Filed);
+        QCOMPARE(ChatDB::sharedInstance()->keptCount(), 1);
+        QCOMPARE(MessageDB::sharedInstance()->keptCount(), 1);
+        // What the chat does with the message it is handed is not what is filed.
+        heard->message.set("content", "changed by the chat");
+
+        ChatDB::sharedInstance()->execSql(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        MessageDB::sharedInstance()->execSql(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        MessageRequest::sharedInstance()->retryKeptWrites();
+        QCOMPARE(ChatDB::sharedInstance()->keptCount() + MessageDB::sharedInstance()->keptCount(), 0);
+        const QList<ChatLine> lines = ChatDB::sharedInstance()->queryFriendMessage(QStringLiteral("77"));
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().content(), text);
+        const QList<ConversationRow> rows = MessageDB::sharedInstance()->queryFriendMessage();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().newMessage(), text);
     }
 
     // A failed send files nothing; the screen hears how it failed.

@@ -113,6 +113,7 @@ private slots:
     void pickFromResultsCarriesTheNameAsGiven();
     void closeDismissesWithoutAPick();
     void keyboardStaysInTheChooser();
+    void lettersAreNoStops();
     void emptyList();
 };
 
@@ -308,6 +309,25 @@ void TestSchoolChooser::keyboardStaysInTheChooser()
     QVERIFY(!shown.isPresented());
     QVERIFY(shown.picks.isEmpty());
     QCOMPARE(QApplication::focusWidget(), shown.field);
+}
+
+// Up and Down go from school to school: a letter's header is read as the list goes by, not stopped on.
+void TestSchoolChooser::lettersAreNoStops()
+{
+    Presented shown(schoolList());
+    QListView *table = shown.chooser->tableView();
+    table->setFocus(Qt::TabFocusReason);
+    QStringList path{table->currentIndex().data().toString()};
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}) {
+        QTest::keyClick(table, key);
+        path.append(table->currentIndex().data().toString());
+    }
+    QCOMPARE(path, (QStringList{QStringLiteral("ÉcoleCentrale"), QStringLiteral("211大学"), QStringLiteral("北京大学"),
+                                QStringLiteral("北京电信"), QStringLiteral("MIT"), QStringLiteral("北京电信"),
+                                QStringLiteral("北京大学")}));
+    QTest::keyClick(table, Qt::Key_Return);
+    QCOMPARE(shown.picks.size(), 1);
+    QCOMPARE(shown.picks[0].hanzi, QStringLiteral("北京大学"));
 }
 
 void TestSchoolChooser::emptyList()

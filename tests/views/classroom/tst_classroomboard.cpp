@@ -50,6 +50,8 @@ private slots:
 
     void cleanup()
     {
+        m_bench.server.release(kTimetable, false);
+        m_bench.server.release(kSocketInfo, false);
         m_bench.root->popToFirst(false);
         m_bench.server.clearRequests();
     }
@@ -202,15 +204,73 @@ private slots:
         QCOMPARE(board->schedule()->selDate(), kNow.addDays(1));
     }
 
-    void nothingFoundForTheSocketBlanksTheDay()
+    // A school with no socket for now answers "nothing found": that says nothing about the day.
+    void nothingFoundForTheSocketLeavesTheDay()
     {
         const int startsBefore = SocketData::sharedInstance().connectCount();
         m_bench.server.setReply(kSocketInfo, FakeReply::failure(2, QString()).delayed(300));
         ClassRoomBoard *board = open();
         QCOMPARE(m_bench.server.requestCount(kSocketInfo), 1);
-        QVERIFY(board->schedule()->blocks().isEmpty());
+        QCOMPARE(board->schedule()->blocks().size(), 1);
         QCOMPARE(board->schedule()->indexLabels().size(), 12);
         QCOMPARE(SocketData::sharedInstance().connectCount(), startsBefore);
+    }
+
+    // At start the tab asks for the day twice (as its views are made and as it appears) and for the
+    // socket information once. The answers come in any order, before or after the tab appears, and
+    // the socket's may be "nothing found": the day's lecture is drawn whatever the order.
+    void dayDrawnWhateverTheOrderOfStartUpEvents_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("socketStatus");
+        const QList<QPair<const char *, QStringList>> orders{
+            {"day, then socket", {"appear", "day", "socket"}},
+            {"socket, then day", {"appear", "socket", "day"}},
+            {"day before appearing", {"day", "appear", "socket"}},
+            {"socket before appearing", {"socket", "appear", "day"}},
+            {"all before appearing", {"day", "socket", "appear"}},
+        };
+        for (const auto &[name, steps] : orders) {
+            QTest::addRow("%s, socket found", name) << steps << 0;
+            QTest::addRow("%s, no socket now", name) << steps << 2;
+        }
+    }
+
+    void dayDrawnWhateverTheOrderOfStartUpEvents()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, socketStatus);
+        const int startsBefore = SocketData::sharedInstance().connectCount();
+        m_bench.server.setReply(kSocketInfo, socketStatus == 0 ? FakeReply::envelope(m_socketInfo)
+                                                               : FakeReply::failure(2, QString()));
+        m_bench.server.hold(kTimetable);
+        m_bench.server.hold(kSocketInfo);
+        // Made, not yet shown: its first timetable request and the socket's are out.
+        auto *board = new ClassRoomBoard;
+        board->ensureViews();
+        int dayAsked = 1;
+        for (const QString &step : std::as_const(steps)) {
+            if (step == QLatin1String("appear")) {
+                m_bench.root->push(board, false);
+                ++dayAsked;
+            } else if (step == QLatin1String("day")) {
+                answerHeld(board, kTimetable, ClassRoomBoard::kTimetableTag, dayAsked);
+            } else {
+                answerHeld(board, kSocketInfo, ClassRoomBoard::kSocketInfoTag, 1);
+            }
+            if (QTest::currentTestFailed())
+                return;
+        }
+        answerHeld(board, kTimetable, ClassRoomBoard::kTimetableTag, 2);
+        m_bench.server.release(kSocketInfo, false);   // the socket client's own, once started
+        ClassroomBench::waitForReplies(&SocketData::sharedInstance());
+
+        ScheduleView *schedule = board->schedule();
+        QVERIFY(schedule);
+        QCOMPARE(schedule->blocks().size(), 1);
+        QVERIFY(schedule->blocks().first()->isVisible());
+        QCOMPARE(schedule->bands().size(), 2);   // periods 1-2 and 5-12, not the whole day
+        QCOMPARE(SocketData::sharedInstance().connectCount(), startsBefore + (socketStatus == 0 ? 1 : 0));
     }
 
     void checkinSuccessFetchesAgain()
@@ -272,6 +332,15 @@ private slots:
     }
 
 private:
+    // Lets the held answers to path go once the server has all `asked` of them, and waits until the
+    // board has heard them.
+    void answerHeld(ClassRoomBoard *board, const QString &path, int tag, int asked)
+    {
+        QTRY_COMPARE(m_bench.server.requestCount(path), asked);
+        m_bench.server.release(path);
+        QTRY_VERIFY(!HttpRequest::hasPending(board, tag));
+    }
+
     ClassRoomBoard *open()
     {
         auto *board = new ClassRoomBoard;

@@ -2,6 +2,7 @@
 #include "platform/FileCache.h"
 #include "platform/ListView.h"
 #include "platform/TextLabel.h"
+#include "support/AccessibilityRecorder.h"
 #include "support/SignalRecorder.h"
 #include "support/TestDocuments.h"
 #include "support/TestHome.h"
@@ -122,12 +123,21 @@ private slots:
         QVERIFY(popup->isVisible());
     }
 
+    // The keyboard starts on the first row and moves row by row, and a screen reader hears each row it
+    // comes to by its title and its place; Enter taps the row.
     void theKeyboardPicksAndTapsRows()
     {
+        AccessibilityRecorder::events().clear();
         DownloadPopupView *popup = open(rows(6), true);
         QTRY_COMPARE(QApplication::focusWidget(), popup->myTableView());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QStringList heard;
+        for (const AccessibilityRecorder::Event &event : std::as_const(AccessibilityRecorder::events())) {
+            if (event.type == QAccessible::Focus && event.role == QAccessible::ListItem)
+                heard.append(QStringLiteral("%1 %2/%3").arg(event.name).arg(event.index + 1).arg(event.count));
+        }
+        QCOMPARE(heard, (QStringList{"第1讲.pdf 1/6", "第2讲.pdf 2/6", "第3讲.pdf 3/6"}));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(m_screen->names, QStringList{"signal.ClassDetailBoard.PLAY_VIDEO"});
         QCOMPARE(m_screen->objects.first().value<Record>().text("uuid"), QStringLiteral("lesson-3"));

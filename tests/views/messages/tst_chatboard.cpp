@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -358,6 +359,21 @@ private slots:
         QCOMPARE(browser->photos().first().srcRectWidget(), list->viewport());
         QCOMPARE(MessageRequest::sharedInstance()->chatBoard(), chat);
         browser->deleteLater();
+    }
+
+    // A chat longer than the screen scrolls without a bar over the student's own avatar at the right
+    // edge: the lines have the whole width.
+    void theOwnAvatarIsNotCovered()
+    {
+        for (int i = 0; i < 20; ++i)
+            store(message(QStringLiteral("mine %1").arg(i), QStringLiteral("1024"), 1,
+                          QStringLiteral("20261213 10:%1:00").arg(i, 2, 10, QLatin1Char('0'))));
+        ChatBoard *chat = open();
+        QListView *list = chat->listView();
+        QTRY_COMPARE(chat->lines()->rowCount(), 20);
+        QVERIFY(list->verticalScrollBar()->maximum() > 0);
+        QVERIFY(!list->verticalScrollBar()->isVisible());
+        QCOMPARE(list->viewport()->width(), chat->width());
     }
 
 private:

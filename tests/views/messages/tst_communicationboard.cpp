@@ -2,6 +2,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TipsCenter.h"
 #include "platform/SegmentBar.h"
+#include "support/KeyboardReach.h"
 #include "support/TestHome.h"
 #include "views/messages/CommunicationBoard.h"
 #include "views/messages/MessageView.h"
@@ -39,7 +40,7 @@ private slots:
         QCOMPARE(segment->selectedIndex(), 0);
         QCOMPARE(segment->geometry(), QRect(30, 10, 260, 30));
         QVERIFY(board->viewMessage() && board->viewMessage()->isVisibleTo(board));
-        QCOMPARE(board->viewMessage()->geometry(), QRect(0, 50, 320, 404));
+        QCOMPARE(frameIn(board, board->viewMessage()), QRect(0, 50, 320, 404));
         QCOMPARE(board->viewMessage()->arrayMessage().size(), 1);
         QVERIFY(!board->viewStudent() && !board->viewTeacher());
     }
@@ -52,7 +53,7 @@ private slots:
         board->segment()->segmentButton(1)->click();
         QWidget *students = board->viewStudent();
         QVERIFY(students);
-        QCOMPARE(students->geometry(), board->pageFrame());
+        QCOMPARE(frameIn(board, students), board->pageFrame());
         QVERIFY(inFront(board, students));
         board->segment()->segmentButton(2)->click();
         QVERIFY(board->viewTeacher());
@@ -64,6 +65,22 @@ private slots:
         QCOMPARE(board->viewMessage(), messages);
         QCOMPARE(messages->arrayMessage().size(), 1);
         QVERIFY(inFront(board, messages));
+    }
+
+    // Once every page has been shown, Tab and a screen reader reach the page in front and no other: a
+    // key cannot delete a friend on a list the student does not see.
+    void onlyThePageInFrontIsReached()
+    {
+        CommunicationBoard *board = open();
+        for (int segment : {1, 2, 0, 2, 1}) {
+            board->segment()->segmentButton(segment)->click();
+            const QList<QWidget *> pages{board->viewMessage(), board->viewStudent(), board->viewTeacher()};
+            for (int index = 0; index < pages.size(); ++index) {
+                if (pages.at(index))
+                    QCOMPARE(KeyboardReach::reaches(board, pages.at(index)), index == segment);
+            }
+        }
+        QVERIFY(KeyboardReach::reaches(board, board->segment()));
     }
 
     // The tab bar's announcement brings the conversations back to the front, reread.
@@ -89,22 +106,40 @@ private slots:
         QTRY_COMPARE(board->viewMessage()->arrayMessage().size(), 1);
     }
 
-    // A store that had to be set aside and made anew is told once, when the tab shows.
+    // A store that had to be set aside and made anew, or that lives in memory for the run, is told
+    // once, when the tab shows.
+    void aStoreMadeAnewIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("folderUsable");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("made anew") << true << CommunicationBoard::kStoreRemadeTip;
+        QTest::newRow("in memory") << false << CommunicationBoard::kStoreInMemoryTip;
+    }
+
     void aStoreMadeAnewIsToldOnce()
     {
+        QFETCH(bool, folderUsable);
+        QFETCH(QString, tip);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("chat.sqlite"));
-        QFile damaged(path);
-        QVERIFY(damaged.open(QIODevice::WriteOnly));
-        damaged.write(QByteArray(2048, 'x'));
-        damaged.close();
+        QFile blocking(dir.filePath(QStringLiteral("documents")));
+        QString path = dir.filePath(QStringLiteral("chat.sqlite"));
+        if (folderUsable) {
+            QFile damaged(path);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(QByteArray(2048, 'x'));
+        } else {
+            // The documents folder is a file: nothing can be made inside it.
+            QVERIFY(blocking.open(QIODevice::WriteOnly));
+            path = blocking.fileName() + QStringLiteral("/chat.sqlite");
+        }
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^数据库打开失败")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a new store made")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(folderUsable ? QStringLiteral("a new store made")
+                                                                           : QStringLiteral("kept in memory")));
         ChatDB remade(path);
         QVERIFY(remade.isOpen());
 
         open();
-        QCOMPARE(TipsCenter::instance().currentText(), CommunicationBoard::kStoreRemadeTip);
+        QCOMPARE(TipsCenter::instance().currentText(), tip);
         TipsCenter::instance().dismissTips();
         m_bench.root->popToFirst(false);
         open();
@@ -118,6 +153,11 @@ private:
         m_bench.root->push(board, false);
         board->ensureViews();
         return board;
+    }
+
+    static QRect frameIn(const QWidget *board, const QWidget *page)
+    {
+        return QRect(page->mapTo(board, QPoint()), page->size());
     }
 
     // The pages lie in one place: the one in front takes what is shown there.

@@ -5,18 +5,22 @@
 #include "platform/SegmentBar.h"
 #include "platform/SignalTextView.h"
 #include "platform/TipsCenter.h"
+#include "support/KeyboardReach.h"
 #include "support/TestHome.h"
 #include "views/classroom/ClassroomBench.h"
+#include "views/social/CreateAccountView.h"
 #include "views/social/PublicBoard.h"
 #include "views/social/PublicInfoCell.h"
 #include "views/social/PublicInfoView.h"
 #include "views/social/PublicPostLayout.h"
+#include "views/social/SchoolPublicView.h"
 #include "widgets/BaseButton.h"
 #include "widgets/ListPager.h"
 #include "widgets/MojiFaceView.h"
 #include "widgets/NoteCommentBar.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QTest>
 
 #include <algorithm>
@@ -334,6 +338,28 @@ private slots:
         ClassroomBench::waitForReplies(board->viewPublicInfo());
         QCOMPARE(m_bench.server.requests(kList).size(), 1);
         QCOMPARE(m_bench.server.requests(kList).first().field("pageOffset"), QStringLiteral("0"));
+    }
+
+    // Once every page has been shown, Tab and a screen reader reach the page in front and no other,
+    // and a page that comes back is as the student left it: the application form keeps what was typed.
+    void onlyThePageInFrontIsReachedAndTheOthersWait()
+    {
+        m_bench.server.setReply(ClassroomBench::path(SchoolPublicView::kListPath), FakeReply::envelope(QJsonArray()));
+        PublicBoard *board = open();
+        board->segment()->segmentButton(2)->click();
+        auto *form = qobject_cast<CreateAccountView *>(board->viewCreate());
+        QVERIFY(form);
+        QTest::keyClicks(form->field(), QStringLiteral("xiaoyu"));
+        for (int segment : {1, 0, 2, 1}) {
+            board->segment()->segmentButton(segment)->click();
+            const QList<QWidget *> pages{board->viewPublicInfo(), board->viewSchoolPublic(), board->viewCreate()};
+            for (int index = 0; index < pages.size(); ++index)
+                QCOMPARE(KeyboardReach::reaches(board, pages.at(index)), index == segment);
+        }
+        QVERIFY(KeyboardReach::reaches(board, board->segment()));
+        ClassroomBench::waitForReplies(board->viewPublicInfo());
+        board->segment()->segmentButton(2)->click();
+        QCOMPARE(form->field()->text(), QStringLiteral("xiaoyu"));
     }
 
 private:

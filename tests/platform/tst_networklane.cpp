@@ -1,0 +1,184 @@
+#include "platform/Clock.h"
+#include "platform/HttpClient.h"
+#include "platform/HttpRequest.h"
+#include "platform/ImageLoader.h"
+#include "platform/NetworkLane.h"
+#include "support/FakeHttpServer.h"
+#include "support/TestHome.h"
+#include "support/TestPictures.h"
+
+#include <QBuffer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class Responder : public QObject, public RequestResponder
+{
+public:
+    void handleRequest(HttpRequest &request) override
+    {
+        if (request.succeeded() || request.failed())
+            results.append(request.succeeded());
+    }
+    QList<bool> results;
+};
+
+// Slow transfers of one kind, all from the school's own host, each answering a byte a second.
+enum class Slow { Pictures, Downloads, ClientFiles };
+
+constexpr int kSlowCount = 10;
+
+} // namespace
+
+// Pictures, downloads and the school's requests travel apart, and a request that waits for a
+// connection starts its deadline when it gets one.
+class TestNetworkLane : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_server.setReply("slow", FakeReply::trickle(1000));
+        m_server.setReply("school", FakeReply::json(QByteArray(R"({"STATUS":"0"})")));
+        m_server.setReply("picture", TestPictures::reply(Qt::green));
+    }
+
+    void init()
+    {
+        // The clock stands still: nothing below may owe its answer to a deadline that passed.
+        Clock::useManualClock(QDateTime::currentDateTime());
+        ImageLoader::instance().clearMemoryCache();
+        m_server.clearRequests();
+    }
+
+    void cleanup() { Clock::useRealClock(); }
+
+    void schoolRequestAnsweredWhileOthersTrickle_data()
+    {
+        QTest::addColumn<Slow>("slow");
+        QTest::newRow("thumbnails") << Slow::Pictures;
+        QTest::newRow("downloads into files") << Slow::Downloads;
+        QTest::newRow("voice notes of the second client") << Slow::ClientFiles;
+    }
+
+    void schoolRequestAnsweredWhileOthersTrickle()
+    {
+        QFETCH(Slow, slow);
+        auto slowOwner = std::make_unique<Responder>();
+        for (int i = 0; i < kSlowCount; ++i) {
+            const QString url = m_server.url(QStringLiteral("slow?n=%1").arg(i));
+            switch (slow) {
+            case Slow::Pictures:
+                ImageLoader::load(slowOwner.get(), QUrl(url), [](const QPixmap &) {});
+                break;
+            case Slow::Downloads: {
+                auto *sink = new QBuffer(slowOwner.get());
+                sink->open(QIODevice::WriteOnly);
+                HttpRequest::get(slowOwner.get(), url)->saveBodyTo(sink).send();
+                break;
+            }
+            case Slow::ClientFiles:
+                HttpClient::getRaw(slowOwner.get(), url, [](const QByteArray &) {}, {}, ReplyBody::kJsonMaxBytes,
+                                   NetworkLane::Kind::Downloads);
+                break;
+            }
+        }
+        // Every connection Qt gives the host on one lane is held by a trickle.
+        QTRY_COMPARE(m_server.requestCount("slow"), NetworkLane::kConnectionsPerHost);
+
+        Responder school;
+        HttpRequest::post(&school, m_server.url("school"))->send();
+        bool clientAnswered = false;
+        HttpClient::post(&school, m_server.url("school"), {}, [&](const Record &) { clientAnswered = true; });
+        QTRY_COMPARE(school.results, QList<bool>{true});
+        QTRY_VERIFY(clientAnswered);
+        QCOMPARE(m_server.requestCount("slow"), NetworkLane::kConnectionsPerHost);
+    }
+
+    // Six endless pictures hold the pictures' connections; a seventh, asked for at the same moment,
+    // waits for one and is answered once they end at their deadline, not failed with them unsent.
+    void queuedPictureStartsItsDeadlineOnItsConnection()
+    {
+        QObject owner;
+        int slowFailed = 0;
+        for (int i = 0; i < NetworkLane::kConnectionsPerHost; ++i) {
+            ImageLoader::load(&owner, QUrl(m_server.url(QStringLiteral("slow?n=%1").arg(i))),
+                              [&](const QPixmap &pixmap) { slowFailed += pixmap.isNull(); });
+        }
+        QTRY_COMPARE(m_server.requestCount("slow"), NetworkLane::kConnectionsPerHost);
+        // The clock has not moved: on it, the seventh is asked for at the same moment.
+        QPixmap picture;
+        int heard = 0;
+        ImageLoader::load(&owner, QUrl(m_server.url("picture")), [&](const QPixmap &pixmap) {
+            picture = pixmap;
+            ++heard;
+        });
+        const QUrl host = m_server.baseUrl();
+        QTRY_COMPARE(NetworkLane::of(NetworkLane::Kind::Pictures).waitingFor(host), 1);
+
+        Clock::advance(ReplyBody::kDeadlineMs - 1);
+        QCOMPARE(slowFailed, 0);
+        Clock::advance(1);
+        QTRY_COMPARE(slowFailed, NetworkLane::kConnectionsPerHost);
+        QTRY_COMPARE(heard, 1);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(m_server.requestCount("picture"), 1);
+    }
+
+    // A connection that frees goes to the next normal request before any low one, and a request
+    // whose owner has gone is never sent.
+    void waitingRequestsGoByPriorityAndOwner()
+    {
+        NetworkLane &lane = NetworkLane::of(NetworkLane::Kind::Downloads);
+        const QUrl url(m_server.url("slow"));
+        QList<QNetworkReply *> holding;
+        QObject holder;
+        for (int i = 0; i < NetworkLane::kConnectionsPerHost; ++i) {
+            lane.start(&holder, url, [&](QNetworkAccessManager &manager) {
+                holding.append(manager.get(QNetworkRequest(url)));
+                return holding.last();
+            });
+        }
+        QStringList sent;
+        const auto sender = [&](const QString &name) {
+            return [&sent, &holding, name, url](QNetworkAccessManager &manager) {
+                sent.append(name);
+                holding.append(manager.get(QNetworkRequest(url)));
+                return holding.last();
+            };
+        };
+        QObject low, normal;
+        auto gone = std::make_unique<QObject>();
+        lane.start(&low, url, sender("low"), NetworkLane::Priority::Low);
+        lane.start(gone.get(), url, sender("gone"));
+        lane.start(&normal, url, sender("normal"));
+        QCOMPARE(lane.runningFor(url), NetworkLane::kConnectionsPerHost);
+        QCOMPARE(lane.waitingFor(url), 3);
+        gone.reset();
+        QCOMPARE(lane.waitingFor(url), 2);
+
+        holding.first()->abort();
+        QTRY_COMPARE(sent, QStringList{"normal"});
+        holding.at(1)->abort();
+        QTRY_COMPARE(sent, (QStringList{"normal", "low"}));
+        QCOMPARE(lane.waitingFor(url), 0);
+        for (QNetworkReply *reply : std::as_const(holding)) {
+            reply->abort();
+            reply->deleteLater();
+        }
+        QCOMPARE(lane.runningFor(url), 0);
+    }
+
+private:
+    TestHome m_home;
+    FakeHttpServer m_server;
+};
+
+QTEST_MAIN(TestNetworkLane)
+#include "tst_networklane.moc"
