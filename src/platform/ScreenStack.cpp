@@ -6,6 +6,7 @@
 #include "platform/NavBar.h"
 #include "platform/PlatformShared.h"
 #include "platform/Screen.h"
+#include "platform/UserAction.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,8 +55,10 @@ ScreenStack::ScreenStack(const QString &name, Screen *first, QWidget *parent)
     : QWidget(parent), m_name(name), m_navBar(new NavBar(this))
 {
     registry().insert(name, this);
-    // Every window of screens draws focus frames only for the keyboard user.
+    // Every window of screens draws focus frames only for the keyboard user, and sends one request
+    // per press.
     KeyboardFocus::install();
+    UserAction::install();
     // An alert that outlived the screen that asked for it (a sign-up's success, the screens gone by
     // the time it is answered) leaves the keyboard with the screen in front.
     FocusTrap::setFallback([](QWidget *window) {
