@@ -3,28 +3,43 @@
 # and to those of the layers below it, and to nothing else: `#include "app/MainBoard.h"` from a file of
 # the core layer is then a missing file, not a silent dependency.
 #
-# A layer is compiled a few files at a time (a unity build): the Qt headers that every file includes
-# cost most of a file's compile, and are read once for the batch. A precompiled header did the same
-# less well: loading its 190 MB for every file cost as much as reading the headers. Each batch is one
-# translation unit, so a name private to a file (an anonymous namespace, a static function) must not
-# be used by another file of the same layer for something else.
-set(KELVARO_UNITY_BATCH 8)
+# Each folder of src/ names its files in its own CMakeLists.txt (kelvaro_folder_sources below): adding
+# a file is one line there, and the next build configures again and runs moc on a new Q_OBJECT header.
+# A folder whose sub-folders hold the files only adds those sub-folders.
+#
+# With KELVARO_UNITY on, the files of a folder are compiled together (a unity build, grouped by
+# cmake/KelvaroUnityGroups.cmake, a few units per folder): the Qt headers that every file includes cost
+# most of a file's compile, and are read once for each unit. A precompiled header did the same less well: loading its
+# 190 MB for every file cost as much as reading the headers. A group never changes with the files of
+# another folder, so the one rule is that a name private to a file (an anonymous namespace, a static
+# function) is unique within its folder; a value that several files share lives in a shared header
+# (widgets/UiConstants.h, platform/PlatformShared.h). A CTest per folder holds the rule.
 
 # The library's debug information stays in a .dwo file beside each object (the debugger reads it
 # there): linking then copies only code and line tables, not hundreds of megabytes of debug entries.
 set(KELVARO_LIBRARY_DEBUG_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
 
+# kelvaro_folder_sources(<file>...)
+# From src/<folder>/CMakeLists.txt: the folder's sources, headers and forms, named relative to it, join
+# the target of the folder's layer.
+function(kelvaro_folder_sources)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX MATCH "^[^/]+" top "${folder}")
+  get_property(layer GLOBAL PROPERTY KELVARO_LAYER_OF_${top})
+  if(NOT layer)
+    message(FATAL_ERROR "src/${folder} belongs to no layer: name its top folder in KELVARO_LAYER_<layer>")
+  endif()
+  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE files)
+  target_sources(kelvaro_${layer} PRIVATE ${files})
+endfunction()
+
 set(KELVARO_VISIBLE_FOLDERS "")
 foreach(layer ${KELVARO_LAYERS})
   set(layer_root ${CMAKE_BINARY_DIR}/layers/${layer})
   file(MAKE_DIRECTORY ${layer_root})
-  set(layer_sources "")
   foreach(folder ${KELVARO_LAYER_${layer}})
     list(APPEND KELVARO_VISIBLE_FOLDERS ${folder})
-    file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS
-      ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/src/${folder}/*.h
-      ${CMAKE_SOURCE_DIR}/src/${folder}/*.ui)
-    list(APPEND layer_sources ${folder_sources})
+    set_property(GLOBAL PROPERTY KELVARO_LAYER_OF_${folder} ${layer})
   endforeach()
   # Links to the folders this layer may see; a folder that does not exist yet is linked all the same.
   foreach(folder ${KELVARO_VISIBLE_FOLDERS})
@@ -33,9 +48,11 @@ foreach(layer ${KELVARO_LAYERS})
     endif()
   endforeach()
 
-  add_library(kelvaro_${layer} OBJECT ${layer_sources})
+  add_library(kelvaro_${layer} OBJECT)
   target_include_directories(kelvaro_${layer} PRIVATE ${layer_root})
   target_link_libraries(kelvaro_${layer} PRIVATE kelvaro_deps)
   target_compile_options(kelvaro_${layer} PRIVATE -Wall -Wextra ${KELVARO_LIBRARY_DEBUG_OPTIONS})
-  set_target_properties(kelvaro_${layer} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KELVARO_UNITY_BATCH})
+  foreach(folder ${KELVARO_LAYER_${layer}})
+    add_subdirectory(${CMAKE_SOURCE_DIR}/src/${folder} ${CMAKE_BINARY_DIR}/src/${folder})
+  endforeach()
 endforeach()

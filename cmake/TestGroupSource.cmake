@@ -1,22 +1,57 @@
 # Writes the translation unit of one group of tests (see KelvaroTestPrograms.cmake):
 #   cmake -DOUTPUT=<file> -DSOURCES=<tst_a.cpp;tst_b.cpp;...> -P TestGroupSource.cmake
 # The members' includes come first, in the order they first appear, so that no header is first read
-# inside a test's namespace; each member follows inside a namespace named after it.
+# inside a test's namespace; each member follows inside a namespace named after it. An include under a
+# condition keeps it: the conditional's lines (#if, #ifdef, #ifndef, #elif, #else, #endif) come along
+# with the includes inside it, and nothing else of it.
 
 set(includes "")
 set(body "")
 foreach(source ${SOURCES})
   get_filename_component(name ${source} NAME_WE)
-  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]")
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*(include|if|ifdef|ifndef|elif|else|endif)([ \t]|$)")
+  set(depth 0)
+  set(block "")
+  set(block_includes FALSE)
   foreach(line ${lines})
+    string(STRIP "${line}" line)
     # A test's own meta-object code belongs inside its namespace, after the test.
-    if(NOT line MATCHES "\\.moc\"")
-      string(STRIP "${line}" line)
+    if(line MATCHES "\\.moc\"")
+      continue()
+    endif()
+    if(line MATCHES "^#[ \t]*if")
+      math(EXPR depth "${depth} + 1")
+    elseif(line MATCHES "^#[ \t]*endif" AND depth EQUAL 0)
+      message(FATAL_ERROR "${source}: an #endif without its #if")
+    endif()
+    if(depth EQUAL 0)
       list(APPEND includes "${line}")
+      continue()
+    endif()
+    string(APPEND block "${line}\n")
+    if(line MATCHES "^#[ \t]*include")
+      set(block_includes TRUE)
+    elseif(line MATCHES "^#[ \t]*endif")
+      math(EXPR depth "${depth} - 1")
+      if(depth EQUAL 0)
+        # A conditional that holds no include has nothing to hoist.
+        if(block_includes)
+          string(STRIP "${block}" block)
+          list(APPEND includes "${block}")
+        endif()
+        set(block "")
+        set(block_includes FALSE)
+      endif()
     endif()
   endforeach()
+  if(NOT depth EQUAL 0)
+    message(FATAL_ERROR "${source}: an #if without its #endif")
+  endif()
   string(APPEND body "\nnamespace ${name} {\n#include \"${source}\"\n} // namespace ${name}\n")
 endforeach()
 list(REMOVE_DUPLICATES includes)
 list(JOIN includes "\n" include_block)
-file(WRITE ${OUTPUT} "// Generated at build time from the tests of this group.\n${include_block}\n${body}")
+# Written only when it changed, so that a change of this script alone compiles no test again.
+file(WRITE ${OUTPUT}.new "// Generated at build time from the tests of this group.\n${include_block}\n${body}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)

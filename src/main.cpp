@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "platform/QtTranslation.h"
+#include "platform/QuitOnSignal.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QtTranslation::install();
+    QuitOnSignal::install();
     QApplication::setApplicationName(QStringLiteral("kelvaro"));
     QApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
     // Diagnostics stay quiet unless asked for with QT_LOGGING_RULES.

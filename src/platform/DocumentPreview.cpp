@@ -52,7 +52,7 @@ private:
 
 namespace {
 
-constexpr int kBarHeight = 44;
+constexpr int kPreviewBarHeight = 44;
 
 std::function<bool(const QUrl &)> &desktopOpener()
 {
@@ -112,7 +112,7 @@ DocumentPreview::DocumentPreview(const Texts &texts, QWidget *parent)
     setPalette(QPalette(Qt::white));
 
     auto *bar = new QWidget;
-    bar->setFixedHeight(kBarHeight);
+    bar->setFixedHeight(kPreviewBarHeight);
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(12, 0, 8, 0);
     m_title->setTextFormat(Qt::PlainText);

@@ -1,5 +1,7 @@
 #include "platform/FocusTrap.h"
 
+#include "platform/PlatformShared.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,10 +13,7 @@ constexpr char kCancelControl[] = "focusTrapCancelControl";
 QList<FocusTrap *> g_engaged;
 std::function<void(QWidget *window)> g_fallback;
 
-bool isWithin(const QWidget *widget, const QWidget *ancestor)
-{
-    return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
-}
+using PlatformShared::isWithin;
 
 // Modals are children of their window; the later a child among the window's children, the higher it
 // is stacked.

@@ -3,23 +3,64 @@
 #include "platform/HttpRequest.h"
 #include "platform/Logging.h"
 #include "platform/ReplyBody.h"
+#include "platform/UserAction.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrlQuery>
 
-HttpClient::HttpClient(QObject *context) : QObject(context) {}
+namespace {
+quint64 g_callsSoFar = 0;
+}
+
+HttpClient::HttpClient(QObject *context, bool post, const QString &url, const Params &params)
+    : QObject(context), m_post(post), m_target(url), m_form(HttpRequest::encodeForm(params))
+{
+    if (!post && !params.isEmpty()) {
+        const QString existing = m_target.query(QUrl::FullyEncoded);
+        m_target.setQuery(existing.isEmpty() ? QString::fromLatin1(m_form)
+                                             : existing + u'&' + QString::fromLatin1(m_form),
+                          QUrl::StrictMode);
+        m_form.clear();
+    }
+}
 
 HttpClient *HttpClient::make(QObject *context, bool post, const QString &url, const Params &params,
                              JsonReply onJson, RawSuccess onRaw, Failure onFailure, qint64 maxBytes,
-                             NetworkLane::Kind lane)
+                             NetworkLane::Kind lane, OnSecondPress secondPress)
 {
-    auto *client = new HttpClient(context);
+    UserAction::install();
+    auto *client = new HttpClient(context, post, url, params);
+    const quint64 press = UserAction::current();
+    if (press != 0 && secondPress == OnSecondPress::HeldBack && client->repeatsAnotherPress(press)) {
+        qCDebug(lcNet) << "call held back: the same one of an earlier press is on its way";
+        delete client;
+        return nullptr;
+    }
+    client->m_press = press;
     client->m_onJson = std::move(onJson);
     client->m_onRaw = std::move(onRaw);
     client->m_onFailure = std::move(onFailure);
-    client->start(post, url, params, maxBytes, lane);
+    client->start(maxBytes, lane);
     return client;
+}
+
+bool HttpClient::repeatsAnotherPress(quint64 press) const
+{
+    const QObject *context = parent();
+    if (!context)
+        return false;
+    // As with HttpRequest: the latest call to the same place decides, and a press may mean two.
+    const HttpClient *latest = nullptr;
+    const QUrl place = m_target.adjusted(QUrl::RemoveQuery);
+    for (const HttpClient *other : context->findChildren<HttpClient *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other == this || !other->m_onItsWay || other->m_post != m_post
+            || other->m_target.adjusted(QUrl::RemoveQuery) != place)
+            continue;
+        if (!latest || other->m_sequence > latest->m_sequence)
+            latest = other;
+    }
+    return latest && latest->m_press != press && latest->m_target == m_target && latest->m_form == m_form;
 }
 
 HttpClient *HttpClient::get(QObject *context, const QString &url, const Params &params,
@@ -35,9 +76,10 @@ HttpClient *HttpClient::post(QObject *context, const QString &url, const Params 
 }
 
 HttpClient *HttpClient::getRaw(QObject *context, const QString &url, RawSuccess onSuccess, Failure onFailure,
-                               qint64 maxBytes, NetworkLane::Kind lane)
+                               qint64 maxBytes, NetworkLane::Kind lane, OnSecondPress secondPress)
 {
-    return make(context, false, url, {}, {}, std::move(onSuccess), std::move(onFailure), maxBytes, lane);
+    return make(context, false, url, {}, {}, std::move(onSuccess), std::move(onFailure), maxBytes, lane,
+                secondPress);
 }
 
 bool HttpClient::isJsonContentType(const QByteArray &contentType)
@@ -47,16 +89,13 @@ bool HttpClient::isJsonContentType(const QByteArray &contentType)
            || type == "text/javascript" || type == "text/html";
 }
 
-void HttpClient::start(bool post, const QString &url, const Params &params, qint64 maxBytes, NetworkLane::Kind lane)
+void HttpClient::start(qint64 maxBytes, NetworkLane::Kind lane)
 {
-    QUrl target(url);
-    const QByteArray form = HttpRequest::encodeForm(params);
-    if (!post && !params.isEmpty()) {
-        const QString existing = target.query(QUrl::FullyEncoded);
-        target.setQuery(existing.isEmpty() ? QString::fromLatin1(form)
-                                           : existing + u'&' + QString::fromLatin1(form),
-                        QUrl::StrictMode);
-    }
+    m_onItsWay = true;
+    m_sequence = ++g_callsSoFar;
+    const bool post = m_post;
+    const QUrl target = m_target;
+    const QByteArray form = m_form;
     // The client is the owner: one whose context has gone before a connection was free sends nothing.
     NetworkLane::of(lane).start(this, target, [this, post, target, form, maxBytes](QNetworkAccessManager &manager) {
         QNetworkRequest request(target);
@@ -85,6 +124,7 @@ void HttpClient::finish(QNetworkReply *reply)
     // is touched once a callback has been called.
     reply->setParent(nullptr);
     reply->deleteLater();
+    m_onItsWay = false;
     const JsonReply onJson = std::move(m_onJson);
     const RawSuccess onRaw = std::move(m_onRaw);
     const Failure onFailure = std::move(m_onFailure);

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -18,6 +19,10 @@ class QNetworkReply;
 // with callbacks instead of a responder. Each call is its own client object, a child of context, so
 // a closed screen never receives its reply. It sends no session header. A body larger than a JSON
 // reply's cap is not read: the call fails.
+//
+// One press sends one call, as with HttpRequest: a call made while a press is being handled is held
+// back (and returns nullptr, its callbacks never called) when the context's latest call of the same
+// method and address is still on its way with the same parameters and came from another press.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -35,24 +40,36 @@ public:
                            JsonReply onReply, Failure onFailure = {});
     static HttpClient *post(QObject *context, const QString &url, const Params &params,
                             JsonReply onReply, Failure onFailure = {});
+    // Whether a second press sends its call again while the first is on its way.
+    enum class OnSecondPress { HeldBack, SentAgain };
+
     // The body's bytes as they came, whatever their type; a body over maxBytes fails the call. A file
     // (a voice note) goes on the downloads' lane, never in the way of the service's requests.
     static HttpClient *getRaw(QObject *context, const QString &url, RawSuccess onSuccess,
                               Failure onFailure = {}, qint64 maxBytes = ReplyBody::kJsonMaxBytes,
-                              NetworkLane::Kind lane = NetworkLane::Kind::Service);
+                              NetworkLane::Kind lane = NetworkLane::Kind::Service,
+                              OnSecondPress secondPress = OnSecondPress::HeldBack);
 
     static bool isJsonContentType(const QByteArray &contentType);
 
 private:
-    explicit HttpClient(QObject *context);
+    HttpClient(QObject *context, bool post, const QString &url, const Params &params);
     static HttpClient *make(QObject *context, bool post, const QString &url, const Params &params,
                             JsonReply onJson, RawSuccess onRaw, Failure onFailure,
                             qint64 maxBytes = ReplyBody::kJsonMaxBytes,
-                            NetworkLane::Kind lane = NetworkLane::Kind::Service);
-    void start(bool post, const QString &url, const Params &params, qint64 maxBytes, NetworkLane::Kind lane);
+                            NetworkLane::Kind lane = NetworkLane::Kind::Service,
+                            OnSecondPress secondPress = OnSecondPress::HeldBack);
+    bool repeatsAnotherPress(quint64 press) const;
+    void start(qint64 maxBytes, NetworkLane::Kind lane);
     void finish(QNetworkReply *reply);
 
     JsonReply m_onJson;
     RawSuccess m_onRaw;
     Failure m_onFailure;
+    bool m_post;
+    QUrl m_target;        // with the query of a GET
+    QByteArray m_form;    // the body of a POST
+    bool m_onItsWay = false;
+    quint64 m_sequence = 0;
+    quint64 m_press = 0;
 };

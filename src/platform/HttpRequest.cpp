@@ -2,6 +2,7 @@
 
 #include "platform/Logging.h"
 #include "platform/NetworkLane.h"
+#include "platform/UserAction.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -11,6 +12,8 @@
 
 namespace {
 const char kUserAgentVersion[] = "0.6.0";
+
+quint64 g_sentSoFar = 0;
 
 // Multipart header values are quoted; a quote or a line break from a caller must not end them early.
 QByteArray quotedHeaderValue(const QString &text)
@@ -32,6 +35,8 @@ QByteArray HttpRequest::userAgent()
 HttpRequest::HttpRequest(QObject *owner, RequestResponder *responder, Method method, const QString &url)
     : QObject(owner), m_responder(responder), m_method(method), m_url(url)
 {
+    // The presses must be watched before the first one can be told from the program's own work.
+    UserAction::install();
 }
 
 HttpRequest::~HttpRequest()
@@ -104,6 +109,12 @@ HttpRequest &HttpRequest::saveBodyTo(QIODevice *sink)
     return *this;
 }
 
+HttpRequest &HttpRequest::setRepeatable(bool repeatable)
+{
+    m_repeatable = repeatable;
+    return *this;
+}
+
 QString HttpRequest::field(const QString &name) const
 {
     for (const auto &field : m_fields) {
@@ -131,6 +142,16 @@ void HttpRequest::send()
     if (m_sent)
         return;
     m_sent = true;
+    const quint64 press = UserAction::current();
+    if (press != 0 && !m_repeatable && repeatsAnotherPress(press)) {
+        qCDebug(lcNet) << "request" << m_tag << "held back: the same one of an earlier press is on its way";
+        m_heldBack = true;
+        m_responder = nullptr;
+        deleteLater();
+        return;
+    }
+    m_press = press;
+    m_sequence = ++g_sentSoFar;
     if (!setState(State::Created))
         return;
 
@@ -227,9 +248,34 @@ bool HttpRequest::hasPending(const QObject *owner, int tag)
     const auto requests = owner->findChildren<HttpRequest *>(QString(), Qt::FindDirectChildrenOnly);
     return std::any_of(requests.cbegin(), requests.cend(), [tag](const HttpRequest *request) {
         const State state = request->state();
-        return request->tag() == tag && state != State::Succeeded && state != State::Failed
+        return request->tag() == tag && !request->m_heldBack && state != State::Succeeded && state != State::Failed
                && state != State::Cancelled;
     });
+}
+
+bool HttpRequest::isOnItsWay() const
+{
+    return m_sent && !m_heldBack && m_state != State::Succeeded && m_state != State::Failed
+           && m_state != State::Cancelled;
+}
+
+bool HttpRequest::repeatsAnotherPress(quint64 press) const
+{
+    const QObject *owner = parent();
+    if (!owner)
+        return false;
+    // Only the latest of its kind counts: after "hot", "time", a press for "hot" again is no repeat,
+    // and holding it back would leave "time" as the last answer.
+    const HttpRequest *latest = nullptr;
+    for (const HttpRequest *other : owner->findChildren<HttpRequest *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other == this || !other->isOnItsWay() || other->m_tag != m_tag || other->m_method != m_method
+            || other->m_url != m_url)
+            continue;
+        if (!latest || other->m_sequence > latest->m_sequence)
+            latest = other;
+    }
+    // A press that sends the same request twice means it; only another press repeats it.
+    return latest && latest->m_press != press && latest->m_fields == m_fields && latest->m_files == m_files;
 }
 
 void HttpRequest::cancelAllOf(QObject *owner)

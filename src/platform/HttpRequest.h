@@ -40,6 +40,14 @@ public:
 //
 // The request is a child of its responder: when the responder goes away the request is aborted with
 // it, and no state change reaches it afterwards. A request deletes itself after its last state.
+//
+// One press sends one request: a request sent while the user's press or key is being handled (see
+// UserAction) is held back when its responder's latest request of the same method, address and tag
+// is still on its way with the same fields and files and came from another press: a double click, a
+// bouncing button or Enter pressed twice would do the same thing twice. A held-back request is
+// dropped without a word; its responder hears nothing of it. What the program sends by itself (a
+// screen appearing, a list paging, a reply's follow-up) is never held back, nor is a request set
+// repeatable.
 class HttpRequest : public QObject
 {
     Q_OBJECT
@@ -89,6 +97,8 @@ public:
     // The body goes into sink as it arrives instead of into body(). The sink is not owned and must
     // stay open until the request's last state; a sink that refuses bytes fails the request.
     HttpRequest &saveBodyTo(QIODevice *sink);
+    // Sent on every press, even while the same request of the same responder is on its way.
+    HttpRequest &setRepeatable(bool repeatable = true);
 
     void send();
     void cancel();
@@ -111,7 +121,8 @@ public:
     static QByteArray encodeForm(const QList<QPair<QString, QString>> &fields);
     // Aborts every request that owner has in flight; its responder hears Cancelled.
     static void cancelAllOf(QObject *owner);
-    // Whether owner has a request with that tag that has not reached its last state.
+    // Whether owner has a request with that tag that has not reached its last state (one held back
+    // has none to reach). For waiting on an answer: a second press needs no guard of its own.
     static bool hasPending(const QObject *owner, int tag);
 
 private:
@@ -124,6 +135,8 @@ private:
         QString fileName;
         QString contentType;
         qsizetype fieldsBefore = 0; // where the part goes among the fields
+
+        bool operator==(const FilePart &) const = default;
     };
 
     // False when the responder has deleted this request (or itself) on hearing the state.
@@ -132,6 +145,9 @@ private:
     QNetworkReply *startReply(QNetworkAccessManager &manager, const QUrl &url);
     void onFinished();
     void detachReply();
+    bool isOnItsWay() const;
+    // Whether this request, sent now, would repeat the one of another press still on its way.
+    bool repeatsAnotherPress(quint64 press) const;
 
     RequestResponder *m_responder;
     Method m_method;
@@ -153,4 +169,8 @@ private:
     bool m_timedOut = false;
     bool m_bodyTooLarge = false;
     bool m_sent = false;
+    bool m_repeatable = false;
+    bool m_heldBack = false;
+    quint64 m_sequence = 0;   // the order in which requests went out
+    quint64 m_press = 0;      // the press that sent it (UserAction), 0 when none
 };

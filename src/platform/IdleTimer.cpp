@@ -10,10 +10,10 @@
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString kScreenSaver = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString kPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 // A screen saver that does not answer within this long holds nothing for us.
-constexpr int kBusTimeoutMs = 2000;
+constexpr int kInhibitTimeoutMs = 2000;
 
 class SessionBus : public IdleTimer::Bus
 {
@@ -23,9 +23,9 @@ public:
     void inhibit(const QString &application, const QString &reason, QObject *context,
                  std::function<void(std::optional<uint>)> done) override
     {
-        QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Inhibit"));
+        QDBusMessage message = QDBusMessage::createMethodCall(kScreenSaver, kPath, kScreenSaver, QStringLiteral("Inhibit"));
         message << application << reason;
-        auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, kBusTimeoutMs),
+        auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, kInhibitTimeoutMs),
                                                     context);
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, done = std::move(done)] {
             watcher->deleteLater();
@@ -42,7 +42,7 @@ public:
 
     void unInhibit(uint cookie) override
     {
-        QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("UnInhibit"));
+        QDBusMessage message = QDBusMessage::createMethodCall(kScreenSaver, kPath, kScreenSaver, QStringLiteral("UnInhibit"));
         message << cookie;
         QDBusConnection::sessionBus().call(message, QDBus::NoBlock);
     }

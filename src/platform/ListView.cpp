@@ -4,6 +4,7 @@
 #include "platform/KeyboardFocus.h"
 #include "platform/ListRefreshView.h"
 #include "platform/ListViewAccessible.h"
+#include "platform/UserAction.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -372,6 +373,9 @@ void ListView::beginRefreshing()
     updateScrollRange();
     verticalScrollBar()->setValue(0);
     layoutContent();
+    // Paging is the list's own doing, whatever gesture or key asked for it: the owner may be keeping
+    // account of its pages by request.
+    const UserAction::Suspend paging;
     m_onRefresh();
 }
 
@@ -431,6 +435,7 @@ void ListView::maybeLoadMore()
         return;
     m_loadingMore = true;
     m_moreView->setState(ListRefreshView::State::Loading);
+    const UserAction::Suspend paging;
     m_onMore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FocusTrap.h"
+#include "platform/PlatformShared.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
 
@@ -9,7 +10,7 @@
 #include <QPropertyAnimation>
 
 namespace {
-constexpr int kSlideMs = 300;
+using PlatformShared::kSlideMs;
 }
 
 ModalLayer::ModalLayer(Screen *presenter, QWidget *content, QWidget *window)

@@ -5,6 +5,7 @@
 #include "platform/NavBar.h"
 #include "platform/ScreenRouter.h"
 #include "platform/ScreenStack.h"
+#include "platform/UserAction.h"
 
 #include <QAbstractButton>
 #include <QToolButton>
@@ -58,6 +59,9 @@ void Screen::handleUiSignal(const UiSignal &) {}
 
 void Screen::sendEvent(const QString &event)
 {
+    // A screen's life-cycle is the program's doing, also when a press sets it going (a back press makes
+    // the screen below appear): what the screen asks for now is never a press's second request.
+    const UserAction::Suspend ownWork;
     receiveUiSignal(UiSignal(kClass, event, this));
 }
 

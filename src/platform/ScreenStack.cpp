@@ -4,7 +4,9 @@
 #include "platform/FocusTrap.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/NavBar.h"
+#include "platform/PlatformShared.h"
 #include "platform/Screen.h"
+#include "platform/UserAction.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +21,7 @@
 #include <utility>
 
 namespace {
-constexpr int kStackSlideMs = 300;
+using PlatformShared::kSlideMs;
 
 QHash<QString, QPointer<ScreenStack>> &registry()
 {
@@ -33,10 +35,7 @@ bool animate(bool animated)
     return animated && !Clock::isManual();
 }
 
-bool isWithin(const QWidget *widget, const QWidget *ancestor)
-{
-    return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
-}
+using PlatformShared::isWithin;
 
 // The screen the user sees inside `screen`: the front screen of a stack built into it (the shown tab
 // of a router), and so on down.
@@ -56,8 +55,10 @@ ScreenStack::ScreenStack(const QString &name, Screen *first, QWidget *parent)
     : QWidget(parent), m_name(name), m_navBar(new NavBar(this))
 {
     registry().insert(name, this);
-    // Every window of screens draws focus frames only for the keyboard user.
+    // Every window of screens draws focus frames only for the keyboard user, and sends one request
+    // per press.
     KeyboardFocus::install();
+    UserAction::install();
     // An alert that outlived the screen that asked for it (a sign-up's success, the screens gone by
     // the time it is answered) leaves the keyboard with the screen in front.
     FocusTrap::setFallback([](QWidget *window) {
@@ -243,7 +244,7 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
     auto *group = new QParallelAnimationGroup(this);
     auto slide = [group](QWidget *widget, QPoint start, QPoint end) {
         auto *animation = new QPropertyAnimation(widget, "pos", group);
-        animation->setDuration(kStackSlideMs);
+        animation->setDuration(kSlideMs);
         animation->setEasingCurve(QEasingCurve::OutCubic);
         animation->setStartValue(start);
         animation->setEndValue(end);

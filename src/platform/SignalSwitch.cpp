@@ -9,7 +9,7 @@
 
 namespace {
 const QColor kOffTrack(229, 229, 229);
-constexpr int kSlideMs = 150;
+constexpr int kKnobSlideMs = 150;
 } // namespace
 
 SignalSwitch::SignalSwitch(QWidget *parent) : QAbstractButton(parent)
@@ -59,7 +59,7 @@ void SignalSwitch::moveKnob(bool animated)
     }
     if (!m_animation) {
         m_animation = new QVariantAnimation(this);
-        m_animation->setDuration(kSlideMs);
+        m_animation->setDuration(kKnobSlideMs);
         m_animation->setEasingCurve(QEasingCurve::OutCubic);
         connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
             m_knob = value.toReal();

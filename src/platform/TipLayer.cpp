@@ -8,7 +8,7 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int kPadding = 16;
+constexpr int kTipPadding = 16;
 constexpr int kMaxTextWidth = 200;
 constexpr int kMarkSize = 36;
 constexpr int kMarkGap = 10;
@@ -63,8 +63,8 @@ QRect TipLayer::boxRect() const
     const QRect textRect = m_text.isEmpty()
         ? QRect()
         : metrics.boundingRect(QRect(0, 0, kMaxTextWidth, 10000), Qt::AlignCenter | Qt::TextWordWrap, m_text);
-    int boxWidth = textRect.width() + 2 * kPadding;
-    int boxHeight = textRect.height() + 2 * kPadding;
+    int boxWidth = textRect.width() + 2 * kTipPadding;
+    int boxHeight = textRect.height() + 2 * kTipPadding;
     if (m_mark != Mark::None) {
         boxWidth = std::max(boxWidth, kMinMarkedBox);
         boxHeight = std::max(boxHeight + kMarkSize + (m_text.isEmpty() ? 0 : kMarkGap), kMinMarkedBox);
@@ -81,7 +81,7 @@ void TipLayer::paintEvent(QPaintEvent *)
     shape.addRoundedRect(QRectF(box), 8, 8);
     painter.fillPath(shape, kBoxColor);
 
-    QRectF content = QRectF(box).adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    QRectF content = QRectF(box).adjusted(kTipPadding, kTipPadding, -kTipPadding, -kTipPadding);
     if (m_mark != Mark::None) {
         const QFontMetrics metrics(font());
         const int textHeight = m_text.isEmpty() ? 0

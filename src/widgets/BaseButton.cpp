@@ -20,3 +20,10 @@ BaseButton *BaseButton::initBaseBtn(const QString &normalImage, const QString &h
     button->setImage(highlightImage, State::Highlighted);
     return button;
 }
+
+BaseButton *BaseButton::pictureButton(const QString &image, const QString &accessibleName, QWidget *parent)
+{
+    BaseButton *button = initBaseBtn(image, QString(), parent);
+    button->setAccessibleName(accessibleName);
+    return button;
+}

@@ -16,4 +16,7 @@ public:
     // Pictures as the foreground; a picture-only button needs an accessible name from its caller.
     static BaseButton *initBaseBtn(const QString &normalImage, const QString &highlightImage,
                                    QWidget *parent = nullptr);
+    // A picture-only button, named for a screen reader.
+    static BaseButton *pictureButton(const QString &image, const QString &accessibleName,
+                                     QWidget *parent = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/HttpRequest.h"
 #include "platform/ListView.h"
+#include "platform/UserAction.h"
 #include "widgets/ListTexts.h"
 
 #include <algorithm>
@@ -39,6 +40,9 @@ void ListPager::loadMore()
 
 void ListPager::send(int offset)
 {
+    // Paging is the list's own doing, also when a press asks for it (a segment chosen again): a page
+    // asked while the same page is on its way overtakes it, and must go.
+    const UserAction::Suspend paging;
     HttpRequest &request = m_fetch(offset);
     const HttpRequest *key = &request;
     m_pending.insert(key, {offset, m_generation});

@@ -10,12 +10,11 @@
 #include "widgets/AvatarView.h"
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
+#include "widgets/UiConstants.h"
 
 #include <QPalette>
 
 namespace {
-
-const QColor kBackground(242, 242, 242);
 
 BaseButton *headerButton(const QString &image, const QString &pressed, const QString &title, QWidget *parent)
 {
@@ -28,7 +27,7 @@ void PersonHeader::paintBackground(QWidget *screen)
 {
     screen->setAutoFillBackground(true);
     QPalette palette = screen->palette();
-    palette.setColor(QPalette::Window, kBackground);
+    palette.setColor(QPalette::Window, UiConstants::kScreenGrey);
     screen->setPalette(palette);
 }
 

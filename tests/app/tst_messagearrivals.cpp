@@ -12,6 +12,7 @@
 #include "support/TestSession.h"
 #include "widgets/MessageStatusBar.h"
 
+#include <QLabel>
 #include <QTest>
 
 namespace {

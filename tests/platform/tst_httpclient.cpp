@@ -1,7 +1,9 @@
 #include "platform/HttpClient.h"
+#include "platform/UserAction.h"
 #include "support/FakeHttpServer.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -50,7 +52,11 @@ class TestHttpClient : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_server.start()); }
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        UserAction::install();
+    }
     void init() { m_server.clearRequests(); }
 
     // The platform knows no reply convention: a STATUS that is not 0 is the caller's to read.
@@ -146,9 +152,45 @@ private slots:
         QTRY_VERIFY(done);
     }
 
+    // A press's call waits for the same call of an earlier press, as a request does.
+    void aSecondPressWhileTheFirstIsOnItsWay_data()
+    {
+        QTest::addColumn<bool>("otherPage");
+        QTest::addColumn<HttpClient::OnSecondPress>("secondPress");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("the same call") << false << HttpClient::OnSecondPress::HeldBack << 1;
+        QTest::newRow("another page") << true << HttpClient::OnSecondPress::HeldBack << 2;
+        QTest::newRow("sent again by choice") << false << HttpClient::OnSecondPress::SentAgain << 2;
+    }
+
+    void aSecondPressWhileTheFirstIsOnItsWay()
+    {
+        QFETCH(bool, otherPage);
+        QFETCH(HttpClient::OnSecondPress, secondPress);
+        QFETCH(int, sent);
+        m_server.setReply("voice", FakeReply::json(QByteArray("{}")).delayed(300));
+        QPushButton button;
+        int presses = 0;
+        int heard = 0;
+        QList<bool> returned;
+        QObject::connect(&button, &QPushButton::clicked, &button, [&] {
+            const QString page = QString::number(otherPage ? ++presses : 1);
+            returned.append(HttpClient::getRaw(&button, m_server.url("voice?page=" + page),
+                                               [&](const QByteArray &) { ++heard; }, {}, 1024,
+                                               NetworkLane::Kind::Service, secondPress)
+                            != nullptr);
+        });
+        QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(), 1);
+        QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(), 1);
+        QTRY_COMPARE(heard, sent);
+        QCOMPARE(returned, (QList<bool>{true, sent == 2}));
+        QTest::qWait(100);
+        QCOMPARE(m_server.requestCount("voice"), sent);
+    }
+
 private:
     FakeHttpServer m_server;
 };
 
-QTEST_GUILESS_MAIN(TestHttpClient)
+QTEST_MAIN(TestHttpClient)
 #include "tst_httpclient.moc"

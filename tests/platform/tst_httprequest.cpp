@@ -1,12 +1,18 @@
 #include "platform/Clock.h"
 #include "platform/HttpRequest.h"
+#include "platform/ListView.h"
+#include "platform/Screen.h"
+#include "platform/UserAction.h"
 #include "support/FakeHttpServer.h"
 
 #include <QBuffer>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -68,6 +74,78 @@ QByteArray httpHead(const QByteArray &headers)
     return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n" + headers + "\r\n";
 }
 
+// What a press on the button sends, and how.
+struct PressSends
+{
+    bool otherFields = false;    // each press asks for another page
+    bool otherOwner = false;     // each press has a responder of its own
+    bool repeatable = false;
+    bool fromScreenEvent = false;   // the press makes a screen appear, which asks
+    bool fromPaging = false;        // the press refreshes a list, which asks
+    bool twicePerPress = false;
+};
+
+// A button whose press sends the request of PressSends, and what the server and the responders saw.
+class PressBench
+{
+public:
+    PressBench(FakeHttpServer &server, const PressSends &sends) : m_server(server), m_sends(sends)
+    {
+        m_button.resize(100, 40);
+        m_button.show();
+        m_screen.onEvent(Screen::WILL_APPEAR, [this](const UiSignal &) { send(); });
+        m_list.addPullToRefresh([this] { send(); });
+        QObject::connect(&m_button, &QPushButton::clicked, &m_button, [this] { pressed(); });
+    }
+
+    void pressed()
+    {
+        ++m_presses;
+        if (m_sends.fromScreenEvent) {
+            m_screen.sendEvent(Screen::WILL_APPEAR);
+        } else if (m_sends.fromPaging) {
+            m_list.endRefreshing();
+            m_list.beginRefreshing();
+        } else {
+            send();
+            if (m_sends.twicePerPress)
+                send();
+        }
+    }
+
+    void send()
+    {
+        Responder *responder = m_sends.otherOwner ? &m_others[m_presses % 2] : &m_responder;
+        HttpRequest::post(responder, m_server.url("press"))
+            ->param("page", m_sends.otherFields ? m_presses : 1)
+            .setTag(9527)
+            .setRepeatable(m_sends.repeatable)
+            .send();
+    }
+
+    int heard() const
+    {
+        return int(m_responder.finished.size() + m_others[0].finished.size() + m_others[1].finished.size());
+    }
+    // A request that went out told its responder it was made; a held-back one told nothing.
+    int created() const
+    {
+        return int(m_responder.states.count(HttpRequest::State::Created) + m_others[0].states.count(HttpRequest::State::Created)
+                   + m_others[1].states.count(HttpRequest::State::Created));
+    }
+
+    QPushButton m_button{QStringLiteral("发送")};
+
+private:
+    FakeHttpServer &m_server;
+    PressSends m_sends;
+    Responder m_responder;
+    Responder m_others[2];
+    Screen m_screen;
+    ListView m_list;
+    int m_presses = 0;
+};
+
 } // namespace
 
 class TestHttpRequest : public QObject
@@ -78,6 +156,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_server.start());
+        UserAction::install();
     }
 
     void init()
@@ -450,6 +529,81 @@ private slots:
         QCOMPARE(responder.finished.at(1).first, 9527);
     }
 
+    // One press sends one request: a second click or key while the first press's request is on its way
+    // sends nothing, unless the second asks for something else or the program asks by itself.
+    void aSecondPressWhileTheFirstIsOnItsWay_data()
+    {
+        QTest::addColumn<PressSends>("sends");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("the same request, clicked") << PressSends{} << false << 1;
+        QTest::newRow("the same request, by key") << PressSends{} << true << 1;
+        QTest::newRow("other fields") << PressSends{true} << false << 2;
+        QTest::newRow("another responder") << PressSends{false, true} << false << 2;
+        QTest::newRow("repeatable") << PressSends{false, false, true} << false << 2;
+        QTest::newRow("a screen appearing") << PressSends{false, false, false, true} << false << 2;
+        QTest::newRow("a list paging") << PressSends{false, false, false, false, true} << false << 2;
+        // One press that asks twice means it: 2 from the first press, none from the second.
+        QTest::newRow("twice by one press") << PressSends{false, false, false, false, false, true} << false << 2;
+    }
+
+    void aSecondPressWhileTheFirstIsOnItsWay()
+    {
+        QFETCH(PressSends, sends);
+        QFETCH(bool, byKey);
+        QFETCH(int, sent);
+        m_server.setReply("press", FakeReply::json(QByteArray("{}")).delayed(300));
+        PressBench bench(m_server, sends);
+        for (int i = 0; i < 2; ++i) {
+            if (byKey)
+                QTest::keyClick(&bench.m_button, Qt::Key_Space, {}, 1);
+            else
+                QTest::mouseClick(&bench.m_button, Qt::LeftButton, {}, QPoint(), 1);
+        }
+        QTRY_COMPARE(bench.heard(), sent);
+        QCOMPARE(bench.created(), sent);
+        QTest::qWait(100);
+        QCOMPARE(m_server.requestCount("press"), sent);
+        QCOMPARE(bench.heard(), sent);
+    }
+
+    // Pressed again once answered, or asked again by the program itself, it goes again.
+    void theSameRequestGoesAgainOutsideAPress()
+    {
+        m_server.setReply("press", FakeReply::json(QByteArray("{}")).delayed(100));
+        PressBench bench(m_server, PressSends{});
+        QTest::mouseClick(&bench.m_button, Qt::LeftButton);
+        QTRY_COMPARE(bench.heard(), 1);
+        QTest::mouseClick(&bench.m_button, Qt::LeftButton);
+        QTRY_COMPARE(bench.heard(), 2);
+
+        // A timer, a reply's follow-up: no press is being handled.
+        bench.pressed();
+        bench.pressed();
+        QVERIFY(!UserAction::isActive());
+        QTRY_COMPARE(bench.heard(), 4);
+        QCOMPARE(m_server.requestCount("press"), 4);
+    }
+
+    // Only the latest request of its kind counts: a press back to the first page after a press for
+    // another must go, or the other page's answer would be the last one shown.
+    void aPressBackToAnEarlierRequestGoes()
+    {
+        m_server.setReply("press", FakeReply::json(QByteArray("{}")).delayed(300));
+        Responder responder;
+        QPushButton button;
+        int page = 0;
+        QObject::connect(&button, &QPushButton::clicked, &button, [&] {
+            HttpRequest::post(&responder, m_server.url("press"))->param("page", page).setTag(9527).send();
+        });
+        for (const int next : {1, 2, 1}) {
+            page = next;
+            QTest::mouseClick(&button, Qt::LeftButton);
+        }
+        QTRY_COMPARE(responder.finished.size(), 3);
+        QCOMPARE(m_server.requestCount("press"), 3);
+    }
+
 private:
     // Whatever the server wrote before now reaches the client before the answer to a later request.
     bool clientCaughtUp()
@@ -462,5 +616,5 @@ private:
     FakeHttpServer m_server;
 };
 
-QTEST_GUILESS_MAIN(TestHttpRequest)
+QTEST_MAIN(TestHttpRequest)
 #include "tst_httprequest.moc"

@@ -32,6 +32,14 @@ public:
 
     bool isActive() const { return m_active; }
 
+    // A click on control as the user makes it: through the window at the control's centre, so that
+    // whatever covers the control (a busy tip, an alert) takes it instead. delayMs after the last.
+    void tap(QWidget *control, int delayMs = -1)
+    {
+        QTest::mouseClick(windowHandle(), Qt::LeftButton, {}, control->mapTo(this, control->rect().center()),
+                          delayMs);
+    }
+
 private:
     bool m_active = false;
 };

@@ -5,6 +5,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/TestHome.h"
 
+#include <QJsonArray>
 #include <QTest>
 
 namespace {

@@ -77,7 +77,8 @@ HttpRequest &NoteActions::start(Action action, const Record &note)
 
 void NoteActions::praise(const Record &note)
 {
-    start(Action::Praise, note).send();
+    // Every tap praises again, also while the last praise is on its way.
+    start(Action::Praise, note).setRepeatable().send();
 }
 
 void NoteActions::remove(const Record &note)

@@ -4,6 +4,7 @@
 #include "platform/ImageStore.h"
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
+#include "widgets/UiConstants.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,12 +13,7 @@ namespace AccountForms {
 
 namespace {
 
-QFont systemFont(int size)
-{
-    QFont font;
-    font.setPixelSize(size);
-    return font;
-}
+using UiConstants::systemFont;
 
 QLabel *edgePicture(QLineEdit *input, const QString &image, int width)
 {

@@ -75,10 +75,12 @@ void AppealBoard::appeal()
         TipsCenter::instance().presentMessageTips(QStringLiteral("请填写申诉内容"));
         return;
     }
+    // Every press appeals, also while an earlier appeal is on its way.
     SchoolRequest::post(this, kPath, 9527)
         .param(QStringLiteral("phone"), AccountForms::typed(m_strPhone))
         .param(QStringLiteral("userId"), AccountForms::typed(m_strUid))
         .param(QStringLiteral("content"), m_reason->text())
+        .setRepeatable()
         .send();
 }
 

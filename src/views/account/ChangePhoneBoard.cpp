@@ -103,7 +103,9 @@ void ChangePhoneBoard::requestCode()
     }
     if (m_count != kCountFrom)
         return;
-    SmsCode::send(this, phone, SmsCode::kPhoneChange, 9527);
+    // The count starts with the reply, so until then every press asks for another code.
+    if (HttpRequest *code = SmsCode::request(this, phone, SmsCode::kPhoneChange, 9527))
+        code->setRepeatable().send();
 }
 
 void ChangePhoneBoard::changePhone()

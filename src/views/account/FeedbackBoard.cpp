@@ -73,7 +73,8 @@ void FeedbackBoard::send()
     HttpRequest &request = SchoolRequest::post(this, kPath, 9527)
                                .param(QStringLiteral("content"), text)
                                .param(QStringLiteral("id"), SchoolRequest::userId());
-    SchoolRequest::withSession(request).send();
+    // "完成" stays usable while the feedback is on its way, and every press sends it again.
+    SchoolRequest::withSession(request).setRepeatable().send();
 }
 
 void FeedbackBoard::handleRequest(HttpRequest &request)

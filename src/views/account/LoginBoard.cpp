@@ -74,9 +74,6 @@ void LoginBoard::handleSignal(const QString &name)
 
 void LoginBoard::login()
 {
-    // A second press while the first login is on its way (a double click) would sign in twice.
-    if (HttpRequest::hasPending(this, 9527))
-        return;
     // As the inputs stand: the server judges the number and the password.
     HttpRequest *request = HttpRequest::post(this, ServiceUrl::join(m_dictSchool.schoolServiceURL(), kPath));
     request->setTag(9527);

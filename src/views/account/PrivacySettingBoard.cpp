@@ -81,7 +81,8 @@ void PrivacySettingBoard::save()
                                .param(kFlags[1].key, flagText(m_switchSearch))
                                .param(kFlags[2].key, flagText(m_switchNote))
                                .param(QStringLiteral("id"), SchoolRequest::userId());
-    SchoolRequest::withSession(request).send();
+    // "完成" stays usable while a save is on its way, and every press saves again.
+    SchoolRequest::withSession(request).setRepeatable().send();
 }
 
 void PrivacySettingBoard::handleRequest(HttpRequest &request)

@@ -128,9 +128,6 @@ void SignupBoard::requestCode()
 
 void SignupBoard::signup()
 {
-    // A second press while the registration is on its way (a double click) would register twice.
-    if (HttpRequest::hasPending(this, 9528))
-        return;
     QString refusal;
     if (AccountForms::trimBlanks(m_fields[Phone]->text()).size() != 11)
         refusal = kWrongPhone;

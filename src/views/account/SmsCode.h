@@ -20,21 +20,30 @@ inline const QString kNoKeyTip = QStringLiteral("未配置短信签名，无法�
 QString sign(const QString &phone);
 void showNoKeyTip();
 
-// Posts phone, smsType and sign, as typed, to the stored school. Returns false, with the tip shown and
-// nothing sent, when no sign key is set.
+// The request that posts phone, smsType and sign, as typed, to the stored school, not yet sent; nullptr,
+// with the tip shown, when no sign key is set.
 template <typename T>
-bool send(T *responder, const QString &phone, const QString &smsType, int tag)
+HttpRequest *request(T *responder, const QString &phone, const QString &smsType, int tag)
 {
     const QString signature = sign(phone);
     if (signature.isEmpty()) {
         showNoKeyTip();
-        return false;
+        return nullptr;
     }
-    SchoolRequest::post(responder, kPath, tag)
-        .param(QStringLiteral("phone"), AccountForms::typed(phone))
-        .param(QStringLiteral("smsType"), smsType)
-        .param(QStringLiteral("sign"), signature)
-        .send();
+    return &SchoolRequest::post(responder, kPath, tag)
+                .param(QStringLiteral("phone"), AccountForms::typed(phone))
+                .param(QStringLiteral("smsType"), smsType)
+                .param(QStringLiteral("sign"), signature);
+}
+
+// Sends that request. Returns false, with the tip shown and nothing sent, when no sign key is set.
+template <typename T>
+bool send(T *responder, const QString &phone, const QString &smsType, int tag)
+{
+    HttpRequest *code = request(responder, phone, smsType, tag);
+    if (!code)
+        return false;
+    code->send();
     return true;
 }
 

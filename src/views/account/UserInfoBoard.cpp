@@ -16,18 +16,13 @@
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
 #include "widgets/PhotoSourceSheet.h"
+#include "widgets/UiConstants.h"
 
 #include <QPainter>
 
 namespace {
 
-QFont systemFont(int size, bool bold = false)
-{
-    QFont font;
-    font.setPixelSize(size);
-    font.setBold(bold);
-    return font;
-}
+using UiConstants::systemFont;
 
 // "info_bg" stretched over the panel with its top 10 rows kept.
 class InfoPanel : public QWidget

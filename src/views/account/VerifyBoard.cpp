@@ -201,10 +201,6 @@ void VerifyBoard::verify()
         AlertPopup::showMessage(kChooseSchoolFirst, QStringLiteral("确定"));
         return;
     }
-    // Each answer opens the next screen: a second press before the first answer (a double click)
-    // would open it twice.
-    if (HttpRequest::hasPending(this, 9529))
-        return;
     HttpRequest *request =
         HttpRequest::post(this, ServiceUrl::join(m_dictSchool.schoolServiceURL(), kValidUserPath));
     request->setTag(9529);

@@ -9,6 +9,7 @@
 #include "views/social/VoiceView.h"
 #include "widgets/AvatarView.h"
 #include "widgets/BaseButton.h"
+#include "widgets/BaseLabel.h"
 #include "widgets/MojiFaceView.h"
 #include "widgets/NoteRowParts.h"
 #include "widgets/UiConstants.h"
@@ -29,22 +30,14 @@ BaseButton *textButton(const QString &title, const QColor &color, QWidget *paren
     return button;
 }
 
-TextLabel *label(int points, const QColor &color, QWidget *parent)
-{
-    auto *label = new TextLabel(parent);
-    label->setFont(FaceText::systemFont(points));
-    label->setTextColor(color);
-    return label;
-}
-
 } // namespace
 
 ClassDetailCell::ClassDetailCell(QWidget *parent)
     : QWidget(parent)
     , m_avatar(AvatarView::initFrame(QRect(10, 10, 40, 40), QString(), Qt::transparent, this))
-    , m_name(label(15, Qt::black, this))
-    , m_time(label(12, UiConstants::kTextGrey, this))
-    , m_content(label(NoteRowLayout::kTextFontSize, UiConstants::kTextGrey, this))
+    , m_name(BaseLabel::plainLabel(15, Qt::black, this))
+    , m_time(BaseLabel::plainLabel(12, UiConstants::kTextGrey, this))
+    , m_content(BaseLabel::plainLabel(NoteRowLayout::kTextFontSize, UiConstants::kTextGrey, this))
     , m_voiceView(new VoiceView(this))
     , m_del(textButton(QStringLiteral("删除"), UiConstants::kTextGrey, this))
     , m_comment(textButton(QStringLiteral("评论"), UiConstants::kTextGrey, this))

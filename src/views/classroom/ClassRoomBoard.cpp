@@ -240,7 +240,9 @@ void ClassRoomBoard::getStudentCourseSchedule()
     HttpRequest &request = SchoolRequest::authPost(this, kTimetablePath, kTimetableTag);
     if (m_dateSel.isValid())
         request.param(QStringLiteral("dateStr"), selectedDayText());
-    request.send();
+    // A day tapped asks for its timetable every time, the same day again included; the last answer
+    // is the one shown.
+    request.setRepeatable().send();
 }
 
 void ClassRoomBoard::getSocketInfo()

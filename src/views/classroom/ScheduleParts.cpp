@@ -36,24 +36,16 @@ QVariant carry(const Record &record)
     return QVariant::fromValue<Record>(record);
 }
 
-// A picture-only button of the grid, named for a screen reader.
-BaseButton *pictureButton(const QString &image, const QString &name, QWidget *parent)
-{
-    BaseButton *button = BaseButton::initBaseBtn(image, QString(), parent);
-    button->setAccessibleName(name);
-    return button;
-}
-
 } // namespace
 
 ScheduleBlock::ScheduleBlock(const QPalette &palette, const QFont &font, QWidget *parent)
     : SignalButton(parent),
       m_checked(new QLabel(this)),
-      m_write(pictureButton(QStringLiteral("write1"), QStringLiteral("写笔记"), this)),
+      m_write(BaseButton::pictureButton(QStringLiteral("write1"), QStringLiteral("写笔记"), this)),
       m_name(new TextLabel(this)),
       m_teacher(new TextLabel(this)),
       m_room(new SignalButton(this)),
-      m_pin(pictureButton(QStringLiteral("dibiao"), QStringLiteral("教室位置"), this))
+      m_pin(BaseButton::pictureButton(QStringLiteral("dibiao"), QStringLiteral("教室位置"), this))
 {
     setBorder(0.5, kBorderGrey);
     // The small grey text is the block's own; only the course name differs.
@@ -100,7 +92,7 @@ void ScheduleBlock::fill(const Record &record, const QRect &frame, const QString
     const QString assistant = course.signAssistantId();
     const bool rollCall = !assistant.isEmpty() && assistant == myId;
     if (rollCall && !m_rollCall)
-        m_rollCall = pictureButton(QStringLiteral("teacher_checkin"), QStringLiteral("点名"), this);
+        m_rollCall = BaseButton::pictureButton(QStringLiteral("teacher_checkin"), QStringLiteral("点名"), this);
     if (m_rollCall) {
         m_rollCall->setSignal(ScheduleView::kClass, ScheduleView::CHECKIN, object);
         m_rollCall->setGeometry(w - 50, 0, 40, h);
@@ -112,7 +104,7 @@ ScheduleBand::ScheduleBand(const QPalette &palette, const QFont &font, QWidget *
     : QWidget(parent),
       m_house(new QLabel(this)),
       m_text(new TextLabel(kBandText, this)),
-      m_search(pictureButton(QStringLiteral("home_search"), QStringLiteral("找自习室"), this))
+      m_search(BaseButton::pictureButton(QStringLiteral("home_search"), QStringLiteral("找自习室"), this))
 {
     // The band's look passes down to its text, which sets nothing of its own.
     setPalette(palette);

@@ -21,10 +21,7 @@
 namespace {
 const QColor kBandColor(0xEC, 0xEC, 0xEC);
 
-QFont systemFont(int size)
-{
-    return FaceText::systemFont(size);
-}
+using UiConstants::systemFont;
 
 // "HH:mm" as minutes after midnight; what cannot be read counts as 00:00.
 int minutesOf(const QString &time)

@@ -19,7 +19,6 @@
 namespace {
 
 const QColor kNumberGrey(0x9D, 0x9D, 0x9D);
-const QColor kGreen(0x4B, 0xAC, 0x40);
 // Where the scene lays out the grid's container before any question is known.
 const QRect kLaidOutGrid(0, 222, 320, 60);
 
@@ -94,13 +93,13 @@ void AnswerCardBoard::layoutScene()
     m_lbName = label(QRect(20, 64, 280, 20), 14, UiConstants::kTextGrey, content);
 
     label(QRect(20, 96, 60, 22), 14, Qt::black, content)->setText(QStringLiteral("用时"));
-    m_lbCostTime = label(QRect(kValueLeft, 96, 200, 22), 14, kGreen, content);
+    m_lbCostTime = label(QRect(kValueLeft, 96, 200, 22), 14, UiConstants::kTestGreen, content);
     label(QRect(20, 120, 60, 22), 14, Qt::black, content)->setText(QStringLiteral("完成"));
-    m_lbNum = label(QRect(kValueLeft, 120, 200, 22), 14, kGreen, content);
+    m_lbNum = label(QRect(kValueLeft, 120, 200, 22), 14, UiConstants::kTestGreen, content);
     label(QRect(20, 144, 60, 22), 14, Qt::black, content)->setText(QStringLiteral("答对"));
     // The two read as one, "8" then "道/10道", the number where the values above start; both are
     // placed again when the number is known.
-    m_lbRight = label(QRect(kValueLeft, 144, 30, 22), 14, kGreen, content);
+    m_lbRight = label(QRect(kValueLeft, 144, 30, 22), 14, UiConstants::kTestGreen, content);
     m_lbCount = label(QRect(kValueLeft + 30, 144, 170, 22), 14, UiConstants::kTextGrey, content);
 
     m_btnAllParser = new QPushButton(QStringLiteral("全部解析"), content);

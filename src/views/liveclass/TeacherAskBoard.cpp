@@ -17,8 +17,8 @@
 
 namespace {
 
-const QString kCommand = QStringLiteral("cmd");
-const QString kRecordId = QStringLiteral("questionRecordId");
+const QString kAskCommand = QStringLiteral("cmd");
+const QString kQuestionRecordId = QStringLiteral("questionRecordId");
 const QString kType = QStringLiteral("questionType");
 constexpr int kSubjective = 3;
 // The input's distance from the bar's top and bottom edges, and the buttons beside it.
@@ -129,11 +129,11 @@ void TeacherAskBoard::showQuestion(const Record &question)
 
 void TeacherAskBoard::showQuestionDetail()
 {
-    if (m_dictQuestion.integer(kCommand) == 2) {
+    if (m_dictQuestion.integer(kAskCommand) == 2) {
         m_myWebView->runScript(kCommitScript);
         return;
     }
-    loadPage(kQuestionPath, m_dictQuestion.text(kRecordId));
+    loadPage(kQuestionPath, m_dictQuestion.text(kQuestionRecordId));
     switch (m_dictQuestion.integer(kType)) {
     case kSubjective:
         // Emptied first: the bar shrinks back to one line with its input, and the page ends on the bar
@@ -154,7 +154,7 @@ void TeacherAskBoard::showQuestionDetail()
 
 void TeacherAskBoard::loadPage(const QString &path, const QString &questionRecordId)
 {
-    m_myWebView->load(SchoolPage::address(path, kRecordId, questionRecordId));
+    m_myWebView->load(SchoolPage::address(path, kQuestionRecordId, questionRecordId));
 }
 
 void TeacherAskBoard::showWholePage()
@@ -172,7 +172,7 @@ void TeacherAskBoard::touchSendBtn()
         return;
     }
     SchoolRequest::authPost(this, kSavePath, kSaveTag)
-        .param(kRecordId, m_dictQuestion.text(kRecordId))
+        .param(kQuestionRecordId, m_dictQuestion.text(kQuestionRecordId))
         .param(QStringLiteral("answerContent"), answer)
         .send();
     TipsCenter::instance().presentLoadingTips(QStringLiteral("正在提交"));
@@ -184,7 +184,7 @@ void TeacherAskBoard::handleRequest(HttpRequest &request)
     if (!reply.isSuccess() || reply.tag != kSaveTag)
         return;
     showWholePage();
-    loadPage(kResultPath, reply.envelope.resultRecord().text(kRecordId));
+    loadPage(kResultPath, reply.envelope.resultRecord().text(kQuestionRecordId));
 }
 
 // The page follows the keyboard only while the answer bar shows: once the answer is saved the bar is

@@ -9,7 +9,6 @@
 namespace {
 
 const QColor kLineGrey(0xCC, 0xCC, 0xCC);
-const QColor kGreen(0x4B, 0xAC, 0x40);
 const QColor kRed(0xE8, 0x48, 0x3B);
 
 TextLabel *label(const QRect &frame, const QFont &font, const QColor &color, QWidget *parent,
@@ -51,10 +50,10 @@ void TestAnalysisCell::layoutPrototype()
     bold.setBold(true);
     m_name = label(QRect(40, 20, 140, 24), bold, Qt::black, this);
     m_lbDate = label(QRect(40, 46, 150, 18), FaceText::systemFont(12), UiConstants::kTextGrey, this);
-    m_lbRate = label(QRect(190, 20, 80, 28), FaceText::systemFont(12), kGreen, this, Qt::AlignRight);
+    m_lbRate = label(QRect(190, 20, 80, 28), FaceText::systemFont(12), UiConstants::kTestGreen, this, Qt::AlignRight);
     m_lbCount = label(QRect(40, 70, 240, 18), FaceText::systemFont(13), Qt::black, this);
     label(QRect(40, 88, 32, 18), FaceText::systemFont(13), UiConstants::kTextGrey, this)->setText(QStringLiteral("正确"));
-    m_lbRight = label(QRect(72, 88, 60, 18), FaceText::systemFont(13), kGreen, this);
+    m_lbRight = label(QRect(72, 88, 60, 18), FaceText::systemFont(13), UiConstants::kTestGreen, this);
     label(QRect(140, 88, 32, 18), FaceText::systemFont(13), UiConstants::kTextGrey, this)->setText(QStringLiteral("错误"));
     m_lbWrong = label(QRect(172, 88, 60, 18), FaceText::systemFont(13), kRed, this);
 }

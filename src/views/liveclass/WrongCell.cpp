@@ -4,6 +4,7 @@
 #include "platform/Screen.h"
 #include "platform/TextLabel.h"
 #include "widgets/BaseLabel.h"
+#include "widgets/UiConstants.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -11,7 +12,6 @@
 namespace {
 
 const QColor kGrey(0x80, 0x80, 0x80);
-const QColor kCountGreen(0x4B, 0xAC, 0x40);
 const QColor kSeparator(0xE4, 0xE4, 0xE4);
 
 QString span(const QString &text, const QColor &color)
@@ -56,7 +56,8 @@ WrongCell::WrongCell(QWidget *parent) : QWidget(parent)
 
 QString WrongCell::countText(const QString &errorNum)
 {
-    return span(QStringLiteral("共"), kGrey) + span(errorNum, kCountGreen) + span(QStringLiteral("道错题"), kGrey);
+    return span(QStringLiteral("共"), kGrey) + span(errorNum, UiConstants::kTestGreen)
+           + span(QStringLiteral("道错题"), kGrey);
 }
 
 void WrongCell::loadContent(const Record &wrong)

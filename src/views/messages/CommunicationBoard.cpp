@@ -9,13 +9,14 @@
 #include "views/messages/MessageView.h"
 #include "views/messages/StudentListView.h"
 #include "views/messages/TeacherListView.h"
+#include "widgets/UiConstants.h"
 
 namespace {
 
-constexpr int kSegmentWidth = 260;
-constexpr int kSegmentHeight = 30;
-constexpr int kSegmentTop = 10;
-constexpr int kTabbarAndSegment = 100;
+using UiConstants::kSegmentHeight;
+using UiConstants::kSegmentTop;
+using UiConstants::kSegmentWidth;
+using UiConstants::kTabbarAndSegment;
 const QString kMessages = QStringLiteral("我的消息");
 const QString kStudents = QStringLiteral("我的好友");
 const QString kTeachers = QStringLiteral("我的老师");

@@ -8,13 +8,13 @@
 #include "platform/StretchablePixmap.h"
 #include "platform/TextLabel.h"
 #include "widgets/BaseLabel.h"
+#include "widgets/UiConstants.h"
 
 #include <QLabel>
 #include <QPainter>
 
 namespace {
 
-const QColor kBackground(242, 242, 242);
 const QColor kTimeGrey(143, 143, 143);
 constexpr int kMargin = 10;
 constexpr int kTextLeft = kMargin + MessageCell::kAvatarSize + 10;
@@ -136,5 +136,5 @@ void MessageCell::paintEvent(QPaintEvent *)
     if (m_selected)
         StretchablePixmap::draw(painter, rect(), ImageStore::pixmap(kSelectedImage), 6, 1);
     else
-        painter.fillRect(rect(), kBackground);
+        painter.fillRect(rect(), UiConstants::kScreenGrey);
 }

@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SceneFactory.h"
 #include "views/messages/MessageCell.h"
+#include "widgets/UiConstants.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -14,8 +15,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-const QColor kBackground(242, 242, 242);
 
 bool isFriendRequest(int kind)
 {
@@ -37,7 +36,7 @@ void MessageView::loadContent()
     NotificationCenter::instance().addObserver(this, MessageRequest::kBadgeNotification,
                                                [this](const Notification &) { loadMessage(); });
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
+    palette.setColor(QPalette::Window, UiConstants::kScreenGrey);
     setPalette(palette);
 
     m_myTableView = new ListView(this);

@@ -10,8 +10,8 @@
 #include <QFontMetrics>
 
 namespace {
-constexpr int kAvatarLeft = 20;
-constexpr int kAvatarTop = 10;
+constexpr int kSlotAvatarLeft = 20;
+constexpr int kSlotAvatarTop = 10;
 const QColor kNameGrey = QColor::fromRgbF(0.176, 0.176, 0.176);
 }
 
@@ -30,7 +30,7 @@ StudentCell::StudentCell(const QString &declaringClass, const QString &detailSig
         m_btn[i] = button;
 
         RemoteImageView *avatar = AvatarView::initFrame(
-            QRect(x + kAvatarLeft, kAvatarTop, kAvatarSize, kAvatarSize), QStringLiteral("demo_icon1"),
+            QRect(x + kSlotAvatarLeft, kSlotAvatarTop, kAvatarSize, kAvatarSize), QStringLiteral("demo_icon1"),
             Qt::transparent, this);
         avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_avatar[i] = avatar;
@@ -41,7 +41,7 @@ StudentCell::StudentCell(const QString &declaringClass, const QString &detailSig
 
         auto *mark = new SignalButton(this);
         mark->setImage(QStringLiteral("add1"));
-        mark->setGeometry(x + kAvatarLeft + kAvatarSize - 5, kAvatarTop - 5, kMarkSize, kMarkSize);
+        mark->setGeometry(x + kSlotAvatarLeft + kAvatarSize - 5, kSlotAvatarTop - 5, kMarkSize, kMarkSize);
         m_imgStatus[i] = mark;
     }
 }
@@ -77,7 +77,7 @@ void StudentCell::loadSlot(int slot)
                                .boundingRect(QRect(0, 0, kSlotSize, 1000), Qt::AlignHCenter | Qt::TextWordWrap,
                                              user.nickName())
                                .height();
-    name->setGeometry(slot * kSlotSize, kAvatarTop + kAvatarSize, kSlotSize, textHeight);
+    name->setGeometry(slot * kSlotSize, kSlotAvatarTop + kAvatarSize, kSlotSize, textHeight);
 
     m_btn[slot]->setSignal(m_class, m_detail, record);
     m_btn[slot]->setAccessibleName(user.nickName());

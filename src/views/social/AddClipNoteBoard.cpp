@@ -12,6 +12,7 @@
 #include "platform/TipsCenter.h"
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
+#include "widgets/UiConstants.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -21,13 +22,7 @@ namespace {
 
 const QColor kFrameColor(0x40, 0xA2, 0x32);
 
-QFont systemFont(int size, bool bold = false)
-{
-    QFont font;
-    font.setPixelSize(size);
-    font.setBold(bold);
-    return font;
-}
+using UiConstants::systemFont;
 
 } // namespace
 

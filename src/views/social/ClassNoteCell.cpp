@@ -37,13 +37,6 @@ BaseButton *textButton(const QString &title, QWidget *parent)
     return button;
 }
 
-BaseButton *pictureButton(const QString &image, const QString &name, QWidget *parent)
-{
-    BaseButton *button = BaseButton::initBaseBtn(image, QString(), parent);
-    button->setAccessibleName(name);
-    return button;
-}
-
 QWidget *hairline(QWidget *parent)
 {
     auto *line = new QWidget(parent);
@@ -75,10 +68,10 @@ ClassNoteCell::ClassNoteCell(QWidget *parent)
     , m_time(label(kSmallFont, kGrey, Qt::AlignLeft | Qt::AlignVCenter, this))
     , m_author(label(kSmallFont, kGrey, Qt::AlignRight | Qt::AlignVCenter, this))
     , m_noteWord(label(kSmallFont, kGrey, Qt::AlignLeft | Qt::AlignVCenter, this))
-    , m_delIcon(pictureButton(QStringLiteral("del"), QStringLiteral("删除"), this))
+    , m_delIcon(BaseButton::pictureButton(QStringLiteral("del"), QStringLiteral("删除"), this))
     , m_del(textButton(QStringLiteral("删除"), this))
     , m_comment(textButton(QString(), this))
-    , m_heart(pictureButton(QStringLiteral("heart_red"), QStringLiteral("赞"), this))
+    , m_heart(BaseButton::pictureButton(QStringLiteral("heart_red"), QStringLiteral("赞"), this))
     , m_praise(textButton(QString(), this))
     , m_photos(this, kClass, PHOTO_FULL)
 {

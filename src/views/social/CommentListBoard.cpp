@@ -171,9 +171,7 @@ void CommentListBoard::showToolBar()
 
 void CommentListBoard::sendComment()
 {
-    // One comment at a time: a second press before the reply (a double click) would post it twice.
-    if (!m_toolBar || (m_type != 1 && m_type != 2) || HttpRequest::hasPending(this, kNoteAddTag)
-        || HttpRequest::hasPending(this, kPostAddTag))
+    if (!m_toolBar || (m_type != 1 && m_type != 2))
         return;
     const QString text = m_toolBar->field()->text();
     if (BlankText::trimSpacesAndTabs(text).isEmpty()) {

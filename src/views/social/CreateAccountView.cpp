@@ -237,14 +237,12 @@ QString CreateAccountView::checkInput(const QString &name, const QString &descri
 
 void CreateAccountView::apply()
 {
-    if (m_sending)
-        return;
     const QString failed = checkInput(m_field->text(), m_textView->text(), !m_imgTemp.isNull());
     if (!failed.isEmpty()) {
         TipsCenter::instance().presentMessageTips(failed);
         return;
     }
-    m_sending = true;
+    // The busy tip takes the window's input until the run ends: a second press cannot start another.
     TipsCenter::instance().presentLoadingTips(kBusyTip);
     // Each application uploads its logo with an uploader of its own, for no account yet.
     if (m_postImage)
@@ -269,7 +267,6 @@ void CreateAccountView::uploadImageSuccess(const QList<UploadResult> &results)
 void CreateAccountView::uploadImageFailed()
 {
     // Given up at the retry question: no application, the form stays as it is.
-    m_sending = false;
     TipsCenter::instance().dismissTips();
 }
 
@@ -278,7 +275,6 @@ void CreateAccountView::handleRequest(HttpRequest &request)
     const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::FailureTip, true});
     if (reply.kind == ReplyKind::InProgress)
         return;
-    m_sending = false;
     if (reply.tag != kTag)
         return;
     if (reply.isSuccess()) {

@@ -88,5 +88,4 @@ private:
     QImage m_imgTemp;
     QPointer<PostImage> m_postImage;
     QPointer<QWidget> m_publicBoard;
-    bool m_sending = false;
 };

@@ -23,7 +23,7 @@ constexpr int kInset = 8;
 constexpr int kOtherContent = 80;
 constexpr int kAboveCard = 55;
 const QColor kGreen = QColor::fromRgbF(0.29, 0.67, 0.11);
-const QColor kGrey = QColor::fromRgbF(0.47, 0.47, 0.47);
+const QColor kNoteGrey = QColor::fromRgbF(0.47, 0.47, 0.47);
 const QColor kDarkGrey = QColor::fromRgbF(0.15, 0.15, 0.15);
 const QString kVisitCount = QStringLiteral("visitCount");
 
@@ -61,16 +61,16 @@ NotesCell::NotesCell(QWidget *parent) : QWidget(parent)
     m_eye->setAlignment(Qt::AlignCenter);
     m_eye->setAccessibleName(QStringLiteral("阅读人数"));
     m_eye->setGeometry(230, 10, 30, 20);
-    m_count = BaseLabel::initLabel(QString(), FaceText::systemFont(15), kGrey, Qt::AlignLeft, this);
+    m_count = BaseLabel::initLabel(QString(), FaceText::systemFont(15), kNoteGrey, Qt::AlignLeft, this);
     m_count->setNumberOfLines(1);
     m_count->setGeometry(260, 10, 100, 20);
-    m_time = BaseLabel::initLabel(QString(), FaceText::systemFont(13), kGrey, Qt::AlignLeft, this);
+    m_time = BaseLabel::initLabel(QString(), FaceText::systemFont(13), kNoteGrey, Qt::AlignLeft, this);
     m_time->setNumberOfLines(1);
     m_time->setGeometry(18, 30, 200, 15);
     m_bg = new CardBackground(this);
     // The texts lie on the card, so they are its children.
     m_title = BaseLabel::initLabel(QString(), titleFont(), kDarkGrey, Qt::AlignLeft | Qt::AlignTop, m_bg);
-    m_content = BaseLabel::initLabel(QString(), contentFont(), kGrey, Qt::AlignLeft | Qt::AlignTop, m_bg);
+    m_content = BaseLabel::initLabel(QString(), contentFont(), kNoteGrey, Qt::AlignLeft | Qt::AlignTop, m_bg);
     resize(Screen::screenSize().width(), kOtherContent);
 }
 

@@ -10,14 +10,15 @@
 #include "views/social/PublicInfoView.h"
 #include "views/social/SchoolPublicView.h"
 #include "widgets/FullImageHost.h"
+#include "widgets/UiConstants.h"
 
 
 namespace {
 
-constexpr int kSegmentWidth = 260;
-constexpr int kSegmentHeight = 30;
-constexpr int kSegmentTop = 10;
-constexpr int kTabbarAndSegment = 100;
+using UiConstants::kSegmentHeight;
+using UiConstants::kSegmentTop;
+using UiConstants::kSegmentWidth;
+using UiConstants::kTabbarAndSegment;
 
 } // namespace
 

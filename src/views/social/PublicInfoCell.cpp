@@ -6,6 +6,7 @@
 #include "views/social/PublicPostLayout.h"
 #include "widgets/AvatarView.h"
 #include "widgets/BaseButton.h"
+#include "widgets/BaseLabel.h"
 #include "widgets/MojiFaceView.h"
 
 #include <QFontMetricsF>
@@ -18,14 +19,6 @@ namespace {
 const QColor kTimeGrey(137, 137, 137);
 const QColor kLinkBlue(52, 115, 183);
 constexpr double kMaxNameWidth = 160;
-
-TextLabel *label(int points, const QColor &color, QWidget *parent)
-{
-    auto *label = new TextLabel(parent);
-    label->setFont(FaceText::systemFont(points));
-    label->setTextColor(color);
-    return label;
-}
 
 BaseButton *textButton(const QString &title, const QColor &color, int points, QWidget *parent)
 {
@@ -52,8 +45,8 @@ QString thumbnail(const QString &url)
 PublicInfoCell::PublicInfoCell(QWidget *parent)
     : QWidget(parent)
     , m_avatar(AvatarView::initFrame(QRect(10, 10, 40, 40), QString(), Qt::transparent, this))
-    , m_labelName(label(15, Qt::black, this))
-    , m_labelTime(label(12, kTimeGrey, this))
+    , m_labelName(BaseLabel::plainLabel(15, Qt::black, this))
+    , m_labelTime(BaseLabel::plainLabel(12, kTimeGrey, this))
     , m_labelComment(textButton(QStringLiteral("评论"), kLinkBlue, 13, this))
     , m_content(new MojiFaceView(this))
     , m_allComment(textButton(kAllCommentsText, Qt::black, 14, this))

@@ -16,6 +16,7 @@
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
 #include "widgets/PhotoSourceSheet.h"
+#include "widgets/UiConstants.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -23,13 +24,7 @@
 
 namespace {
 
-QFont systemFont(int size, bool bold = false)
-{
-    QFont font;
-    font.setPixelSize(size);
-    font.setBold(bold);
-    return font;
-}
+using UiConstants::systemFont;
 
 // A form field sends what was typed, and an empty field is still sent.
 QString typed(const QString &text)

@@ -263,15 +263,11 @@ void PublishBoard::delFace()
 
 void PublishBoard::publish()
 {
-    // The busy tip takes the window's input, but the bar's button and a second signal must not start
-    // another run either.
-    if (m_sending)
-        return;
     if (BlankText::trimSpaceSeparators(m_textView->text()).isEmpty()) {
         TipsCenter::instance().presentMessageTips(kEmptyTip);
         return;
     }
-    m_sending = true;
+    // The busy tip takes the window's input until the run ends: a second press cannot start another.
     TipsCenter::instance().presentLoadingTips(kBusyTip);
     if (m_arrayImages.isEmpty()) {
         postPublicMsg(std::nullopt);
@@ -298,7 +294,6 @@ void PublishBoard::uploadImageSuccess(const QList<UploadResult> &results)
 void PublishBoard::uploadImageFailed()
 {
     // Given up at the retry question: nothing is sent, text and pictures stay for another try.
-    m_sending = false;
     TipsCenter::instance().dismissTips();
 }
 
@@ -318,7 +313,6 @@ void PublishBoard::handleRequest(HttpRequest &request)
     const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::Silent, true});
     if (reply.kind == ReplyKind::InProgress)
         return;
-    m_sending = false;
     if (!reply.isSuccess() || reply.tag != kTag)
         return;
     TipsCenter::instance().presentSuccessTips(kDoneTip);

@@ -81,5 +81,4 @@ private:
     QScrollArea *m_scrollVPhoto = nullptr;
     QPointer<FaceSelectView> m_faceChooseView;
     QPointer<PostImage> m_postImage;
-    bool m_sending = false;
 };

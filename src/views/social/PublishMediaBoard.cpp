@@ -20,6 +20,7 @@
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
 #include "widgets/PhotoSourceSheet.h"
+#include "widgets/UiConstants.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -32,13 +33,7 @@ constexpr int kPanelHeight = 125;
 // The AMR magic alone: a recording too short for one frame.
 constexpr int kAmrMagicBytes = 6;
 
-QFont systemFont(int size, bool bold = false)
-{
-    QFont font;
-    font.setPixelSize(size);
-    font.setBold(bold);
-    return font;
-}
+using UiConstants::systemFont;
 
 QWidget *line(QWidget *parent, const QRect &frame, const QColor &color)
 {

@@ -5,6 +5,7 @@
 #include "core/SchoolRequest.h"
 #include "platform/Logging.h"
 #include "platform/SceneFactory.h"
+#include "platform/UserAction.h"
 #include "views/social/SchoolPublicCell.h"
 #include "widgets/ListTexts.h"
 
@@ -54,6 +55,9 @@ void SchoolPublicView::resizeEvent(QResizeEvent *event)
 
 void SchoolPublicView::refresh()
 {
+    // Asking the list afresh is paging, also when a press asks for it: the latest list request is the
+    // one whose answer shows, so it must go.
+    const UserAction::Suspend paging;
     HttpRequest &request = SchoolRequest::authPost(this, kListPath, kListTag);
     m_listRequest = &request;
     request.send();

@@ -163,7 +163,8 @@ void VoiceView::start()
             if (m_isPlay && run == m_run)
                 stop();
         },
-        kMaxVoiceBytes, NetworkLane::Kind::Downloads);
+        // Each tap hears its own fetch: an earlier tap's answer finds its run over and plays nothing.
+        kMaxVoiceBytes, NetworkLane::Kind::Downloads, HttpClient::OnSecondPress::SentAgain);
 }
 
 void VoiceView::play(const QByteArray &voice)

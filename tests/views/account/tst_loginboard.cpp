@@ -147,8 +147,8 @@ private slots:
         m_bench.server.enqueueReply(kLogin, FakeReply::envelope(QJsonObject{{"id", "43"}, {"sessionId", "s-43"}}));
         LoginBoard *board = open();
         SignalButton *login = AccountBench::button(board, "登录");
-        login->click();
-        login->click();
+        m_bench.window->tap(login, 1);
+        m_bench.window->tap(login, 1);
         AccountBench::waitForReplies(board);
         QCOMPARE(m_bench.server.requestCount(kLogin), 1);
 

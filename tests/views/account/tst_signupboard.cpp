@@ -293,8 +293,8 @@ private slots:
         SignupBoard *board = open();
         fill(board, {"13800000000", "1234", "pw", "pw"});
         // A double click registers once.
-        AccountBench::button(board, "完 成")->click();
-        AccountBench::button(board, "完 成")->click();
+        m_bench.window->tap(AccountBench::button(board, "完 成"), 1);
+        m_bench.window->tap(AccountBench::button(board, "完 成"), 1);
         QTRY_VERIFY(Session::hasLogin());
         QCOMPARE(m_bench.server.requestCount(kRegister), 1);
         QCOMPARE(AccountBench::alert(), QStringLiteral("注册成功"));

@@ -230,8 +230,8 @@ private slots:
         pick(board, VerifyBoard::School, "演示大学");
         AccountBench::waitForReplies(board);
         const int depth = m_bench.root->depth();
-        AccountBench::button(board, "身份验证")->click();
-        AccountBench::button(board, "身份验证")->click();
+        m_bench.window->tap(AccountBench::button(board, "身份验证"), 1);
+        m_bench.window->tap(AccountBench::button(board, "身份验证"), 1);
         AccountBench::waitForReplies(board);
         QCOMPARE(m_bench.server.requestCount(kValidUser), 1);
         QCOMPARE(m_bench.root->depth(), depth + 1);

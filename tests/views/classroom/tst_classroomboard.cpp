@@ -105,8 +105,10 @@ private slots:
     {
         ClassRoomBoard *board = open();
         m_bench.server.clearRequests();
-        board->columnButton(3)->click();
-        board->columnButton(3)->click();
+        // Tapped twice as the user does, the second before the first is answered.
+        m_bench.server.setReply(kTimetable, FakeReply::envelope(asJson({ClassroomBench::lecture(3, 4)})).delayed(200));
+        m_bench.window->tap(board->columnButton(3), 1);
+        m_bench.window->tap(board->columnButton(3), 1);
         QTRY_COMPARE(m_bench.server.requestCount(kTimetable), 2);
         for (const RecordedRequest &request : m_bench.server.requests(kTimetable)) {
             QCOMPARE(request.fieldNames(), (QStringList{"id", "dateStr"}));

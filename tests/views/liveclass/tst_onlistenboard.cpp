@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QLabel>
 #include <QTest>
 
 namespace {

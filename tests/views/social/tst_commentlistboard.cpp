@@ -206,8 +206,8 @@ private slots:
         m_server.setReply(kNoteAdd, FakeReply::envelope(QJsonValue()).delayed(100));
         UiSignal::send(board, NavBar::kClass, NavBar::RIGHT_TOUCHED);
         board->field()->setText(QStringLiteral("一次"));
-        board->toolBar()->sendButton()->click();
-        board->toolBar()->sendButton()->click();
+        m_window->tap(board->toolBar()->sendButton(), 1);
+        m_window->tap(board->toolBar()->sendButton(), 1);
         waitForReplies(board);
         QCOMPARE(m_server.requestCount(kNoteAdd), 1);
         QCOMPARE(opener.text("commentNum"), QStringLiteral("4"));

@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(board->arrayImages().size(), PublishBoard::kMaxPictures);
     }
 
-    // The busy tip holds the window: taps on either publish button under it send nothing more.
+    // The busy tip holds the window: taps on the publish button and keys under it send nothing more.
     void aSecondTapUnderTheBusyTipSendsNothing()
     {
         m_bench.server.setReply(kPost, FakeReply::envelope(QJsonObject()).delayed(400));
@@ -183,7 +183,7 @@ private slots:
         QTRY_COMPARE(m_bench.server.requestCount(kPost), 1);
         QVERIFY(TipsCenter::instance().isLoading());
         tap(publish);
-        UiSignal::send(board, PublishBoard::kClass, PublishBoard::POST);
+        QTest::keyClick(m_bench.window->windowHandle(), Qt::Key_Return);
         QTRY_COMPARE(m_news, 1);
         QCOMPARE(m_bench.server.requestCount(kPost), 1);
     }

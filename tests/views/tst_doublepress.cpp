@@ -1,0 +1,397 @@
+#include "core/FaceTable.h"
+#include "core/PostImage.h"
+#include "core/SceneNames.h"
+#include "core/Session.h"
+#include "data/messages/MessageRecords.h"
+#include "platform/AlertPopup.h"
+#include "platform/ChoiceSheet.h"
+#include "platform/NavBar.h"
+#include "platform/PhotoPicker.h"
+#include "platform/RemoteImageView.h"
+#include "platform/SceneFactory.h"
+#include "platform/SignalButton.h"
+#include "platform/SignalTextView.h"
+#include "platform/TipsCenter.h"
+#include "support/TestHome.h"
+#include "views/account/AppealBoard.h"
+#include "views/account/ChangePasswordBoard.h"
+#include "views/account/ChangePhoneBoard.h"
+#include "views/account/EnterCodeBoard.h"
+#include "views/account/FeedbackBoard.h"
+#include "views/account/PrivacySettingBoard.h"
+#include "views/account/ResetPasswordBoard.h"
+#include "views/account/SmsCode.h"
+#include "views/classroom/ClassDetailBoard.h"
+#include "views/classroom/ClassroomBench.h"
+#include "views/classroom/CurriculumBoard.h"
+#include "views/messages/StudentHomePageBoard.h"
+#include "views/social/CreateAccountView.h"
+#include "views/social/PublicIntroBoard.h"
+#include "views/social/PublishBoard.h"
+#include "widgets/BaseButton.h"
+#include "widgets/NoteCommentBar.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// A control pressed twice 1 ms apart, as a bouncing mouse, an impatient double click or Enter pressed
+// twice does it, before the server has answered the first press.
+struct DoublePress
+{
+    std::function<Screen *()> open;              // the screen pushed, its inputs filled, its opening answered
+    std::function<QWidget *(Screen *)> control;  // what is pressed
+    QString path;                                // what a press asks the school for
+    FakeReply reply;                             // the school's answer to it
+    Qt::Key key = Qt::Key_unknown;               // pressed by that key on the focused control, else clicked
+};
+
+const QString kSchool = ClassroomBench::kSchool;
+
+// The visible button of that accessible name, text or title on the screen or on its navigation bar.
+std::function<QWidget *(Screen *)> named(const QString &name)
+{
+    return [name](Screen *screen) -> QWidget * {
+        QList<QAbstractButton *> buttons = screen->findChildren<QAbstractButton *>();
+        if (ScreenStack *stack = screen->stack())
+            buttons += stack->navBar()->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            const auto *signal = qobject_cast<SignalButton *>(button);
+            const bool named = button->accessibleName() == name || button->text() == name
+                               || (signal && signal->title() == name);
+            if (named && button->isVisible())
+                return button;
+        }
+        return nullptr;
+    };
+}
+
+ScheduleEntry lecture()
+{
+    ScheduleEntry course = ClassroomBench::lecture(1, 2);
+    course.set("id", "503");
+    course.set("orderNum", 3);
+    return course;
+}
+
+QJsonObject note(const QString &id)
+{
+    return {{"id", id}, {"userId", "2048"}, {"userNickName", QStringLiteral("小红")}, {"content", "笔记" + id},
+            {"praiseNum", "0"}, {"commentNum", "0"}, {"pics", QJsonArray()}, {"comments", QJsonArray()}};
+}
+
+ContactRecord person(const QString &id)
+{
+    ContactRecord user;
+    user.set("id", id);
+    user.set("nickName", QStringLiteral("王立"));
+    user.set("picUrl", "");
+    user.set("noteAuth", "1");
+    user.set("friendAuth", "0");
+    return user;
+}
+
+} // namespace
+
+// One press sends one request, through the screens a double press once sent twice from (and those
+// that guarded themselves against it); the controls whose second press sends again keep doing so.
+class TestDoublePress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid() && m_bench.isReady());
+        FaceTable::setShared(FaceTable::parse(QStringLiteral("s.png,[smile]")));
+        qputenv("KELVARO_SMS_SIGN_KEY", "BA32877B5EACB6DF77FC596D73042297");
+        m_bench.server.setFallback([](const RecordedRequest &) { return FakeReply::envelope(QJsonArray()); });
+    }
+
+    void cleanup()
+    {
+        while (AlertPopup *alert = AlertPopup::current())
+            alert->answer(0);
+        TipsCenter::instance().dismissTips();
+        PhotoPicker::clearScript();
+        m_bench.root->popToFirst(false);
+        m_bench.server.clearRequests();
+    }
+
+    void pressedTwice_data()
+    {
+        QTest::addColumn<DoublePress>("press");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<int>("moved");   // screens pushed (popped: less than 0)
+        QTest::addColumn<QStringList>("alerts");
+        QTest::addColumn<QStringList>("tips");
+        const FakeReply done = FakeReply::envelope(QJsonValue());
+
+        QTest::newRow("下一步 on 填写验证码")
+            << DoublePress{[this] { return enterCode(); }, named("下一步"), EnterCodeBoard::kValidPath, done}
+            << 1 << 1 << QStringList() << QStringList();
+        QTest::newRow("Enter on 下一步")
+            << DoublePress{[this] { return enterCode(); }, named("下一步"), EnterCodeBoard::kValidPath, done,
+                           Qt::Key_Return}
+            << 1 << 1 << QStringList() << QStringList();
+        QTest::newRow("确 定 on 重置密码")
+            << DoublePress{[this] { return resetPassword(); }, named("确 定"), ResetPasswordBoard::kPath, done}
+            << 1 << 1 << QStringList() << QStringList{"修改密码成功"};
+        QTest::newRow("发表 in the lecture's comment bar")
+            << DoublePress{[this] { return lectureComment(); }, [](Screen *screen) -> QWidget * {
+                               auto *board = qobject_cast<ClassDetailBoard *>(screen);
+                               return board->toolBar() ? board->toolBar()->sendButton() : nullptr;
+                           },
+                           NoteActions::kCommentPath, done}
+            << 1 << 0 << QStringList() << QStringList{"评论成功"};
+        QTest::newRow("修改密码")
+            << DoublePress{[this] { return changePassword(); }, named("确 定"), ChangePasswordBoard::kPath, done}
+            << 1 << -1 << QStringList{"修改密码成功"} << QStringList();
+        QTest::newRow("更换手机号")
+            << DoublePress{[this] { return changePhone(); }, named("完 成"), ChangePhoneBoard::kResetPath, done}
+            << 1 << -1 << QStringList{"更改手机号成功"} << QStringList();
+        QTest::newRow("加为好友 on a teacher's page")
+            << DoublePress{[this] { return teacherPage(); }, named("加为好友"), CurriculumBoard::kFriendPath, done}
+            << 1 << 0 << QStringList{"添加好友成功"} << QStringList();
+        QTest::newRow("接受 on a home page")
+            << DoublePress{[this] { return friendRequest(); }, named("接受"), StudentHomePageBoard::kProcessPath, done}
+            << 1 << 0 << QStringList() << QStringList{"添加成功"};
+        QTest::newRow("确定 on a public account's profile")
+            << DoublePress{[this] { return publicProfile(); }, named(PublicIntroBoard::kSaveTitle),
+                           PublicIntroBoard::kUpdatePath, done}
+            << 1 << -1 << QStringList() << QStringList{"更新成功"};
+        QTest::newRow("发 布 a post")
+            << DoublePress{[this] { return publish(); }, named("发 布"), PublishBoard::kPath, done}
+            << 1 << -1 << QStringList() << QStringList{PublishBoard::kBusyTip, PublishBoard::kDoneTip};
+        QTest::newRow("完成 on the application form")
+            << DoublePress{[this] { return applicationForm(); }, named("完成"), CreateAccountView::kPath,
+                           FakeReply::envelope(QJsonObject())}
+            << 1 << 1 << QStringList() << QStringList{CreateAccountView::kBusyTip};
+
+        // Their second press sends again, as it always has.
+        QTest::newRow("获取验证码 on 更换手机号")
+            << DoublePress{[this] { return phoneCode(); }, named("获取验证码"), SmsCode::kPath, done}
+            << 2 << 0 << QStringList() << QStringList{"验证码发送成功", "验证码发送成功"};
+        QTest::newRow("确定申诉")
+            << DoublePress{[this] { return appeal(); }, named("确定申诉"), AppealBoard::kPath, FakeReply::failure(2, "")}
+            << 2 << 0 << QStringList() << QStringList();
+        QTest::newRow("完成 on 隐私")
+            << DoublePress{[this] { return push(new PrivacySettingBoard); }, named("完成"), PrivacySettingBoard::kPath,
+                           FakeReply::failure(110, "")}
+            << 2 << 0 << QStringList() << QStringList();
+        QTest::newRow("完成 on 意见反馈")
+            << DoublePress{[this] { return feedback(); }, named("完成"), QStringLiteral("app/user/add_feed_back.action"),
+                           FakeReply::failure(1, "")}
+            << 2 << 0 << QStringList() << QStringList();
+    }
+
+    void pressedTwice()
+    {
+        QFETCH(DoublePress, press);
+        QFETCH(int, sent);
+        QFETCH(int, moved);
+        QFETCH(QStringList, alerts);
+        QFETCH(QStringList, tips);
+        const QString path = kSchool + press.path;
+        FakeReply reply = press.reply;
+        m_bench.server.setReply(path, reply.delayed(200));
+        const QPointer<Screen> screen = press.open();
+        QVERIFY(screen);
+        ClassroomBench::waitForReplies(screen);
+        QWidget *control = press.control(screen);
+        QVERIFY(control);
+        m_bench.server.clearRequests();
+        const int depth = m_bench.root->depth();
+        QStringList shown;
+        QObject tipWatch;
+        connect(&TipsCenter::instance(), &TipsCenter::tipsChanged, &tipWatch, [&shown] {
+            if (!TipsCenter::instance().currentText().isEmpty())
+                shown.append(TipsCenter::instance().currentText());
+        });
+
+        for (int i = 0; i < 2; ++i) {
+            if (press.key == Qt::Key_unknown) {
+                m_bench.window->tap(control, 1);
+            } else {
+                control->setFocus();
+                QTest::keyClick(m_bench.window->windowHandle(), press.key, {}, 1);
+            }
+        }
+        QTRY_COMPARE(m_bench.server.requestCount(path), sent);
+        ClassroomBench::waitForReplies(screen);
+        QCOMPARE(m_bench.server.requestCount(path), sent);
+        QCOMPARE(m_bench.root->depth() - depth, moved);
+        QCOMPARE(openAlerts(), alerts);
+        QCOMPARE(shown, tips);
+    }
+
+private:
+    Screen *push(Screen *screen)
+    {
+        m_bench.root->push(screen, false);
+        return screen;
+    }
+
+    QStringList openAlerts() const
+    {
+        QStringList messages;
+        for (AlertPopup *alert : m_bench.window->findChildren<AlertPopup *>()) {
+            if (alert->isVisible() && !alert->isAnswered())
+                messages.append(alert->message());
+        }
+        return messages;
+    }
+
+    Screen *enterCode()
+    {
+        m_bench.server.setReply(kSchool + SmsCode::kPath, FakeReply::envelope(QJsonValue()));
+        auto *board = new EnterCodeBoard;
+        board->setStrPhone("13800000000");
+        push(board);
+        board->codeField()->setText("1234");
+        return board;
+    }
+
+    Screen *resetPassword()
+    {
+        auto *board = new ResetPasswordBoard;
+        board->setStrPhone("13800000000");
+        board->setStrCode("1234");
+        push(board);
+        board->passwordField()->setText("abc");
+        board->confirmField()->setText("abc");
+        return board;
+    }
+
+    Screen *lectureComment()
+    {
+        m_bench.server.setReply(kSchool + ClassDetailBoard::kNotesPath, FakeReply::envelope(QJsonArray{note("1")}));
+        auto *board = new ClassDetailBoard;
+        board->setDictCourse(lecture());
+        push(board);
+        if (!QTest::qWaitFor([board] { return board->arrayCourseNote().size() == 1; }))
+            return nullptr;
+        UiSignal::send(board, ClassDetailBoard::kClass, ClassDetailBoard::COMMENT,
+                       QVariant::fromValue(board->arrayCourseNote().at(0)));
+        board->toolBar()->field()->setText(QStringLiteral("好"));
+        return board;
+    }
+
+    Screen *changePassword()
+    {
+        auto *board = new ChangePasswordBoard;
+        push(board);
+        for (int i = 0; i < 3; ++i)
+            board->field(i)->setText(i == 0 ? "old" : "new");
+        return board;
+    }
+
+    Screen *changePhone()
+    {
+        auto *board = new ChangePhoneBoard;
+        push(board);
+        const QStringList inputs{"pw", "13900000000", "1234"};
+        for (int i = 0; i < 3; ++i)
+            board->field(i)->setText(inputs.at(i));
+        return board;
+    }
+
+    Screen *phoneCode()
+    {
+        auto *board = new ChangePhoneBoard;
+        push(board);
+        board->field(1)->setText("13900000000");
+        return board;
+    }
+
+    Screen *teacherPage()
+    {
+        return push(SceneFactory::make<CurriculumBoard>(
+            SceneFactory::kCode, SceneNames::CurriculumBoard,
+            {{"dictUser", QVariant::fromValue<Record>(person("t-31"))}, {"type", CurriculumBoard::Stranger}}));
+    }
+
+    Screen *friendRequest()
+    {
+        ConversationRow row;
+        row.set("id", "req-2048");
+        row.set("sendId", "2048");
+        row.set("msgType", 2);
+        row.set("friendId", "2048");
+        m_bench.server.setReply(kSchool + StudentHomePageBoard::kUserInfoPath, FakeReply::envelope(person("2048").toJson()));
+        return push(SceneFactory::make<StudentHomePageBoard>(
+            SceneFactory::kCode, SceneNames::StudentHomePageBoard,
+            {{"type", 2}, {"dictMessage", QVariant::fromValue<Record>(row)}}));
+    }
+
+    Screen *publicProfile()
+    {
+        auto *board = new PublicIntroBoard;
+        board->setDictInfo(Record(QJsonObject{{"id", "42"}, {"name", "摄影社"}, {"description", "每周六外拍"},
+                                              {"createUserId", Session::userInfo().id()}, {"publicOrgType", "1"}}));
+        return push(board);
+    }
+
+    Screen *publish()
+    {
+        Record account;
+        account.set("id", "A7");
+        auto *board = new PublishBoard;
+        board->setDictPublic(account);
+        push(board);
+        board->textView()->setText(QStringLiteral("只发一次"));
+        return board;
+    }
+
+    // The form lives on the public-accounts screen; here on a plain one, with a logo picked.
+    Screen *applicationForm()
+    {
+        m_bench.server.setReply(kSchool + PostImage::kPath,
+                                FakeReply::envelope(QJsonObject{{"id", "5"}, {"url", "http://img.example/logo.jpg"}}));
+        auto *host = push(new Screen);
+        auto *form = new CreateAccountView(QRect(0, 50, 320, 404), host);
+        form->loadContent();
+        form->show();
+        QImage logo(100, 100, QImage::Format_RGB32);
+        logo.fill(Qt::darkCyan);
+        PhotoPicker::scriptNextPick(logo);
+        m_bench.window->tap(form->logo()->findChild<SignalButton *>());
+        if (!ChoiceSheet::current())
+            return nullptr;
+        ChoiceSheet::current()->choose(1);
+        if (!QTest::qWaitFor([form] { return !form->imgTemp().isNull(); }))
+            return nullptr;
+        form->field()->setText(QStringLiteral("摄影社"));
+        form->textView()->setText(QStringLiteral("拍校园"));
+        return host;
+    }
+
+    Screen *appeal()
+    {
+        auto *board = new AppealBoard;
+        board->setStrPhone("13800000000");
+        board->setStrUid("31");
+        push(board);
+        board->reasonView()->setText(QStringLiteral("理由"));
+        return board;
+    }
+
+    Screen *feedback()
+    {
+        auto *board = new FeedbackBoard;
+        push(board);
+        board->textView()->setText(QStringLiteral("意见"));
+        return board;
+    }
+
+    TestHome m_home;
+    ClassroomBench m_bench;
+};
+
+QTEST_MAIN(TestDoublePress)
+#include "tst_doublepress.moc"
