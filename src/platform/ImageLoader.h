@@ -45,7 +45,8 @@ private:
 // A small file can decode huge (a 100 KB picture of 5000 x 5000 is 100 MB of pixels), so a picture's
 // size is read before it is decoded, and it is decoded no larger than it will be shown: a caller
 // that names the size it shows the picture at gets it just large enough to cover that size, and
-// every picture is held to kMaxDecodedPixels. One that cannot be decoded within that fails.
+// every picture is held to kMaxDecodedPixels, on its way through the decoder as well as decoded.
+// One that cannot be decoded within that fails.
 //
 // Reading the disk cache and decoding run on worker threads; every callback runs on the main thread.
 class ImageLoader : public QObject
@@ -84,8 +85,9 @@ public:
     // The most pixels a picture is decoded to: a phone camera's photo (12 megapixels) fits whole.
     static constexpr qint64 kMaxDecodedPixels = 4096 * 4096;
     // The size bytes decode to for a picture shown at shown (empty: not known): the picture's own
-    // size, or less, but never less than covers shown, and never more than kMaxDecodedPixels.
-    // Null when the bytes are no picture, or one that cannot be decoded within the bound.
+    // size, or less, but never less than covers shown, and never more than kMaxDecodedPixels; nor
+    // does the decoder hold a larger picture on the way (a JPEG is then decoded smaller than it
+    // would cover). Null when the bytes are no picture, or one that cannot be decoded within the bound.
     static QImage decode(const QByteArray &bytes, const QSize &shown = QSize());
 
 private:

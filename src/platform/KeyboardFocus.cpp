@@ -66,7 +66,11 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    // Every object of the application passes through here, the web engine's items too, and the web
+    // engine is built without type information: the undefined-behaviour sanitizer's check of an
+    // object's dynamic type cannot read theirs and would stop the program. Only QObject's own
+    // isWidgetType() is asked of an object before it is known to be a widget.
+    __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (!watched->isWidgetType())
             return false;

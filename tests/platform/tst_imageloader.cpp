@@ -4,8 +4,11 @@
 #include "support/TestHome.h"
 #include "support/TestPictures.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 namespace {
 
@@ -22,6 +25,20 @@ struct Heard
         };
     }
 };
+
+// One of the kernel's figures of this process's memory, in KiB.
+qint64 residentKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -117,7 +134,9 @@ private slots:
         QTest::newRow("JPEG thumbnail") << QByteArray("JPEG") << huge << QSize(70, 70) << QSize(128, 128);
         QTest::newRow("PNG thumbnail") << QByteArray("PNG") << huge << QSize(70, 70) << QSize(128, 128);
         QTest::newRow("wide, thumbnail") << QByteArray("JPEG") << QSize(5000, 2500) << QSize(70, 70) << QSize(256, 128);
-        QTest::newRow("size not known") << QByteArray("JPEG") << huge << QSize() << QSize(4096, 4096);
+        // Reduced by 7/8, the nearest step that covers the bound, libjpeg would hold more than the bound.
+        QTest::newRow("size not known") << QByteArray("JPEG") << huge << QSize() << QSize(3750, 3750);
+        QTest::newRow("PNG, size not known") << QByteArray("PNG") << huge << QSize() << QSize(4096, 4096);
         QTest::newRow("small stays as it is") << QByteArray("PNG") << QSize(40, 30) << QSize(300, 300) << QSize(40, 30);
     }
 
@@ -151,6 +170,56 @@ private slots:
         const QSize cover = stored.scaled(256, 256, Qt::KeepAspectRatioByExpanding);
         QCOMPARE(larger.pixmap.size(), cover.width() < stored.width() ? cover : stored);
         QCOMPARE(m_server.requestCount(path), 1);
+    }
+
+    // The bound holds for what a decoder holds on the way too: a file of some kilobytes that is a huge
+    // picture, shown small, costs little more than what is shown. What the process held resident at
+    // its highest during the decode is read from the kernel.
+    void decodingHoldsLittleMoreThanShown_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QSize>("decoded");   // empty: refused
+        const auto grey = [](int, unsigned char *row) { std::memset(row, 0x70, 6000); };
+        const auto halfClear = [](int, unsigned char *row) { std::memset(row, 0x70, 4000 * 8); };
+        const auto stripes = [](int width) {
+            return [width](int y, unsigned char *row) {
+                for (int x = 0; x < width * 3; ++x)
+                    row[x] = (unsigned char)(x / 3 + y);
+            };
+        };
+        QTest::newRow("grey PNG") << TestPictures::pngByRows(QSize(6000, 6000), PNG_COLOR_TYPE_GRAY, 8, false, grey)
+                                  << QSize(64, 64) << QSize(64, 64);
+        QTest::newRow("16-bit RGBA PNG") << TestPictures::pngByRows(QSize(4000, 4000), PNG_COLOR_TYPE_RGBA, 16, false, halfClear)
+                                         << QSize(64, 64) << QSize(64, 64);
+        // Its passes cross the whole picture: one past the bound cannot be read within it.
+        QTest::newRow("interlaced PNG past the bound")
+            << TestPictures::pngByRows(QSize(4100, 4100), PNG_COLOR_TYPE_RGB, 8, true, stripes(4100)) << QSize(64, 64) << QSize();
+        QTest::newRow("interlaced PNG within it")
+            << TestPictures::pngByRows(QSize(2000, 1000), PNG_COLOR_TYPE_RGB, 8, true, stripes(2000)) << QSize(100, 100)
+            << QSize(200, 100);
+    }
+
+    void decodingHoldsLittleMoreThanShown()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, shown);
+        QFETCH(QSize, decoded);
+        QVERIFY(bytes.size() < 1024 * 1024);
+        // Writing 5 resets the highest resident size to the present one.
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
+            QSKIP("the highest resident size cannot be reset here");
+        reset.close();
+        const qint64 before = residentKb("VmRSS");
+        if (decoded.isEmpty())
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("not decoded")));
+        const QImage image = ImageLoader::decode(bytes, shown);
+        const qint64 peakKb = residentKb("VmHWM") - before;
+        QCOMPARE(image.isNull(), decoded.isEmpty());
+        if (!image.isNull())
+            QCOMPARE(image.size(), decoded);
+        QVERIFY2(peakKb < 70 * 1024, qPrintable(QStringLiteral("%1 KiB at the highest").arg(peakKb)));
     }
 
     void unusableRepliesFailAndAreNotKept_data()

@@ -33,7 +33,12 @@ class AccessibilityRecorderPlugin : public QAccessibleBridgePlugin
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "AccessibilityRecorder.json")
 public:
-    QAccessibleBridge *create(const QString &) override { return new RecordingBridge; }
+    // Qt keeps the bridges it is given for the program's life and never deletes them: the one bridge
+    // is the plugin's.
+    QAccessibleBridge *create(const QString &) override { return &m_bridge; }
+
+private:
+    RecordingBridge m_bridge;
 };
 
 Q_IMPORT_PLUGIN(AccessibilityRecorderPlugin)
