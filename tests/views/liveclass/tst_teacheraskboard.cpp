@@ -181,9 +181,13 @@ private slots:
             return;
         }
         QCOMPARE(board->myWebView()->geometry(), QRect(0, 0, 320, kViewHeight));
-        QTRY_COMPARE_WITH_TIMEOUT(m_bench.server.requestCount(kResultPage), 1, 20000);
-        QCOMPARE(m_bench.server.requests(kResultPage).first().query.toString(QUrl::FullyEncoded),
-                 QStringLiteral("machineType=phone&questionRecordId=q-r&id=1024"));
+        QCOMPARE(board->myWebView()->requestedUrl().path(), u'/' + kResultPage);
+        // The engine itself may send a GET again on a fresh connection, so the server may count the
+        // page twice; what the board asked for is one address, with the saved record in it.
+        QTRY_VERIFY_WITH_TIMEOUT(m_bench.server.requestCount(kResultPage) >= 1, 20000);
+        for (const auto &request : m_bench.server.requests(kResultPage))
+            QCOMPARE(request.query.toString(QUrl::FullyEncoded),
+                     QStringLiteral("machineType=phone&questionRecordId=q-r&id=1024"));
     }
 
     // The teacher closing the question makes the page shown submit its answer, once, and keeps it.
