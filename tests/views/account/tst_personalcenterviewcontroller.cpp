@@ -163,8 +163,10 @@ private slots:
             QCOMPARE(requests[i].field("uid"), QStringLiteral("u1"));
             QCOMPARE(requests[i].field("utype"), QStringLiteral("1"));
         }
-        QCOMPARE(requests[0].field("businessType"), QStringLiteral("1"));
-        QCOMPARE(requests[1].field("businessType"), QStringLiteral("0"));
+        // Two connections may reach the server in either order.
+        QStringList kinds{requests[0].field("businessType"), requests[1].field("businessType")};
+        kinds.sort();
+        QCOMPARE(kinds, (QStringList{"0", "1"}));
     }
 
     void mallAddressesThatAreNoWebPagesOpenNothing_data()
