@@ -5,8 +5,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFocusFrame>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace KeyboardFocus {
@@ -60,6 +65,68 @@ void setMode(QWidget *window, bool keyboard)
     window->update();
 }
 
+// A field shown but not typed into (a name chosen from a list, a number given earlier) has no caret
+// and, under a style sheet, no frame of its own: Tab would land on it with nothing on screen saying so.
+bool isReadOnlyText(const QWidget *widget)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+        return line->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(widget))
+        return rich->isReadOnly();
+    return false;
+}
+
+// Qt's focus frame follows its field's moves, sizes and stacking and stays out of the accessibility
+// tree; only its drawing is ours, in the mode's green and only while the keyboard is the user's hand.
+class ReadOnlyFrame : public QFocusFrame
+{
+public:
+    explicit ReadOnlyFrame(QWidget *field) : QFocusFrame(field->parentWidget())
+    {
+        setObjectName(QStringLiteral("kelvaro_readOnlyFrame"));
+        setWidget(field);
+    }
+
+    static ReadOnlyFrame *of(QWidget *field)
+    {
+        if (!field->parentWidget())
+            return nullptr;
+        for (auto *frame : field->parentWidget()->findChildren<ReadOnlyFrame *>(
+                 QStringLiteral("kelvaro_readOnlyFrame"), Qt::FindDirectChildrenOnly))
+            if (frame->widget() == field)
+                return frame;
+        return nullptr;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QWidget *field = widget();
+        if (!field || !showsFrame(field))
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor::fromRgb(kFrameRgb), 2));
+        // Qt masks the frame to the ring outside its field, where the style leaves room for it.
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
+};
+
+void frameReadOnly(QWidget *field, bool focusIn)
+{
+    ReadOnlyFrame *frame = ReadOnlyFrame::of(field);
+    if (!frame && focusIn && field->parentWidget())
+        frame = new ReadOnlyFrame(field);
+    if (!frame)
+        return;
+    // Qt puts a frame under its field where the style draws one around it; ours is over the field,
+    // whose style sheet paints to its edges.
+    frame->raise();
+    frame->update();
+}
+
 class ModeKeeper : public QObject
 {
 public:
@@ -97,6 +164,12 @@ protected:
             // proves nothing: a focused control that hides hands the focus on with it too.
             if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
                 setMode(widget->window(), false);
+            if (isReadOnlyText(widget))
+                frameReadOnly(widget, true);
+            break;
+        case QEvent::FocusOut:
+            if (isReadOnlyText(widget))
+                frameReadOnly(widget, false);
             break;
         default:
             break;

@@ -88,6 +88,47 @@ private slots:
         QVERIFY(!KeyboardFocus::showsFrame(label));
     }
 
+    // A field that is shown but not typed into (a chooser's name) has no caret to say it has the
+    // focus, and a style sheet takes its native frame: the keyboard's frame is drawn around it.
+    void aReadOnlyFieldShowsTheKeyboardsFrame_data()
+    {
+        QTest::addColumn<bool>("byTab");
+        QTest::newRow("reached by Tab") << true;
+        QTest::newRow("focused after a click") << false;
+    }
+
+    void aReadOnlyFieldShowsTheKeyboardsFrame()
+    {
+        QFETCH(bool, byTab);
+        QWidget window;
+        window.resize(320, 200);
+        auto *button = new QPushButton(QStringLiteral("一"), &window);
+        button->setGeometry(10, 10, 200, 40);
+        auto *field = new QLineEdit(QStringLiteral("某大学"), &window);
+        field->setReadOnly(true);
+        field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid rgb(190, 190, 190); }"));
+        field->setGeometry(10, 100, 200, 30);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        button->setFocus(Qt::OtherFocusReason);
+        if (byTab) {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        } else {
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(300, 180));
+            field->setFocus(Qt::OtherFocusReason);
+        }
+        QTRY_VERIFY(field->hasFocus());
+        const QColor edge = window.grab().toImage().pixelColor(110, 99);
+        QCOMPARE(edge == QColor::fromRgb(KeyboardFocus::kFrameRgb), byTab);
+
+        // Leaving the field takes its frame away.
+        if (byTab) {
+            button->setFocus(Qt::OtherFocusReason);
+            QCOMPARE(window.grab().toImage().pixelColor(110, 99) == QColor::fromRgb(KeyboardFocus::kFrameRgb), false);
+        }
+    }
+
     // Enter, keypad Enter and the space bar press the focused button, whatever its kind (the bar's
     // tool buttons, a plain push button, the app's own); an input keeps its own return key, and a key
     // held down presses once.
