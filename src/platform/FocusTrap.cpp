@@ -194,7 +194,7 @@ bool FocusTrap::cancelIn(const QWidget *scope)
     return false;
 }
 
-bool FocusTrap::eventFilter(QObject *watched, QEvent *event)
+KELVARO_CASTS_FOREIGN_OBJECTS bool FocusTrap::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;

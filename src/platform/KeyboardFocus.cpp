@@ -1,5 +1,6 @@
 #include "platform/KeyboardFocus.h"
 
+#include "platform/PlatformShared.h"
 #include "platform/SoftKeyboard.h"
 
 #include <QAbstractButton>
@@ -41,7 +42,7 @@ bool isNavigationKey(int key)
 // Enter and keypad Enter press the focused button as the space bar does: a keyboard or screen-reader
 // user expects either, whatever kind of button it is (a bar's tool button, a dialog's push button).
 // Only the key as first delivered counts, not one an input inside a button let through.
-bool pressesButton(QWidget *receiver, const QKeyEvent *event)
+KELVARO_CASTS_FOREIGN_OBJECTS bool pressesButton(QWidget *receiver, const QKeyEvent *event)
 {
     const int key = event->key();
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || event->isAutoRepeat()
@@ -67,7 +68,7 @@ void setMode(QWidget *window, bool keyboard)
 
 // A field shown but not typed into (a name chosen from a list, a number given earlier) has no caret
 // and, under a style sheet, no frame of its own: Tab would land on it with nothing on screen saying so.
-bool isReadOnlyText(const QWidget *widget)
+KELVARO_CASTS_FOREIGN_OBJECTS bool isReadOnlyText(const QWidget *widget)
 {
     if (const auto *line = qobject_cast<const QLineEdit *>(widget))
         return line->isReadOnly();
@@ -133,11 +134,9 @@ public:
     using QObject::QObject;
 
 protected:
-    // Every object of the application passes through here, the web engine's items too, and the web
-    // engine is built without type information: the undefined-behaviour sanitizer's check of an
-    // object's dynamic type cannot read theirs and would stop the program. Only QObject's own
-    // isWidgetType() is asked of an object before it is known to be a widget.
-    __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject *watched, QEvent *event) override
+    // Every object of the application passes through here, the web engine's items too. Only QObject's
+    // own isWidgetType() is asked of an object before it is known to be a widget.
+    KELVARO_CASTS_FOREIGN_OBJECTS bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (!watched->isWidgetType())
             return false;

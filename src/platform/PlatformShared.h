@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-// What several files of the platform mean alike, kept once: a file's own private names stay unique
+// What several files of the platform (and the layers above) mean alike, kept once: a file's own private names stay unique
 // within the platform's folder, whose files are compiled together.
 namespace PlatformShared {
 
@@ -16,3 +16,9 @@ inline bool isWithin(const QWidget *widget, const QWidget *ancestor)
 }
 
 } // namespace PlatformShared
+
+// Filters that see every object of the application meet the web engine's too, and the web engine is
+// built without type information: the undefined-behaviour sanitizer cannot check such an object's
+// dynamic type and would stop the program on a cast that is sound (only isWidgetType() decides).
+// A function that casts an object it did not make carries this.
+#define KELVARO_CASTS_FOREIGN_OBJECTS __attribute__((no_sanitize("vptr")))

@@ -343,7 +343,7 @@ void ScreenStack::updateInputHold()
         qApp->removeEventFilter(this);
 }
 
-bool ScreenStack::holdsInputFor(const QObject *receiver) const
+KELVARO_CASTS_FOREIGN_OBJECTS bool ScreenStack::holdsInputFor(const QObject *receiver) const
 {
     return receiver && receiver->isWidgetType() && isWithin(static_cast<const QWidget *>(receiver), this);
 }

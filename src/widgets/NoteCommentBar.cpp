@@ -2,6 +2,7 @@
 
 #include "core/FaceText.h"
 #include "platform/ClockAnimation.h"
+#include "platform/PlatformShared.h"
 #include "platform/SignalTextView.h"
 #include "platform/UiSignal.h"
 #include "widgets/BaseBoard.h"
@@ -134,7 +135,7 @@ void NoteCommentBar::watchTaps(bool on)
         qApp->removeEventFilter(this);
 }
 
-bool NoteCommentBar::eventFilter(QObject *watched, QEvent *event)
+KELVARO_CASTS_FOREIGN_OBJECTS bool NoteCommentBar::eventFilter(QObject *watched, QEvent *event)
 {
     // A tap anywhere else on the screen puts the bar away, as a tap beside a keyboard does.
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
