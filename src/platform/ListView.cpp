@@ -293,6 +293,20 @@ int ListView::nextStop(int row, int step)
     return row;
 }
 
+int ListView::firstStopInView()
+{
+    const int shownTop = verticalScrollBar()->value() - (isRefreshing() ? kRefreshHeight : 0);
+    for (int row = nextStop(-1, 1); row >= 0; ) {
+        if (rowRect(row).bottom() >= shownTop)
+            return row;
+        const int next = nextStop(row, 1);
+        if (next == row)
+            return row;
+        row = next;
+    }
+    return -1;
+}
+
 void ListView::announceCurrentRow()
 {
     if (!hasFocus() || m_currentRow < 0 || !m_source)
@@ -571,6 +585,15 @@ void ListView::keyPressEvent(QKeyEvent *event)
 void ListView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    // Tabbed onto with no current row, the list would take the keys with nothing on screen saying so:
+    // the keyboard lands on the first row in view, as on Qt's own item views.
+    const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (tabbed && m_currentRow < 0 && m_source) {
+        if (const int row = firstStopInView(); row >= 0) {
+            scrollToRow(row);
+            return setCurrentRow(row);
+        }
+    }
     updateFocusFrame();
     // Coming to the list, the reader tells the row the keyboard is on, not only the list's name.
     announceCurrentRow();

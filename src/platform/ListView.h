@@ -120,6 +120,8 @@ private:
     void updateTabStop();
     // The next row the keyboard stops on from row, one step at a time; row itself when there is none.
     int nextStop(int row, int step);
+    // The first row the keyboard stops on that is at least partly in view; -1 when none is a stop.
+    int firstStopInView();
     void announceCurrentRow();
 
     ListDataSource *m_source = nullptr;

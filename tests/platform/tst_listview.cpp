@@ -222,6 +222,51 @@ private slots:
         QVERIFY(rows.selected.isEmpty());
     }
 
+    // Tabbed onto with no current row, the list puts the keyboard on the first row it shows that is
+    // a stop, where its ring says so and Enter chooses it; a current row it had stays.
+    void tabbingOntoTheListLandsOnARowInView_data()
+    {
+        QTest::addColumn<bool>("titled");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("at the top") << false << 0 << -1 << 0;
+        QTest::newRow("scrolled, a row half shown") << false << 220 << -1 << 5;
+        QTest::newRow("a title first") << true << 0 << -1 << 1;
+        QTest::newRow("a current row kept") << false << 0 << 7 << 7;
+    }
+
+    void tabbingOntoTheListLandsOnARowInView()
+    {
+        QFETCH(bool, titled);
+        QFETCH(int, offset);
+        QFETCH(int, current);
+        QFETCH(int, expected);
+        Rows plain(30);
+        TitledRows withTitles(30);
+        Rows &rows = titled ? withTitles : plain;
+        QWidget window;
+        window.resize(320, 340);
+        auto *before = new QLineEdit(&window);
+        before->setGeometry(0, 0, 320, 40);
+        auto *list = new ListView(&window);
+        list->setGeometry(0, 40, 320, 300);
+        list->setDataSource(&rows);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setContentOffset(QPoint(0, offset));
+        list->setCurrentRow(current);
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(list->hasFocus());
+        QCOMPARE(list->currentRow(), expected);
+        QVERIFY(list->viewport()->rect().contains(
+            list->viewport()->mapFromGlobal(list->rowWidget(expected)->mapToGlobal(QPoint(0, 0)))));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(rows.selected, QList<int>{expected});
+    }
+
     // A screen reader hears the row the keyboard moves to, by what it shows and by its place among
     // the rows, as Qt's own item views tell theirs.
     void theReaderHearsTheCurrentRow()
