@@ -1,23 +1,85 @@
 #include "platform/OverlayLayer.h"
 
+#include "platform/Clock.h"
 #include "platform/FocusTrap.h"
+#include "platform/PlatformShared.h"
+#include "platform/UserAction.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 QPointer<QWidget> g_applicationWindow;
 // Presented and not yet dismissed, in the order presented.
 QList<OverlayLayer *> g_presented;
+
+// A phone's alert fades out under the finger that answered it, and the touches in that moment land
+// nowhere. Here the layer goes at once: the second press of a double click or a doubled Enter would
+// reach the screen beneath (the back button the focus went to, the control that just took the
+// answered button's place). For that moment the window's presses and keys end here.
+constexpr int kFadeMs = 200;
+
+class FadeHold : public QObject
+{
+public:
+    explicit FadeHold(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("kelvaro_fadeHold"));
+        qApp->installEventFilter(this);
+        QTimer::singleShot(kFadeMs, this, [this] {
+            m_fading = false;
+            if (m_swallowed == Qt::NoButton)
+                deleteLater();
+        });
+    }
+
+protected:
+    KELVARO_CASTS_FOREIGN_OBJECTS bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!m_fading)
+                return false;
+            m_swallowed |= static_cast<QMouseEvent *>(event)->button();
+            return true;
+        case QEvent::MouseButtonRelease: {
+            const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+            if (!(m_swallowed & button))
+                return false;
+            m_swallowed &= ~button;
+            if (!m_fading && m_swallowed == Qt::NoButton)
+                deleteLater();
+            return true;
+        }
+        case QEvent::KeyPress:
+            return m_fading;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget *m_window;
+    bool m_fading = true;
+    Qt::MouseButtons m_swallowed = Qt::NoButton;
+};
 }
 
 OverlayLayer::OverlayLayer(QWidget *window, bool blocking) : QWidget(window), m_blocking(blocking)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, !blocking);
     setFocusPolicy(blocking ? Qt::StrongFocus : Qt::NoFocus);
-    if (blocking)
+    if (blocking) {
         m_trap = new FocusTrap(this);
+        // Whether a press answered the layer decides whether its going holds the next press back.
+        UserAction::install();
+    }
     // A style sheet set on the window must not paint the overlay's texts over with its background.
     setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
     if (window) {
@@ -88,6 +150,8 @@ void OverlayLayer::dismiss()
     // Before hiding: a hidden layer holding the focus would hand it on along the window's tab order.
     if (m_trap)
         m_trap->release();
+    if (m_blocking && UserAction::isActive() && !Clock::isManual() && parentWidget())
+        new FadeHold(parentWidget()->window());
     hide();
     deleteLater();
 }

@@ -1,4 +1,6 @@
 #include "platform/AlertPopup.h"
+#include "platform/Clock.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/SignalButton.h"
 
 #include "support/PhoneWindow.h"
@@ -146,6 +148,49 @@ private slots:
 
         AlertPopup::current()->answer(0);
         QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(60, 30));
+        QCOMPARE(clicked.size(), 1);
+    }
+
+    // The second press of a double click or a doubled Enter on the answer goes nowhere: not to the
+    // control beneath the alert's button, not to the one the focus went back to. Then the window
+    // takes presses again.
+    void aDoublePressAnswersOnlyTheAlert_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Enter twice") << true;
+        QTest::newRow("double click") << false;
+    }
+
+    void aDoublePressAnswersOnlyTheAlert()
+    {
+        QFETCH(bool, byKey);
+        // The alert goes in real time, as on the desktop, and Enter presses a focused button there.
+        Clock::useRealClock();
+        KeyboardFocus::install();
+        auto *beneath = new QPushButton("返回", m_window.get());
+        beneath->setGeometry(0, 0, 320, 568);
+        beneath->show();
+        beneath->setFocus();
+        QSignalSpy clicked(beneath, &QPushButton::clicked);
+        QList<int> answers;
+        QObject owner;
+        AlertPopup::ask({}, "添加好友成功", "确定", {}, &owner, [&](int index) { answers.append(index); });
+        QWidget *button = AlertPopup::current()->findChild<SignalButton *>();
+        const QPoint onButton = button->mapTo(m_window.get(), button->rect().center());
+        if (byKey) {
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Return, {}, 1);
+        } else {
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton);
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton, 1);
+        }
+        QCOMPARE(answers, QList<int>{0});
+        QCOMPARE(AlertPopup::current(), nullptr);
+        QCOMPARE(clicked.size(), 0);
+        QCOMPARE(QApplication::focusWidget(), beneath);
+
+        QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_fadeHold")), nullptr);
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
         QCOMPARE(clicked.size(), 1);
     }
 
