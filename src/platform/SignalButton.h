@@ -114,5 +114,5 @@ private:
     qreal m_cornerRadius = 0;
     qreal m_borderWidth = 0;
     QColor m_borderColor;
-    QColor m_focusFrameColor{117, 213, 73};
+    QColor m_focusFrameColor;   // invalid: the keyboard's own green
 };
