@@ -16,10 +16,12 @@ QPointer<QWidget> g_applicationWindow;
 // Presented and not yet dismissed, in the order presented.
 QList<OverlayLayer *> g_presented;
 
-// A phone's alert fades out under the finger that answered it, and the touches in that moment land
-// nowhere. Here the layer goes at once: the second press of a double click or a doubled Enter would
-// reach the screen beneath (the back button the focus went to, the control that just took the
-// answered button's place). For that moment the window's presses and keys end here.
+// A phone's alert or sheet fades in over the finger that opened it, and out under the one that
+// answered it, and the touches in those moments land nowhere. Here a layer comes and goes at once:
+// the second press of a double click or a doubled Enter would close the sheet it had just opened (a
+// press on its backdrop) or choose its first row, or, once the layer is gone, reach the screen
+// beneath (the back button the focus went to, the control that took the answered button's place).
+// For that moment the window's presses and keys end here.
 constexpr int kFadeMs = 200;
 
 class FadeHold : public QObject
@@ -139,6 +141,13 @@ void OverlayLayer::present(QWidget *focus)
     raise();
     if (m_trap)
         m_trap->engage(focus ? focus : this);
+    holdTheNextPress();
+}
+
+void OverlayLayer::holdTheNextPress()
+{
+    if (m_blocking && UserAction::isActive() && !Clock::isManual() && parentWidget())
+        new FadeHold(parentWidget()->window());
 }
 
 void OverlayLayer::dismiss()
@@ -150,8 +159,7 @@ void OverlayLayer::dismiss()
     // Before hiding: a hidden layer holding the focus would hand it on along the window's tab order.
     if (m_trap)
         m_trap->release();
-    if (m_blocking && UserAction::isActive() && !Clock::isManual() && parentWidget())
-        new FadeHold(parentWidget()->window());
+    holdTheNextPress();
     hide();
     deleteLater();
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 class TestAlertPopup : public QObject
 {
@@ -174,7 +175,11 @@ private slots:
         QSignalSpy clicked(beneath, &QPushButton::clicked);
         QList<int> answers;
         QObject owner;
-        AlertPopup::ask({}, "添加好友成功", "确定", {}, &owner, [&](int index) { answers.append(index); });
+        // As a reply opens it: from the event loop, not inside a press.
+        QTimer::singleShot(0, &owner, [&] {
+            AlertPopup::ask({}, "添加好友成功", "确定", {}, &owner, [&](int index) { answers.append(index); });
+        });
+        QTRY_VERIFY(AlertPopup::current());
         QWidget *button = AlertPopup::current()->findChild<SignalButton *>();
         const QPoint onButton = button->mapTo(m_window.get(), button->rect().center());
         if (byKey) {
