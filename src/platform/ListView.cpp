@@ -64,9 +64,26 @@ ListView::ListView(QWidget *parent)
     m_wheelSettle->setSingleShot(true);
     m_wheelSettle->setInterval(kWheelSettleMs);
     connect(m_wheelSettle, &Timer::timeout, this, [this] { releasePull(); });
+    // Tab moves through the controls of the rows shown, the last of which may lie below the bottom
+    // edge (a note's 删除 and praise under its pictures): the list brings the one reached into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_content->isAncestorOf(now) && KeyboardFocus::showsFrame(now))
+            bringIntoView(now);
+    });
 }
 
 ListView::~ListView() = default;
+
+void ListView::bringIntoView(const QWidget *widget)
+{
+    const QRect shown(widget->mapTo(viewport(), QPoint()), widget->size());
+    const int height = viewSize().height();
+    QScrollBar *bar = verticalScrollBar();
+    if (shown.top() < 0 || shown.height() > height)
+        bar->setValue(bar->value() + shown.top());
+    else if (shown.bottom() >= height)
+        bar->setValue(bar->value() + shown.bottom() + 1 - height);
+}
 
 void ListView::setDataSource(ListDataSource *source)
 {

@@ -120,6 +120,8 @@ private:
     void updateTabStop();
     // The next row the keyboard stops on from row, one step at a time; row itself when there is none.
     int nextStop(int row, int step);
+    // Scrolls the least that shows all of widget, a control inside the list (its top when it is taller).
+    void bringIntoView(const QWidget *widget);
     // The first row the keyboard stops on that is at least partly in view; -1 when none is a stop.
     int firstStopInView();
     void announceCurrentRow();
