@@ -76,7 +76,10 @@ private:
 OverlayLayer::OverlayLayer(QWidget *window, bool blocking) : QWidget(window), m_blocking(blocking)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, !blocking);
-    setFocusPolicy(blocking ? Qt::StrongFocus : Qt::NoFocus);
+    // The layer holds the focus only when given it (it has no control of its own): a press on its
+    // dimmed area or its box's text, which a phone ignores, leaves the focus where it is (the
+    // alert's input), and so does a double click's second press that the layer swallows.
+    setFocusPolicy(blocking ? Qt::TabFocus : Qt::NoFocus);
     if (blocking) {
         m_trap = new FocusTrap(this);
         // Whether a press answered the layer decides whether its going holds the next press back.

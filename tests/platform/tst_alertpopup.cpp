@@ -5,6 +5,7 @@
 
 #include "support/PhoneWindow.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -197,6 +198,22 @@ private slots:
         QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_fadeHold")), nullptr);
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
         QCOMPARE(clicked.size(), 1);
+    }
+
+    // A press on the dimmed area or on the alert's text leaves the typing in the alert's input.
+    void aPressBesideTheInputLeavesItTheKeys()
+    {
+        auto *alert = new AlertPopup("验证申请", "您需要发送验证申请,并在对方通过后才能成为朋友。", "取消", {"确定"});
+        alert->addTextInput("50字内");
+        alert->open();
+        auto *input = alert->findChild<QLineEdit *>();
+        QCOMPARE(QApplication::focusWidget(), input);
+        auto *message = alert->findChild<QLabel *>();
+        for (const QPoint &at : {QPoint(160, 20), message->mapTo(m_window.get(), message->rect().center())})
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(AlertPopup::current(), alert);
+        QCOMPARE(QApplication::focusWidget(), input);
+        alert->answer(0);
     }
 
     void textInputIsReadInTheAnswer()
