@@ -64,9 +64,26 @@ ListView::ListView(QWidget *parent)
     m_wheelSettle->setSingleShot(true);
     m_wheelSettle->setInterval(kWheelSettleMs);
     connect(m_wheelSettle, &Timer::timeout, this, [this] { releasePull(); });
+    // Tab moves through the controls of the rows shown, the last of which may lie below the bottom
+    // edge (a note's 删除 and praise under its pictures): the list brings the one reached into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_content->isAncestorOf(now) && KeyboardFocus::showsFrame(now))
+            bringIntoView(now);
+    });
 }
 
 ListView::~ListView() = default;
+
+void ListView::bringIntoView(const QWidget *widget)
+{
+    const QRect shown(widget->mapTo(viewport(), QPoint()), widget->size());
+    const int height = viewSize().height();
+    QScrollBar *bar = verticalScrollBar();
+    if (shown.top() < 0 || shown.height() > height)
+        bar->setValue(bar->value() + shown.top());
+    else if (shown.bottom() >= height)
+        bar->setValue(bar->value() + shown.bottom() + 1 - height);
+}
 
 void ListView::setDataSource(ListDataSource *source)
 {
@@ -291,6 +308,20 @@ int ListView::nextStop(int row, int step)
             return next;
     }
     return row;
+}
+
+int ListView::firstStopInView()
+{
+    const int shownTop = verticalScrollBar()->value() - (isRefreshing() ? kRefreshHeight : 0);
+    for (int row = nextStop(-1, 1); row >= 0; ) {
+        if (rowRect(row).bottom() >= shownTop)
+            return row;
+        const int next = nextStop(row, 1);
+        if (next == row)
+            return row;
+        row = next;
+    }
+    return -1;
 }
 
 void ListView::announceCurrentRow()
@@ -571,6 +602,15 @@ void ListView::keyPressEvent(QKeyEvent *event)
 void ListView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    // Tabbed onto with no current row, the list would take the keys with nothing on screen saying so:
+    // the keyboard lands on the first row in view, as on Qt's own item views.
+    const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (tabbed && m_currentRow < 0 && m_source) {
+        if (const int row = firstStopInView(); row >= 0) {
+            scrollToRow(row);
+            return setCurrentRow(row);
+        }
+    }
     updateFocusFrame();
     // Coming to the list, the reader tells the row the keyboard is on, not only the list's name.
     announceCurrentRow();

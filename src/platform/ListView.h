@@ -120,6 +120,10 @@ private:
     void updateTabStop();
     // The next row the keyboard stops on from row, one step at a time; row itself when there is none.
     int nextStop(int row, int step);
+    // Scrolls the least that shows all of widget, a control inside the list (its top when it is taller).
+    void bringIntoView(const QWidget *widget);
+    // The first row the keyboard stops on that is at least partly in view; -1 when none is a stop.
+    int firstStopInView();
     void announceCurrentRow();
 
     ListDataSource *m_source = nullptr;

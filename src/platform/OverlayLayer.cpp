@@ -1,23 +1,90 @@
 #include "platform/OverlayLayer.h"
 
+#include "platform/Clock.h"
 #include "platform/FocusTrap.h"
+#include "platform/PlatformShared.h"
+#include "platform/UserAction.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 QPointer<QWidget> g_applicationWindow;
 // Presented and not yet dismissed, in the order presented.
 QList<OverlayLayer *> g_presented;
+
+// A phone's alert or sheet fades in over the finger that opened it, and out under the one that
+// answered it, and the touches in those moments land nowhere. Here a layer comes and goes at once:
+// the second press of a double click or a doubled Enter would close the sheet it had just opened (a
+// press on its backdrop) or choose its first row, or, once the layer is gone, reach the screen
+// beneath (the back button the focus went to, the control that took the answered button's place).
+// For that moment the window's presses and keys end here.
+constexpr int kFadeMs = 200;
+
+class FadeHold : public QObject
+{
+public:
+    explicit FadeHold(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("kelvaro_fadeHold"));
+        qApp->installEventFilter(this);
+        QTimer::singleShot(kFadeMs, this, [this] {
+            m_fading = false;
+            if (m_swallowed == Qt::NoButton)
+                deleteLater();
+        });
+    }
+
+protected:
+    KELVARO_CASTS_FOREIGN_OBJECTS bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!m_fading)
+                return false;
+            m_swallowed |= static_cast<QMouseEvent *>(event)->button();
+            return true;
+        case QEvent::MouseButtonRelease: {
+            const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+            if (!(m_swallowed & button))
+                return false;
+            m_swallowed &= ~button;
+            if (!m_fading && m_swallowed == Qt::NoButton)
+                deleteLater();
+            return true;
+        }
+        case QEvent::KeyPress:
+            return m_fading;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget *m_window;
+    bool m_fading = true;
+    Qt::MouseButtons m_swallowed = Qt::NoButton;
+};
 }
 
 OverlayLayer::OverlayLayer(QWidget *window, bool blocking) : QWidget(window), m_blocking(blocking)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, !blocking);
-    setFocusPolicy(blocking ? Qt::StrongFocus : Qt::NoFocus);
-    if (blocking)
+    // The layer holds the focus only when given it (it has no control of its own): a press on its
+    // dimmed area or its box's text, which a phone ignores, leaves the focus where it is (the
+    // alert's input), and so does a double click's second press that the layer swallows.
+    setFocusPolicy(blocking ? Qt::TabFocus : Qt::NoFocus);
+    if (blocking) {
         m_trap = new FocusTrap(this);
+        // Whether a press answered the layer decides whether its going holds the next press back.
+        UserAction::install();
+    }
     // A style sheet set on the window must not paint the overlay's texts over with its background.
     setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
     if (window) {
@@ -77,6 +144,13 @@ void OverlayLayer::present(QWidget *focus)
     raise();
     if (m_trap)
         m_trap->engage(focus ? focus : this);
+    holdTheNextPress();
+}
+
+void OverlayLayer::holdTheNextPress()
+{
+    if (m_blocking && UserAction::isActive() && !Clock::isManual() && parentWidget())
+        new FadeHold(parentWidget()->window());
 }
 
 void OverlayLayer::dismiss()
@@ -88,6 +162,7 @@ void OverlayLayer::dismiss()
     // Before hiding: a hidden layer holding the focus would hand it on along the window's tab order.
     if (m_trap)
         m_trap->release();
+    holdTheNextPress();
     hide();
     deleteLater();
 }

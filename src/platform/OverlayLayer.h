@@ -54,6 +54,8 @@ protected:
 
 private:
     static QList<OverlayLayer *> presentedLayers();
+    // Coming or going at a press, the layer keeps the window's next presses and keys for a moment.
+    void holdTheNextPress();
 
     bool m_blocking;
     bool m_dismissed = false;

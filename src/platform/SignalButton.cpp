@@ -12,7 +12,6 @@
 
 namespace {
 const QColor kDefaultTitleColor(51, 51, 51);
-const QColor kButtonFocusColor(117, 213, 73);
 } // namespace
 
 
@@ -137,6 +136,12 @@ void SignalButton::setBorder(qreal width, const QColor &color)
 {
     m_borderWidth = width;
     m_borderColor = color;
+    update();
+}
+
+void SignalButton::setFocusFrameColor(const QColor &color)
+{
+    m_focusFrameColor = color;
     update();
 }
 
@@ -303,9 +308,14 @@ void SignalButton::paintEvent(QPaintEvent *)
     }
     if (KeyboardFocus::showsFrame(this)) {
         painter.setOpacity(1);
-        painter.setPen(QPen(kButtonFocusColor, 2));
+        painter.setPen(QPen(m_focusFrameColor.isValid() ? m_focusFrameColor
+                                                        : QColor::fromRgb(KeyboardFocus::kFrameRgb), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), m_cornerRadius, m_cornerRadius);
+        // A white line inside the frame: on a button filled in the frame's own green (完成, 发表) the
+        // frame alone would not show.
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRoundedRect(bounds.adjusted(2.5, 2.5, -2.5, -2.5), m_cornerRadius, m_cornerRadius);
     }
 }
 

@@ -63,6 +63,8 @@ public:
     void setBackgroundColor(const QColor &color);
     void setCornerRadius(qreal radius);
     void setBorder(qreal width, const QColor &color);
+    // The keyboard's frame, green by default; a button on a green bar needs one that stands out there.
+    void setFocusFrameColor(const QColor &color);
 
     State currentState() const;
     QString currentTitle() const;
@@ -112,4 +114,5 @@ private:
     qreal m_cornerRadius = 0;
     qreal m_borderWidth = 0;
     QColor m_borderColor;
+    QColor m_focusFrameColor;   // invalid: the keyboard's own green
 };

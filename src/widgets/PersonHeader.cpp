@@ -18,7 +18,10 @@ namespace {
 
 BaseButton *headerButton(const QString &image, const QString &pressed, const QString &title, QWidget *parent)
 {
-    return BaseButton::initBaseBtn(image, pressed, title, Qt::white, FaceText::systemFont(15), parent);
+    BaseButton *button = BaseButton::initBaseBtn(image, pressed, title, Qt::white, FaceText::systemFont(15), parent);
+    // The header is green, and so are some of its buttons: the keyboard's frame is white here.
+    button->setFocusFrameColor(Qt::white);
+    return button;
 }
 
 } // namespace
@@ -47,6 +50,7 @@ QWidget *PersonHeader::makeBar(QWidget *screen, const QString &declaringClass, i
     BaseButton *back = BaseButton::initBaseBtn(QStringLiteral("navi_back"), QString(), bar);
     back->setGeometry(0, 0, kBarHeight, kBarHeight);
     back->setAccessibleName(QStringLiteral("返回"));
+    back->setFocusFrameColor(Qt::white);
     back->setSignal(declaringClass, NAVI_BACK);
     Screen::setBackControl(back);
     bar->show();

@@ -61,6 +61,11 @@ void SectionIndexStrip::paintEvent(QPaintEvent *)
             painter.fillRect(cell, QColor(0, 0, 0, 40));
         painter.drawText(cell, Qt::AlignCenter, m_titles[i]);
     }
+    // Tabbed onto before any letter is chosen, the strip would take the arrows with nothing drawn.
+    if (KeyboardFocus::showsFrame(this) && !m_titles.isEmpty()) {
+        painter.setPen(QPen(QColor::fromRgb(KeyboardFocus::kFrameRgb), 2));
+        painter.drawRect(QRectF(0, top, width(), kLetterHeight * m_titles.size()).adjusted(1, 1, -1, -1));
+    }
 }
 
 void SectionIndexStrip::mousePressEvent(QMouseEvent *event)

@@ -1,12 +1,16 @@
 #include "platform/AlertPopup.h"
+#include "platform/Clock.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/SignalButton.h"
 
 #include "support/PhoneWindow.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 class TestAlertPopup : public QObject
 {
@@ -147,6 +151,69 @@ private slots:
         AlertPopup::current()->answer(0);
         QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(60, 30));
         QCOMPARE(clicked.size(), 1);
+    }
+
+    // The second press of a double click or a doubled Enter on the answer goes nowhere: not to the
+    // control beneath the alert's button, not to the one the focus went back to. Then the window
+    // takes presses again.
+    void aDoublePressAnswersOnlyTheAlert_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Enter twice") << true;
+        QTest::newRow("double click") << false;
+    }
+
+    void aDoublePressAnswersOnlyTheAlert()
+    {
+        QFETCH(bool, byKey);
+        // The alert goes in real time, as on the desktop, and Enter presses a focused button there.
+        Clock::useRealClock();
+        KeyboardFocus::install();
+        auto *beneath = new QPushButton("返回", m_window.get());
+        beneath->setGeometry(0, 0, 320, 568);
+        beneath->show();
+        beneath->setFocus();
+        QSignalSpy clicked(beneath, &QPushButton::clicked);
+        QList<int> answers;
+        QObject owner;
+        // As a reply opens it: from the event loop, not inside a press.
+        QTimer::singleShot(0, &owner, [&] {
+            AlertPopup::ask({}, "添加好友成功", "确定", {}, &owner, [&](int index) { answers.append(index); });
+        });
+        QTRY_VERIFY(AlertPopup::current());
+        QWidget *button = AlertPopup::current()->findChild<SignalButton *>();
+        const QPoint onButton = button->mapTo(m_window.get(), button->rect().center());
+        if (byKey) {
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Return, {}, 1);
+        } else {
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton);
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton, 1);
+        }
+        QCOMPARE(answers, QList<int>{0});
+        QCOMPARE(AlertPopup::current(), nullptr);
+        QCOMPARE(clicked.size(), 0);
+        QCOMPARE(QApplication::focusWidget(), beneath);
+
+        QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_fadeHold")), nullptr);
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+        QCOMPARE(clicked.size(), 1);
+    }
+
+    // A press on the dimmed area or on the alert's text leaves the typing in the alert's input.
+    void aPressBesideTheInputLeavesItTheKeys()
+    {
+        auto *alert = new AlertPopup("验证申请", "您需要发送验证申请,并在对方通过后才能成为朋友。", "取消", {"确定"});
+        alert->addTextInput("50字内");
+        alert->open();
+        auto *input = alert->findChild<QLineEdit *>();
+        QCOMPARE(QApplication::focusWidget(), input);
+        auto *message = alert->findChild<QLabel *>();
+        for (const QPoint &at : {QPoint(160, 20), message->mapTo(m_window.get(), message->rect().center())})
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(AlertPopup::current(), alert);
+        QCOMPARE(QApplication::focusWidget(), input);
+        alert->answer(0);
     }
 
     void textInputIsReadInTheAnswer()

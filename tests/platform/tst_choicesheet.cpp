@@ -1,4 +1,6 @@
 #include "platform/ChoiceSheet.h"
+#include "platform/Clock.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/SignalButton.h"
 
 #include "support/PhoneWindow.h"
@@ -83,6 +85,50 @@ private slots:
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toInt(), -1);
         QVERIFY(m_window->names.isEmpty());
+    }
+
+    // The second press of a double click or a doubled Enter on what opens the sheet neither closes it
+    // (a press on its backdrop or its 取消) nor chooses its first row; a moment later the sheet answers.
+    void aDoublePressLeavesTheSheetItOpened_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Enter twice") << true;
+        QTest::newRow("double click") << false;
+    }
+
+    void aDoublePressLeavesTheSheetItOpened()
+    {
+        QFETCH(bool, byKey);
+        // The sheet comes in real time, as on the desktop, and Enter presses a focused button there.
+        Clock::useRealClock();
+        KeyboardFocus::install();
+        auto *opener = new SignalButton(m_window.get());
+        opener->setGeometry(240, 520, 60, 48);
+        opener->show();
+        opener->setFocus();
+        connect(opener, &QAbstractButton::clicked, m_host, [this] {
+            auto *sheet = new ChoiceSheet("请选择操作", m_host);
+            sheet->addChoice("拍照", "AccountBoard", "CAMERA");
+            sheet->addChoice("从相册选择", "AccountBoard", "LOCAL");
+            sheet->open();
+        });
+        const QPoint onOpener = opener->mapTo(m_window.get(), opener->rect().center());
+        if (byKey) {
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Return, {}, 1);
+        } else {
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onOpener);
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onOpener, 1);
+        }
+        QCOMPARE(m_window->findChildren<ChoiceSheet *>().size(), 1);
+        ChoiceSheet *sheet = ChoiceSheet::current();
+        QVERIFY(sheet);
+        QVERIFY(m_window->names.isEmpty());
+
+        QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_fadeHold")), nullptr);
+        QSignalSpy finished(sheet, &ChoiceSheet::finished);
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
+        QCOMPARE(finished.size(), 1);
     }
 
     void callbackNeedsItsContext()

@@ -1,10 +1,12 @@
 #include "platform/Clock.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/ListRefreshView.h"
 #include "platform/ListView.h"
 #include "support/AccessibilityRecorder.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -65,6 +67,25 @@ void wheel(ListView &list, int angle)
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list.viewport(), &event);
 }
+
+// Rows of 100 points with a button near each row's foot, as a note has its 删除 under its pictures.
+class ButtonRows : public ListDataSource
+{
+public:
+    int numberOfRows(ListView *) override { return 10; }
+    int heightOfRow(ListView *, int) override { return 100; }
+    QWidget *widgetForRow(ListView *, int row, QWidget *reused) override
+    {
+        QWidget *widget = reused ? reused : new QWidget;
+        auto *button = widget->findChild<QPushButton *>();
+        if (!button) {
+            button = new QPushButton(widget);
+            button->setGeometry(10, 70, 80, 25);
+        }
+        button->setText(QStringLiteral("删除 %1").arg(row));
+        return widget;
+    }
+};
 
 // Rows under a title every fourth row, as a list by initial letters has them.
 class TitledRows : public Rows
@@ -220,6 +241,81 @@ private slots:
         list.setCurrentRow(8);
         QTest::keyClick(&list, Qt::Key_Return);
         QVERIFY(rows.selected.isEmpty());
+    }
+
+    // Tabbed onto with no current row, the list puts the keyboard on the first row it shows that is
+    // a stop, where its ring says so and Enter chooses it; a current row it had stays.
+    void tabbingOntoTheListLandsOnARowInView_data()
+    {
+        QTest::addColumn<bool>("titled");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("at the top") << false << 0 << -1 << 0;
+        QTest::newRow("scrolled, a row half shown") << false << 220 << -1 << 5;
+        QTest::newRow("a title first") << true << 0 << -1 << 1;
+        QTest::newRow("a current row kept") << false << 0 << 7 << 7;
+    }
+
+    void tabbingOntoTheListLandsOnARowInView()
+    {
+        QFETCH(bool, titled);
+        QFETCH(int, offset);
+        QFETCH(int, current);
+        QFETCH(int, expected);
+        Rows plain(30);
+        TitledRows withTitles(30);
+        Rows &rows = titled ? withTitles : plain;
+        QWidget window;
+        window.resize(320, 340);
+        auto *before = new QLineEdit(&window);
+        before->setGeometry(0, 0, 320, 40);
+        auto *list = new ListView(&window);
+        list->setGeometry(0, 40, 320, 300);
+        list->setDataSource(&rows);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setContentOffset(QPoint(0, offset));
+        list->setCurrentRow(current);
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(list->hasFocus());
+        QCOMPARE(list->currentRow(), expected);
+        QVERIFY(list->viewport()->rect().contains(
+            list->viewport()->mapFromGlobal(list->rowWidget(expected)->mapToGlobal(QPoint(0, 0)))));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(rows.selected, QList<int>{expected});
+    }
+
+    // Tab to a control of a row that the bottom edge cuts off brings it into view; Shift+Tab back to
+    // one above the top edge does the same.
+    void tabBringsARowsControlIntoView()
+    {
+        KeyboardFocus::install();
+        ButtonRows rows;
+        ListView list;
+        list.resize(320, 250);
+        list.setDataSource(&rows);
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        const auto button = [&list](int row) { return list.rowWidget(row)->findChild<QPushButton *>(); };
+        const auto inView = [&list](QWidget *widget) {
+            return list.viewport()->rect().contains(QRect(widget->mapTo(list.viewport(), QPoint()), widget->size()));
+        };
+        QVERIFY(!inView(button(2)));
+        button(1)->setFocus();
+        QTest::keyClick(button(1), Qt::Key_Tab);
+        QVERIFY(button(2)->hasFocus());
+        QVERIFY(inView(button(2)));
+        QCOMPARE(list.contentOffset().y(), 45);
+
+        list.setContentOffset(QPoint(0, 190));
+        QVERIFY(!inView(button(1)));
+        QTest::keyClick(button(2), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(button(1)->hasFocus());
+        QVERIFY(inView(button(1)));
     }
 
     // A screen reader hears the row the keyboard moves to, by what it shows and by its place among

@@ -1,3 +1,4 @@
+#include "platform/KeyboardFocus.h"
 #include "platform/Screen.h"
 #include "platform/SignalButton.h"
 
@@ -48,6 +49,31 @@ private slots:
         QTest::keyClick(button, Qt::Key_Space);
         QTest::keyClick(button, Qt::Key_Return);
         QCOMPARE(heard.size(), 3);
+    }
+
+    // Reached by Tab, a button filled in green (完成, 发表) still shows the keyboard's frame: a white
+    // line runs inside the green one.
+    void theKeyboardsFrameShowsOnAGreenButton()
+    {
+        QWidget window;
+        window.resize(320, 200);
+        auto *before = new SignalButton(&window);
+        before->setGeometry(10, 10, 100, 40);
+        auto *button = new SignalButton(&window);
+        button->setGeometry(10, 80, 280, 40);
+        button->setTitle(QStringLiteral("完成"));
+        button->setBackgroundColor(QColor(108, 207, 79));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        const auto edge = [button](int x) { return button->grab().toImage().pixelColor(x, 20); };
+        QCOMPARE(edge(1), QColor(108, 207, 79));
+
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        QVERIFY(button->hasFocus());
+        QCOMPARE(edge(1), QColor::fromRgb(KeyboardFocus::kFrameRgb));
+        QCOMPARE(edge(2), QColor(Qt::white));
     }
 
     // A hold-to-talk button: down starts, up inside finishes, up outside cancels.

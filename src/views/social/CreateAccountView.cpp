@@ -68,6 +68,8 @@ void CreateAccountView::loadContent()
     m_myScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_myScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_myScrollView->setWidgetResizable(false);
+    // Its content never outgrows it: Tab would stop on a page that has nothing to scroll.
+    m_myScrollView->setFocusPolicy(Qt::NoFocus);
     auto *content = new QWidget;
     content->setAutoFillBackground(true);
     content->setPalette(palette());

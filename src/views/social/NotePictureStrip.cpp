@@ -47,6 +47,9 @@ NotePictureStrip::NotePictureStrip(const QString &declaringClass, const QString 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
+    // Tab goes to the pictures' delete buttons, which the strip scrolls into view; the strip itself
+    // would be a stop that shows nothing.
+    setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QStringLiteral("笔记图片"));
     auto *content = new QWidget;
     content->setAutoFillBackground(false);

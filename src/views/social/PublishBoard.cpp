@@ -120,6 +120,9 @@ void PublishBoard::buildContent()
     m_scrollVPhoto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollVPhoto->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollVPhoto->setWidgetResizable(false);
+    // Tab goes to the pictures' delete buttons, which the strip scrolls into view; the strip itself
+    // would be a stop that shows nothing.
+    m_scrollVPhoto->setFocusPolicy(Qt::NoFocus);
     m_scrollVPhoto->setWidget(new QWidget);
     m_scrollVPhoto->widget()->setAutoFillBackground(false);
     reloadImages();

@@ -107,6 +107,8 @@ void PublishMediaBoard::createViews()
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
+    // Its content never outgrows it: Tab would stop on a page that has nothing to scroll.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     auto *content = new QWidget;
     // The keyboard here covers nothing, so the field is never lifted: the content is what shows.
     content->resize(screen.width(), visible);

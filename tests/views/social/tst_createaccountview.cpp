@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -244,6 +245,25 @@ private slots:
             for (qsizetype i = 0; i < controls.size(); ++i)
                 QCOMPARE(controls[i]->mapTo(window, QPoint()), before[i]);
         }
+    }
+
+    // Tab walks the form's controls only: the page they lie on has nothing to scroll and shows no
+    // frame, so it is no stop.
+    void tabWalksOnlyTheControls()
+    {
+        SignalButton *logo = m_form->logo()->findChild<SignalButton *>();
+        const QList<QWidget *> controls{logo, m_form->field(), m_form->textView(), doneButton()};
+        QVERIFY(!controls.contains(nullptr));
+        logo->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> walked{QApplication::focusWidget()};
+        for (int i = 1; i < controls.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked.append(QApplication::focusWidget());
+        }
+        QCOMPARE(walked, controls);
+        logo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(logo, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(QApplication::focusWidget() != static_cast<QWidget *>(m_form->myScrollView()));
     }
 
 private:

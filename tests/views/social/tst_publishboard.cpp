@@ -172,6 +172,26 @@ private slots:
         QCOMPARE(board->arrayImages().size(), PublishBoard::kMaxPictures);
     }
 
+    // Tab reaches each picture's delete button, never the strip that holds them, a stop that would
+    // show nothing.
+    void tabReachesThePicturesNotTheirStrip()
+    {
+        PublishBoard *board = open();
+        board->addPicture(picture(100));
+        board->addPicture(picture(100));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget *from = button(board, "上传照片");
+        from->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> walked;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked.append(QApplication::focusWidget());
+        }
+        QVERIFY(!walked.contains(board->scrollVPhoto()));
+        QVERIFY(walked.contains(button(board, "删除照片1")));
+        QVERIFY(walked.contains(button(board, "删除照片2")));
+    }
+
     // The busy tip holds the window: taps on the publish button and keys under it send nothing more.
     void aSecondTapUnderTheBusyTipSendsNothing()
     {
