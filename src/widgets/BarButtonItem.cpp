@@ -29,9 +29,12 @@ protected:
     {
         QPainter painter(this);
         painter.drawPixmap(rect(), ImageStore::pixmap(currentImage(), size()));
+        // White, as the bars' titles and their own buttons' frames: a green frame vanishes on the
+        // green bar pictures these buttons sit on.
         if (KeyboardFocus::showsFrame(this)) {
-            painter.setPen(QPen(QColor(117, 213, 73), 2));
-            painter.drawRect(rect().adjusted(1, 1, -1, -1));
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Qt::white, 2));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), 4, 4);
         }
     }
 

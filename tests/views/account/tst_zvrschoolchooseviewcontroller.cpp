@@ -1,3 +1,4 @@
+#include "platform/KeyboardFocus.h"
 #include "platform/ModalLayer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScreenStack.h"
@@ -114,6 +115,8 @@ private slots:
     void closeDismissesWithoutAPick();
     void keyboardStaysInTheChooser();
     void lettersAreNoStops();
+    void tabShowsWhereTheKeyboardIs_data();
+    void tabShowsWhereTheKeyboardIs();
     void emptyList();
 };
 
@@ -328,6 +331,42 @@ void TestSchoolChooser::lettersAreNoStops()
     QTest::keyClick(table, Qt::Key_Return);
     QCOMPARE(shown.picks.size(), 1);
     QCOMPARE(shown.picks[0].hanzi, QStringLiteral("北京大学"));
+}
+
+// Each stop reached by Tab draws a frame that stands out where it lies: the close button on the green
+// bar, the index strip before any letter is chosen.
+void TestSchoolChooser::tabShowsWhereTheKeyboardIs_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QColor>("frame");
+    QTest::newRow("close button") << "close" << QColor(Qt::white);
+    QTest::newRow("index strip") << "index" << QColor::fromRgb(KeyboardFocus::kFrameRgb);
+}
+
+void TestSchoolChooser::tabShowsWhereTheKeyboardIs()
+{
+    QFETCH(QString, stop);
+    QFETCH(QColor, frame);
+    Presented shown(schoolList());
+    QWidget *target = stop == u"close" ? static_cast<QWidget *>(shown.chooser->closeButton())
+                                       : shown.chooser->indexStrip();
+    const auto framePixels = [&] {
+        const QImage image = target->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == frame;
+        return count;
+    };
+    const int unfocused = framePixels();
+    // The chooser may open with the focus on the stop, given by the program: Tab comes round to it.
+    int press = 0;
+    do
+        QTest::keyClick(shown.window.windowHandle(), Qt::Key_Tab);
+    while (++press < 12 && !target->hasFocus());
+    QVERIFY(target->hasFocus());
+    QVERIFY2(framePixels() > unfocused + 2 * target->height(),
+             qPrintable(QStringLiteral("%1 → %2").arg(unfocused).arg(framePixels())));
 }
 
 void TestSchoolChooser::emptyList()
