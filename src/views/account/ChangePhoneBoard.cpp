@@ -67,6 +67,8 @@ void ChangePhoneBoard::buildContent()
     code->setBackgroundColor(QColor::fromRgbF(0.227, 0.643, 0.157));
     code->setCornerRadius(3);
     code->setSignal(kClass, CODE);
+    // The keyboard goes along the rows as the eye does: the code is asked for beside the number.
+    QWidget::setTabOrder(m_field[1], code);
 
     m_time = AccountForms::label(this, QString::number(kCountFrom), 12, Qt::red, Qt::AlignRight, QRect(145, 110, 25, 30));
     AccountForms::label(this, QStringLiteral("秒后点击重新发送验证码"), 12, Qt::gray, Qt::AlignLeft,

@@ -79,6 +79,8 @@ void SignupBoard::buildContent()
     codeFont.setPixelSize(15);
     m_btnCode->setTitleFont(codeFont);
     m_btnCode->setSignal(kClass, CODE);
+    // The keyboard goes along the rows as the eye does: the code is asked for beside the number.
+    QWidget::setTabOrder(m_fields[Phone], m_btnCode);
     setCodeButtonEnabled(true);
 
     m_time = AccountForms::label(this, QString::number(m_count), 12, Qt::red, Qt::AlignRight, QRect(145, 65, 25, 30));

@@ -7,6 +7,7 @@
 #include "views/account/ChangePhoneBoard.h"
 #include "views/account/SmsCode.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -162,6 +163,16 @@ private slots:
         QCOMPARE(AccountBench::tip(), tip);
         QCOMPARE(m_bench.root->top(), m_board.data());
         QCOMPARE(Session::userInfo().toJson(), kUser);
+    }
+
+    // Tab goes along the rows: from the number to the button that asks for its code, then the code.
+    void tabGoesAlongTheRows()
+    {
+        m_board->field(1)->setFocus();
+        QTest::keyClick(m_bench.window->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_bench.button(m_board, QStringLiteral("获取验证码")));
+        QTest::keyClick(m_bench.window->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_board->field(2));
     }
 
     void touchOnTheBackgroundPutsTheKeyboardAway()

@@ -8,6 +8,7 @@
 #include "views/account/SmsCode.h"
 #include "widgets/BaseButton.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 namespace {
@@ -112,6 +113,17 @@ private slots:
         QCOMPARE(request.field("phone"), phone);
         QCOMPARE(request.field("smsType"), QStringLiteral("1"));
         QCOMPARE(request.field("sign"), sign);
+    }
+
+    // Tab goes along the rows: from the number to the button that asks for its code, then the code.
+    void tabGoesAlongTheRows()
+    {
+        SignupBoard *board = open();
+        board->fields()[0]->setFocus();
+        QTest::keyClick(m_bench.window->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_bench.button(board, QStringLiteral("获取验证码")));
+        QTest::keyClick(m_bench.window->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), board->fields()[1]);
     }
 
     void codeRequestNeedsTheSignKey()
