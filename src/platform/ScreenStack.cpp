@@ -220,6 +220,12 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
         to->show();
         to->raise();
     }
+    // Going back, the bar's buttons were the leaving screen's (its 完成 that saved and closed it): the
+    // keyboard returns to where it was on the screen below, not to whatever follows the bar's button
+    // as it hides.
+    QWidget *barFocus = QApplication::focusWidget();
+    if (!forward && from != to && barFocus && m_navBar->isAncestorOf(barFocus))
+        barFocus->clearFocus();
     m_navBar->showScreen(to);
     m_navBar->raise();
     // The keyboard leaves the screen going away now, not when its slide ends: a key pressed meanwhile

@@ -413,6 +413,7 @@ private slots:
         QTest::newRow("pop: the control it had") << "push b, pop" << false << "a.id";
         QTest::newRow("pop, sliding") << "push b, pop" << true << "a.id";
         QTest::newRow("pop when that control went") << "push b, hide a.id, pop" << false << "a.name";
+        QTest::newRow("pop from the bar's button") << "push b, bar, pop" << true << "a.id";
         QTest::newRow("pop to first") << "push b, push c, popToFirst" << true << "a.id";
         QTest::newRow("pop to a middle screen") << "push b, focus b.note, push c, popTo b" << false << "b.note";
         QTest::newRow("the arriving screen's own choice") << "appear b.note, push b" << true << "b.note";
@@ -456,6 +457,11 @@ private slots:
                 stack->popTo(static_cast<Screen *>(target), animated);
             else if (verb == u"clear")
                 QApplication::focusWidget()->clearFocus();
+            else if (verb == u"bar") {
+                // The leaving screen's own worded button (a 完成 whose reply closes the screen).
+                stack->top()->setRightBarTitle(QStringLiteral("完成"));
+                stack->navBar()->rightButton()->setFocus();
+            }
             else if (verb == u"focus")
                 target->setFocus();
             else if (verb == u"hide")
