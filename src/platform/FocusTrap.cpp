@@ -1,14 +1,12 @@
 #include "platform/FocusTrap.h"
 
-#include "platform/Clock.h"
 #include "platform/PlatformShared.h"
+#include "platform/PressHold.h"
 #include "platform/UserAction.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QTimer>
 
 namespace {
 constexpr char kCancelControl[] = "focusTrapCancelControl";
@@ -28,57 +26,10 @@ qsizetype stackingIndex(const QWidget *widget, const QWidget *window)
     return widget == window ? window->children().size() : window->children().indexOf(widget);
 }
 
-// How long a window takes no presses after a modal in it closed at a press, as long as a modal takes to
-// fade on a phone: the second press of a double press (Enter twice on an alert, a double click on its
-// button) is meant for the modal, not for the control that the focus has just gone back to.
+// A modal closed at a press fades on a phone, taking no touches meanwhile: the second press of a double
+// press (Enter twice on an alert, a double click on its button) is the modal's, not the control's that
+// the focus has just gone back to.
 constexpr int kCloseHoldMs = 200;
-
-class PressHold : public QObject
-{
-public:
-    explicit PressHold(QWidget *window) : QObject(window), m_window(window)
-    {
-        qApp->installEventFilter(this);
-        QTimer::singleShot(kCloseHoldMs, this, [this] {
-            m_over = true;
-            if (m_swallowed == Qt::NoButton)
-                deleteLater();
-        });
-    }
-
-protected:
-    KELVARO_CASTS_FOREIGN_OBJECTS bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_window)
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (m_over)
-                return false;
-            m_swallowed |= static_cast<QMouseEvent *>(event)->button();
-            return true;
-        case QEvent::MouseButtonRelease: {
-            const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
-            if (!(m_swallowed & button))
-                return false;
-            m_swallowed &= ~button;
-            if (m_over && m_swallowed == Qt::NoButton)
-                deleteLater();
-            return true;
-        }
-        case QEvent::KeyPress:
-            return !m_over;
-        default:
-            return false;
-        }
-    }
-
-private:
-    const QWidget *m_window;
-    Qt::MouseButtons m_swallowed;
-    bool m_over = false;
-};
 
 bool isPlainKey(const QKeyEvent *event)
 {
@@ -143,9 +94,8 @@ void FocusTrap::release()
     g_engaged.removeAll(this);
     qApp->removeEventFilter(this);
     QWidget *window = m_scope->window();
-    // The program's own time stands still under a test clock; the presses a test makes are its own.
-    if (UserAction::isActive() && !Clock::isManual())
-        new PressHold(window);
+    if (UserAction::isActive())
+        PressHold::start(window, kCloseHoldMs);
     QWidget *focus = window->focusWidget();
     // The keyboard went elsewhere meanwhile (a modal above): it stays there, and the modal above,
     // which would give it back here, gives it back to where this one would have.
