@@ -1,8 +1,6 @@
 #include "platform/FocusTrap.h"
 
 #include "platform/PlatformShared.h"
-#include "platform/PressHold.h"
-#include "platform/UserAction.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,11 +23,6 @@ qsizetype stackingIndex(const QWidget *widget, const QWidget *window)
         widget = widget->parentWidget();
     return widget == window ? window->children().size() : window->children().indexOf(widget);
 }
-
-// A modal closed at a press fades on a phone, taking no touches meanwhile: the second press of a double
-// press (Enter twice on an alert, a double click on its button) is the modal's, not the control's that
-// the focus has just gone back to.
-constexpr int kCloseHoldMs = 200;
 
 bool isPlainKey(const QKeyEvent *event)
 {
@@ -94,8 +87,6 @@ void FocusTrap::release()
     g_engaged.removeAll(this);
     qApp->removeEventFilter(this);
     QWidget *window = m_scope->window();
-    if (UserAction::isActive())
-        PressHold::start(window, kCloseHoldMs);
     QWidget *focus = window->focusWidget();
     // The keyboard went elsewhere meanwhile (a modal above): it stays there, and the modal above,
     // which would give it back here, gives it back to where this one would have.

@@ -1,11 +1,9 @@
 #include "platform/AlertPopup.h"
-#include "platform/Clock.h"
 #include "platform/ChoiceSheet.h"
 #include "platform/FocusTrap.h"
 #include "platform/ModalLayer.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Screen.h"
-#include "platform/UserAction.h"
 
 #include "support/PhoneWindow.h"
 
@@ -159,48 +157,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(QApplication::focusWidget(), m_idNumber);
     }
-    // The second press of a double press (Enter twice on an alert) is the modal's: it does not press
-    // the control that the focus went back to, and open the modal again. A press a moment later does.
-    void aPressRightAfterAModalClosesIsHeld_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("closingKey");
-        QTest::newRow("alert, Enter") << "alert" << int(Qt::Key_Return);
-        QTest::newRow("choice sheet, Escape") << "sheet" << int(Qt::Key_Escape);
-        QTest::newRow("presented screen, Escape") << "screen" << int(Qt::Key_Escape);
-    }
-
-    void aPressRightAfterAModalClosesIsHeld()
-    {
-        QFETCH(QString, kind);
-        QFETCH(int, closingKey);
-        Clock::useRealClock();
-        UserAction::install();
-        auto *help = new QPushButton(QStringLiteral("求助"), m_host);
-        help->show();
-        int opened = 0;
-        connect(help, &QPushButton::clicked, this, [&] {
-            ++opened;
-            open(kind);
-        });
-        help->setFocus();
-        help->click();
-        QTest::qWait(400);   // a presented screen slides in first
-        QWindow *handle = m_window->windowHandle();
-        QTest::keyClick(handle, Qt::Key(closingKey));
-        QCOMPARE(m_outcomes.size(), 1);
-        QTRY_COMPARE(QApplication::focusWidget(), help);
-        QTest::keyClick(handle, Qt::Key_Space);
-        QCOMPARE(opened, 1);
-
-        QTest::qWait(400);
-        QTest::keyClick(handle, Qt::Key_Space);
-        QCOMPARE(opened, 2);
-        QTest::qWait(400);
-        QTest::keyClick(handle, Qt::Key_Escape);
-        QTRY_COMPARE(m_outcomes.size(), 2);
-    }
-
 
 private:
     static bool isWithin(const QWidget *widget, const QWidget *ancestor)
