@@ -293,16 +293,6 @@ int ListView::nextStop(int row, int step)
     return row;
 }
 
-int ListView::firstStopInView()
-{
-    const int top = verticalScrollBar()->value();
-    for (int row = 0; row < rowCount(); ++row) {
-        if (rowRect(row).bottom() >= top && (!m_source || m_source->isRowStop(this, row)))
-            return row;
-    }
-    return -1;
-}
-
 void ListView::announceCurrentRow()
 {
     if (!hasFocus() || m_currentRow < 0 || !m_source)
@@ -581,11 +571,6 @@ void ListView::keyPressEvent(QKeyEvent *event)
 void ListView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    // Reached by Tab, the list shows where the keyboard is: with no row current yet, a list in focus
-    // would draw nothing, and the first Down would have to find the rows.
-    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    if (byTab && m_currentRow < 0 && m_source)
-        m_currentRow = firstStopInView();
     updateFocusFrame();
     // Coming to the list, the reader tells the row the keyboard is on, not only the list's name.
     announceCurrentRow();

@@ -120,8 +120,6 @@ private:
     void updateTabStop();
     // The next row the keyboard stops on from row, one step at a time; row itself when there is none.
     int nextStop(int row, int step);
-    // The first row that takes a press at or below the top of the view; -1 when there is none.
-    int firstStopInView();
     void announceCurrentRow();
 
     ListDataSource *m_source = nullptr;

@@ -3,7 +3,6 @@
 #include "platform/ListView.h"
 #include "support/AccessibilityRecorder.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -255,53 +254,6 @@ private slots:
         QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("下载讲义"));
         QCOMPARE(reader->focusChild()->text(QAccessible::Name), QStringLiteral("row 6"));
         QVERIFY(reader->focusChild()->state().focused);
-    }
-
-    // Tab onto a list puts the keyboard on the first row in view that takes a press, so the frame
-    // shows where it is and the next Down moves on from there; the program's focus chooses no row.
-    void tabbingOntoAListShowsWhereTheKeyboardIs_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("titled");
-        QTest::addColumn<int>("scrolled");
-        QTest::addColumn<int>("current");
-        QTest::newRow("Tab") << "tab" << false << 0 << 0;
-        QTest::newRow("Shift+Tab") << "backtab" << false << 0 << 0;
-        QTest::newRow("Tab, scrolled down") << "tab" << false << 100 << 2;
-        QTest::newRow("Tab, a title first") << "tab" << true << 0 << 1;
-        QTest::newRow("the program's focus") << "program" << false << 0 << -1;
-    }
-
-    void tabbingOntoAListShowsWhereTheKeyboardIs()
-    {
-        QFETCH(QString, how);
-        QFETCH(bool, titled);
-        QFETCH(int, scrolled);
-        QFETCH(int, current);
-        Rows plain(30);
-        TitledRows titles(30);
-        QWidget window;
-        window.resize(320, 240);
-        auto *before = new QLineEdit(&window);
-        auto *list = new ListView(&window);
-        auto *after = new QLineEdit(&window);
-        list->setGeometry(0, 30, 320, 180);
-        after->move(0, 215);
-        list->setDataSource(titled ? static_cast<ListDataSource *>(&titles) : &plain);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        list->verticalScrollBar()->setValue(scrolled);
-        if (how == "program") {
-            list->setFocus();
-        } else {
-            (how == "tab" ? before : after)->setFocus();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, how == "tab" ? Qt::NoModifier : Qt::ShiftModifier);
-        }
-        QCOMPARE(QApplication::focusWidget(), list);
-        QCOMPARE(list->currentRow(), current);
-        QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(list->currentRow(), current + 1);
     }
 
     // Enter, Return or Space that a field in the header lets through is the field's, not the current
