@@ -6,7 +6,10 @@
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPropertyAnimation>
 
 namespace {
@@ -55,6 +58,7 @@ ModalLayer *ModalLayer::present(Screen *presenter, QWidget *content, bool animat
     animation->setStartValue(QPoint(0, window->height()));
     animation->setEndValue(QPoint(0, 0));
     connect(animation, &QAbstractAnimation::finished, layer, finish);
+    layer->holdInputDuring(animation);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     return layer;
 }
@@ -109,6 +113,7 @@ void ModalLayer::dismiss(bool animated)
     animation->setStartValue(pos());
     animation->setEndValue(QPoint(0, parentWidget() ? parentWidget()->height() : height()));
     connect(animation, &QAbstractAnimation::finished, this, &ModalLayer::finishDismiss);
+    holdInputDuring(animation);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -143,11 +148,61 @@ void ModalLayer::resizeEvent(QResizeEvent *event)
         m_content->setGeometry(rect());
 }
 
-bool ModalLayer::eventFilter(QObject *watched, QEvent *event)
+void ModalLayer::holdInputDuring(QAbstractAnimation *slide)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    m_slide = slide;
+    connect(slide, &QObject::destroyed, this, &ModalLayer::updateInputHold);
+    updateInputHold();
+}
+
+void ModalLayer::updateInputHold()
+{
+    const bool hold = m_slide || m_swallowed != Qt::NoButton;
+    if (hold == m_holdingInput)
+        return;
+    m_holdingInput = hold;
+    if (hold)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+KELVARO_CASTS_FOREIGN_OBJECTS bool ModalLayer::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize && watched == parentWidget()) {
         resize(parentWidget()->size());
-    return QWidget::eventFilter(watched, event);
+        return false;
+    }
+    if (!m_holdingInput || !watched->isWidgetType()
+        || static_cast<QWidget *>(watched)->window() != window())
+        return false;
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (!m_slide)
+            return false;
+        m_swallowed |= static_cast<QMouseEvent *>(event)->button();
+        return true;
+    case QEvent::MouseButtonRelease: {
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        if (m_swallowed & button) {
+            m_swallowed &= ~button;
+            updateInputHold();
+            return true;
+        }
+        if (!m_slide)
+            return false;
+        // Pressed before the slide began: the press stays, the click it would make does not.
+        if (auto *pressed = qobject_cast<QAbstractButton *>(watched))
+            pressed->setDown(false);
+        return true;
+    }
+    case QEvent::KeyPress:
+        return bool(m_slide);
+    default:
+        return false;
+    }
 }
 
 bool ModalLayer::focusNextPrevChild(bool next)

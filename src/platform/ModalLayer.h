@@ -3,13 +3,17 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractAnimation;
+
 class FocusTrap;
 class Screen;
 
 // A screen (or a stack of screens) presented modally: it covers the whole window, slides up when
 // animated, and the presenting screen hears will/did-disappear and, on dismissal, will/did-appear.
 // While presented it holds the keyboard (see FocusTrap): Escape presses the control the content
-// marked with FocusTrap::setCancelControl().
+// marked with FocusTrap::setCancelControl(). While it slides in or out, the window takes no taps,
+// clicks or keys, as a screen stack does during its slides: a second Escape or click meant for the
+// layer going away would otherwise close what lies beneath it too.
 class ModalLayer : public QWidget
 {
     Q_OBJECT
@@ -33,9 +37,15 @@ private:
     ModalLayer(Screen *presenter, QWidget *content, QWidget *window);
     void sendToContent(const QString &event);
     void finishDismiss();
+    void holdInputDuring(QAbstractAnimation *slide);
+    void updateInputHold();
 
     QPointer<Screen> m_presenter;
     QPointer<QWidget> m_content;
     FocusTrap *m_trap;
     bool m_dismissing = false;
+    QPointer<QAbstractAnimation> m_slide;
+    // Mouse buttons whose press the layer swallowed: their release goes too.
+    Qt::MouseButtons m_swallowed;
+    bool m_holdingInput = false;
 };

@@ -6,10 +6,13 @@
 #include "platform/ServiceUrl.h"
 #include "platform/WebEngineModule.h"
 
+#include "platform/KeyboardFocus.h"
+
+#include <QApplication>
 #include <QChildEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 
@@ -24,6 +27,25 @@ Entry resolved(const char *symbol, QString *error = nullptr)
 {
     return reinterpret_cast<Entry>(ModuleLoader::resolve(QString::fromLatin1(WebEngineModule::kName), symbol, error));
 }
+
+// The keyboard's frame around the page; the page paints over its view, so it is a widget on top.
+class PageFocusFrame : public QWidget
+{
+public:
+    explicit PageFocusFrame(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(QColor::fromRgb(KeyboardFocus::kFrameRgb), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
 
 } // namespace
 
@@ -54,6 +76,9 @@ bool WebView::makeEngineView()
     }
     m_view->setGeometry(rect());
     m_view->show();
+    m_focusFrame = new PageFocusFrame(this);
+    m_focusFrame->setGeometry(rect());
+    connect(qApp, &QApplication::focusChanged, this, &WebView::updateFocusFrame);
     // The keys go to the widget the engine draws the page into, a child it makes later.
     m_view->installEventFilter(this);
     for (QObject *child : m_view->children())
@@ -148,11 +173,28 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+bool WebView::showsFocusFrame() const
+{
+    return m_focusFrame && m_focusFrame->isVisible();
+}
+
+void WebView::updateFocusFrame()
+{
+    if (!m_focusFrame)
+        return;
+    const QWidget *focus = QApplication::focusWidget();
+    const bool inPage = m_view && focus && (focus == m_view || m_view->isAncestorOf(focus));
+    m_focusFrame->setVisible(inPage && window()->testAttribute(Qt::WA_KeyboardFocusChange));
+    m_focusFrame->raise();
+}
+
 void WebView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_view)
         m_view->setGeometry(rect());
+    if (m_focusFrame)
+        m_focusFrame->setGeometry(rect());
     if (m_failure)
         m_failure->setGeometry(rect());
 }

@@ -45,6 +45,10 @@ public:
     // The same, handing the script's value to result unless context has gone by then.
     void runScript(const QString &script, QObject *context, std::function<void(const QVariant &)> result);
 
+    // Whether the frame that says the page holds the keyboard shows: drawn while the keyboard is the
+    // user's hand and the focus is in the page, as a page of plain text draws nothing of its own.
+    bool showsFocusFrame() const;
+
     // Makes the next load fetch its page afresh. The engine keeps no HTTP cache at all (see the web
     // module), so there is nothing to empty: kept so that a screen says where its page must be fresh.
     void clearHttpCache() {}
@@ -65,9 +69,11 @@ private slots:
 private:
     bool makeEngineView();
     bool acceptsNavigation(const QUrl &url) const;
+    void updateFocusFrame();
 
     QPointer<QWidget> m_view;   // a child, made by the first load; gone once the application quits
     QLabel *m_failure = nullptr;   // shown instead when the engine cannot be loaded
+    QWidget *m_focusFrame = nullptr;   // over the engine's view, made with it
     QString m_unavailableText;
     QUrl m_requested;
     std::function<bool(const QUrl &)> m_navigationFilter;

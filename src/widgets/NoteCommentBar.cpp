@@ -56,6 +56,9 @@ NoteCommentBar::~NoteCommentBar()
 
 void NoteCommentBar::present(OpenText text)
 {
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && !holdsFocus(focus))
+        m_openedFrom = focus;
     if (text == OpenText::Emptied)
         m_field->clear();
     if (m_faceChooseView)
@@ -102,13 +105,25 @@ void NoteCommentBar::showFaces(FaceSelectOwner *owner)
     m_face->setFocus(Qt::OtherFocusReason);
 }
 
+bool NoteCommentBar::holdsFocus(const QWidget *focus) const
+{
+    return focus && (focus == this || isAncestorOf(focus)
+                     || (m_faceChooseView && (focus == m_faceChooseView || m_faceChooseView->isAncestorOf(focus))));
+}
+
 void NoteCommentBar::dismiss()
 {
+    // Without a control to go back to, the keyboard would be nowhere: Tab would start over at the top.
+    const bool hadFocus = holdsFocus(QApplication::focusWidget());
     m_field->clearFocus();
     if (m_faceChooseView)
         m_faceChooseView->hide();
     hide();
     watchTaps(false);
+    const QWidget *focus = QApplication::focusWidget();
+    if ((hadFocus || !focus || holdsFocus(focus)) && m_openedFrom && m_openedFrom->isVisible()
+        && m_openedFrom->isEnabled())
+        m_openedFrom->setFocus(Qt::OtherFocusReason);
 }
 
 void NoteCommentBar::moveTo(int y)

@@ -46,7 +46,8 @@ public:
     void placeAboveKeyboard(const QRect &endFrame, int screenHeight, int barsHeight);
     // The face picker in place of the keyboard, the bar on top of it.
     void showFaces(FaceSelectOwner *owner);
-    // Keyboard, face picker and bar away; the text stays.
+    // Keyboard, face picker and bar away; the text stays. The focus goes back to the control that had
+    // it when the bar opened (the row's 评论), when the bar held it and that control still shows.
     void dismiss();
 
 protected:
@@ -55,6 +56,7 @@ protected:
 private:
     void moveTo(int y);
     void watchTaps(bool on);
+    bool holdsFocus(const QWidget *focus) const;
 
     QWidget *m_screen;
     QPointer<QWidget> m_facesParent;
@@ -64,5 +66,6 @@ private:
     SignalTextView *m_field;
     BaseButton *m_send;
     QPointer<FaceSelectView> m_faceChooseView;
+    QPointer<QWidget> m_openedFrom;
     bool m_watching = false;
 };

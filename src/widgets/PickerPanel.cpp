@@ -3,6 +3,7 @@
 #include "core/FaceText.h"
 #include "platform/ClockAnimation.h"
 #include "platform/FocusTrap.h"
+#include "platform/PressHold.h"
 #include "platform/PickerWheel.h"
 #include "widgets/BaseButton.h"
 
@@ -46,6 +47,8 @@ void PickerPanel::slideTo(int y, std::function<void()> done)
     if (m_slide)
         m_slide->stop();
     const int from = this->y();
+    // A second press as the panel comes or goes would confirm it at once, or open it again.
+    PressHold::start(window(), kSlideMs);
     m_slide = ClockAnimation::start(
         this, kSlideMs, [this, from, y](qreal progress) { move(x(), int(from + (y - from) * progress)); },
         std::move(done));

@@ -256,6 +256,8 @@ private slots:
         stack->navBar()->leftButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
         QTRY_VERIFY_WITH_TIMEOUT(view->isAncestorOf(QApplication::focusWidget()), 10000);
+        // The page draws nothing focused: the view's frame says where the keyboard is.
+        QVERIFY(view->showsFocusFrame());
         QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(stack->depth(), 1, 5000);
     }

@@ -85,6 +85,11 @@ QWidget *WrongListBoard::widgetForRow(ListView *, int row, QWidget *reused)
     return cell;
 }
 
+bool WrongListBoard::isRowStop(ListView *, int row)
+{
+    return row >= 0 && row < m_rows.size() && m_rows.at(row).second >= 0;
+}
+
 void WrongListBoard::didSelectRow(ListView *, int row)
 {
     if (row < 0 || row >= m_rows.size())

@@ -33,6 +33,8 @@ public:
     QWidget *widgetForRow(ListView *list, int row, QWidget *reused) override;
     QString kindOfRow(ListView *list, int row) override;
     void didSelectRow(ListView *list, int row) override;
+    // A course's heading only names it: the keyboard passes over it.
+    bool isRowStop(ListView *list, int row) override;
 
 private:
     void groupsArrived(const RecordList &groups);

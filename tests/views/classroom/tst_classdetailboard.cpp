@@ -11,6 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "support/TestHome.h"
 #include "views/classroom/ClassDetailBoard.h"
+#include "views/classroom/ClassDetailCell.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/classroom/ResourcePopups.h"
 #include "widgets/PickerPanel.h"
@@ -405,8 +406,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, sent);
         ClassDetailBoard *board = open(entry(3));
-        const Record first = board->arrayCourseNote().at(1);
-        UiSignal::send(board, ClassDetailBoard::kClass, ClassDetailBoard::COMMENT, QVariant::fromValue(first));
+        // Opened from the row's 评论 as the keyboard does it.
+        auto *row = qobject_cast<ClassDetailCell *>(board->notesList()->rowWidget(1));
+        QVERIFY(row);
+        row->comment()->setFocus(Qt::TabFocusReason);
+        row->comment()->click();
         NoteCommentBar *bar = board->toolBar();
         QVERIFY(bar && bar->isVisible());
         QTRY_VERIFY(bar->field()->hasFocus());
@@ -429,6 +433,8 @@ private slots:
         QCOMPARE(request.field("content"), text);
         QVERIFY(!bar->isVisible());
         QCOMPARE(m_bench.server.requestCount(kNotes), 1);
+        // The keyboard is back where the comment began, not nowhere.
+        QCOMPARE(QApplication::focusWidget(), row->comment());
     }
 
     void facesInTheCommentText()

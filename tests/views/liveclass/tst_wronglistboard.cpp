@@ -170,6 +170,16 @@ private slots:
         for (int g = 0; g < 3; ++g)
             board->table()->selectRow(board->headingRow(g));
         QCOMPARE(m_bench.root->depth(), 1);
+        // Nor does the keyboard stop on them.
+        ListView *table = board->table();
+        table->setCurrentRow(-1);
+        table->setFocus();
+        QList<int> path;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(table, Qt::Key_Down);
+            path.append(table->currentRow());
+        }
+        QCOMPARE(path, (QList<int>{1, 2, 5, 5}));
     }
 
     void historyAddressKeepsTheIdOneValue()
