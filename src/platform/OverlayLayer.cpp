@@ -1,15 +1,13 @@
 #include "platform/OverlayLayer.h"
 
-#include "platform/Clock.h"
 #include "platform/FocusTrap.h"
-#include "platform/PlatformShared.h"
+#include "platform/PressHold.h"
 #include "platform/UserAction.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 
 namespace {
 QPointer<QWidget> g_applicationWindow;
@@ -23,55 +21,7 @@ QList<OverlayLayer *> g_presented;
 // beneath (the back button the focus went to, the control that took the answered button's place).
 // For that moment the window's presses and keys end here.
 constexpr int kFadeMs = 200;
-
-class FadeHold : public QObject
-{
-public:
-    explicit FadeHold(QWidget *window) : QObject(window), m_window(window)
-    {
-        setObjectName(QStringLiteral("kelvaro_fadeHold"));
-        qApp->installEventFilter(this);
-        QTimer::singleShot(kFadeMs, this, [this] {
-            m_fading = false;
-            if (m_swallowed == Qt::NoButton)
-                deleteLater();
-        });
-    }
-
-protected:
-    KELVARO_CASTS_FOREIGN_OBJECTS bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_window)
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (!m_fading)
-                return false;
-            m_swallowed |= static_cast<QMouseEvent *>(event)->button();
-            return true;
-        case QEvent::MouseButtonRelease: {
-            const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
-            if (!(m_swallowed & button))
-                return false;
-            m_swallowed &= ~button;
-            if (!m_fading && m_swallowed == Qt::NoButton)
-                deleteLater();
-            return true;
-        }
-        case QEvent::KeyPress:
-            return m_fading;
-        default:
-            return false;
-        }
-    }
-
-private:
-    QWidget *m_window;
-    bool m_fading = true;
-    Qt::MouseButtons m_swallowed = Qt::NoButton;
-};
-}
+} // namespace
 
 OverlayLayer::OverlayLayer(QWidget *window, bool blocking) : QWidget(window), m_blocking(blocking)
 {
@@ -149,8 +99,8 @@ void OverlayLayer::present(QWidget *focus)
 
 void OverlayLayer::holdTheNextPress()
 {
-    if (m_blocking && UserAction::isActive() && !Clock::isManual() && parentWidget())
-        new FadeHold(parentWidget()->window());
+    if (m_blocking && UserAction::isActive() && parentWidget())
+        PressHold::start(parentWidget()->window(), kFadeMs);
 }
 
 void OverlayLayer::dismiss()

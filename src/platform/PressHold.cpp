@@ -16,6 +16,8 @@ class Hold : public QObject
 public:
     Hold(QWidget *window, int ms) : QObject(window), m_window(window)
     {
+        // Named, so that a test can wait for the hold to end.
+        setObjectName(QStringLiteral("kelvaro_pressHold"));
         qApp->installEventFilter(this);
         QTimer::singleShot(ms, this, [this] {
             m_over = true;

@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(clicked.size(), 0);
         QCOMPARE(QApplication::focusWidget(), beneath);
 
-        QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_fadeHold")), nullptr);
+        QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_pressHold")), nullptr);
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
         QCOMPARE(clicked.size(), 1);
     }

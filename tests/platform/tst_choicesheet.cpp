@@ -125,7 +125,7 @@ private slots:
         QVERIFY(sheet);
         QVERIFY(m_window->names.isEmpty());
 
-        QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_fadeHold")), nullptr);
+        QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_pressHold")), nullptr);
         QSignalSpy finished(sheet, &ChoiceSheet::finished);
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
         QCOMPARE(finished.size(), 1);

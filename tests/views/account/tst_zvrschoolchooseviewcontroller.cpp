@@ -365,7 +365,8 @@ void TestSchoolChooser::tabShowsWhereTheKeyboardIs()
         QTest::keyClick(shown.window.windowHandle(), Qt::Key_Tab);
     while (++press < 12 && !target->hasFocus());
     QVERIFY(target->hasFocus());
-    QVERIFY2(framePixels() > unfocused + 2 * target->height(),
+    // At least two sides' worth of the frame (the strip's goes round its letters, not its whole height).
+    QVERIFY2(framePixels() > unfocused + 2 * std::min(target->height(), 100),
              qPrintable(QStringLiteral("%1 → %2").arg(unfocused).arg(framePixels())));
 }
 
