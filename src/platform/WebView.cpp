@@ -1,12 +1,11 @@
 #include "platform/WebView.h"
 
+#include "platform/KeyboardFocus.h"
 #include "platform/Logging.h"
 #include "platform/ModuleLoader.h"
 #include "platform/Screen.h"
 #include "platform/ServiceUrl.h"
 #include "platform/WebEngineModule.h"
-
-#include "platform/KeyboardFocus.h"
 
 #include <QApplication>
 #include <QChildEvent>
