@@ -5,11 +5,9 @@
 #include "platform/PlatformShared.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
+#include "platform/SlideHold.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QEvent>
-#include <QMouseEvent>
 #include <QPropertyAnimation>
 
 namespace {
@@ -17,7 +15,8 @@ using PlatformShared::kSlideMs;
 }
 
 ModalLayer::ModalLayer(Screen *presenter, QWidget *content, QWidget *window)
-    : QWidget(window), m_presenter(presenter), m_content(content), m_trap(new FocusTrap(this))
+    : QWidget(window), m_presenter(presenter), m_content(content), m_trap(new FocusTrap(this)),
+      m_inputHold(new SlideHold(this, SlideHold::Reach::Window))
 {
     setAttribute(Qt::WA_StyledBackground, true);
     setGeometry(window->rect());
@@ -58,7 +57,7 @@ ModalLayer *ModalLayer::present(Screen *presenter, QWidget *content, bool animat
     animation->setStartValue(QPoint(0, window->height()));
     animation->setEndValue(QPoint(0, 0));
     connect(animation, &QAbstractAnimation::finished, layer, finish);
-    layer->holdInputDuring(animation);
+    layer->m_inputHold->hold(animation);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     return layer;
 }
@@ -113,7 +112,7 @@ void ModalLayer::dismiss(bool animated)
     animation->setStartValue(pos());
     animation->setEndValue(QPoint(0, parentWidget() ? parentWidget()->height() : height()));
     connect(animation, &QAbstractAnimation::finished, this, &ModalLayer::finishDismiss);
-    holdInputDuring(animation);
+    m_inputHold->hold(animation);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -148,61 +147,11 @@ void ModalLayer::resizeEvent(QResizeEvent *event)
         m_content->setGeometry(rect());
 }
 
-void ModalLayer::holdInputDuring(QAbstractAnimation *slide)
+bool ModalLayer::eventFilter(QObject *watched, QEvent *event)
 {
-    m_slide = slide;
-    connect(slide, &QObject::destroyed, this, &ModalLayer::updateInputHold);
-    updateInputHold();
-}
-
-void ModalLayer::updateInputHold()
-{
-    const bool hold = m_slide || m_swallowed != Qt::NoButton;
-    if (hold == m_holdingInput)
-        return;
-    m_holdingInput = hold;
-    if (hold)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
-KELVARO_CASTS_FOREIGN_OBJECTS bool ModalLayer::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type == QEvent::Resize && watched == parentWidget()) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
         resize(parentWidget()->size());
-        return false;
-    }
-    if (!m_holdingInput || !watched->isWidgetType()
-        || static_cast<QWidget *>(watched)->window() != window())
-        return false;
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (!m_slide)
-            return false;
-        m_swallowed |= static_cast<QMouseEvent *>(event)->button();
-        return true;
-    case QEvent::MouseButtonRelease: {
-        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
-        if (m_swallowed & button) {
-            m_swallowed &= ~button;
-            updateInputHold();
-            return true;
-        }
-        if (!m_slide)
-            return false;
-        // Pressed before the slide began: the press stays, the click it would make does not.
-        if (auto *pressed = qobject_cast<QAbstractButton *>(watched))
-            pressed->setDown(false);
-        return true;
-    }
-    case QEvent::KeyPress:
-        return bool(m_slide);
-    default:
-        return false;
-    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ModalLayer::focusNextPrevChild(bool next)

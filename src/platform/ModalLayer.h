@@ -3,10 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
-class QAbstractAnimation;
-
 class FocusTrap;
 class Screen;
+class SlideHold;
 
 // A screen (or a stack of screens) presented modally: it covers the whole window, slides up when
 // animated, and the presenting screen hears will/did-disappear and, on dismissal, will/did-appear.
@@ -37,15 +36,10 @@ private:
     ModalLayer(Screen *presenter, QWidget *content, QWidget *window);
     void sendToContent(const QString &event);
     void finishDismiss();
-    void holdInputDuring(QAbstractAnimation *slide);
-    void updateInputHold();
 
     QPointer<Screen> m_presenter;
     QPointer<QWidget> m_content;
     FocusTrap *m_trap;
     bool m_dismissing = false;
-    QPointer<QAbstractAnimation> m_slide;
-    // Mouse buttons whose press the layer swallowed: their release goes too.
-    Qt::MouseButtons m_swallowed;
-    bool m_holdingInput = false;
+    SlideHold *m_inputHold;
 };

@@ -6,6 +6,7 @@
 #include "platform/NavBar.h"
 #include "platform/PlatformShared.h"
 #include "platform/Screen.h"
+#include "platform/SlideHold.h"
 #include "platform/UserAction.h"
 
 #include <QAbstractButton>
@@ -52,7 +53,8 @@ Screen *innermostShown(Screen *screen)
 } // namespace
 
 ScreenStack::ScreenStack(const QString &name, Screen *first, QWidget *parent)
-    : QWidget(parent), m_name(name), m_navBar(new NavBar(this))
+    : QWidget(parent), m_name(name), m_navBar(new NavBar(this)),
+      m_inputHold(new SlideHold(this, SlideHold::Reach::Owner))
 {
     registry().insert(name, this);
     // Every window of screens draws focus frames only for the keyboard user, and sends one request
@@ -92,8 +94,6 @@ ScreenStack::ScreenStack(const QString &name, Screen *first, QWidget *parent)
 
 ScreenStack::~ScreenStack()
 {
-    if (m_holdingInput)
-        qApp->removeEventFilter(this);
     if (registry().value(m_name) == this)
         registry().remove(m_name);
 }
@@ -282,11 +282,11 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
         m_slide = nullptr;
         group->deleteLater();
         const Change done = std::exchange(m_sliding, Change());
-        updateInputHold();
+        m_inputHold->release();
         finishTransition(done);
     });
     group->start();
-    updateInputHold();
+    m_inputHold->hold(group);
 }
 
 void ScreenStack::settleSlide()
@@ -298,7 +298,7 @@ void ScreenStack::settleSlide()
     group->stop();
     group->deleteLater();
     const Change done = std::exchange(m_sliding, Change());
-    updateInputHold();
+    m_inputHold->release();
     finishTransition(done);
 }
 
@@ -335,58 +335,6 @@ void ScreenStack::finishTransition(const Change &change)
         }
     }
     settleFocus(gone);
-}
-
-void ScreenStack::updateInputHold()
-{
-    const bool hold = m_slide || m_swallowed != Qt::NoButton;
-    if (hold == m_holdingInput)
-        return;
-    m_holdingInput = hold;
-    if (hold)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
-KELVARO_CASTS_FOREIGN_OBJECTS bool ScreenStack::holdsInputFor(const QObject *receiver) const
-{
-    return receiver && receiver->isWidgetType() && isWithin(static_cast<const QWidget *>(receiver), this);
-}
-
-bool ScreenStack::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        if (!m_slide || !holdsInputFor(watched))
-            return false;
-        m_swallowed |= static_cast<QMouseEvent *>(event)->button();
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        if (!holdsInputFor(watched))
-            return false;
-        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
-        if (m_swallowed & button) {
-            m_swallowed &= ~button;
-            updateInputHold();
-            return true;
-        }
-        if (!m_slide)
-            return false;
-        // Pressed before the slide began: the press stays, the click it would make does not.
-        if (auto *pressed = qobject_cast<QAbstractButton *>(watched))
-            pressed->setDown(false);
-        return true;
-    }
-    case QEvent::KeyPress:
-        // With the focus taken off the leaving screen, keys go to the window, whose Tab would lead
-        // into the screens still sliding.
-        return m_slide && (holdsInputFor(watched) || (watched == window() && !QApplication::focusWidget()));
-    default:
-        return false;
-    }
 }
 
 void ScreenStack::keyPressEvent(QKeyEvent *event)

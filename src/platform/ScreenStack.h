@@ -8,6 +8,7 @@
 
 class NavBar;
 class Screen;
+class SlideHold;
 
 // A named navigation stack of screens with its navigation bar. The window's root is the stack named
 // "root". Push, pop and pop-to-first send each screen its appearance events in the usual order: the
@@ -76,7 +77,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // Escape from the bar's buttons is the shown screen's (Screen::escape()).
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -98,10 +98,6 @@ private:
     void finishTransition(const Change &change);
     // Ends a running slide at once, as if it had run its course, before another change starts.
     void settleSlide();
-    // Filters the application's input while a slide runs, and until the buttons pressed during it
-    // are released.
-    void updateInputHold();
-    bool holdsInputFor(const QObject *receiver) const;
     // Called as a screen starts going away, before it hides: a hidden widget holding the focus would
     // hand it on along the window's tab order, to wherever that leads.
     void releaseFocus(Screen *screen);
@@ -116,7 +112,6 @@ private:
     bool m_shown = true;
     QPointer<QAbstractAnimation> m_slide;
     Change m_sliding;
-    // Mouse buttons whose press the stack swallowed: their release goes too, even after the slide.
-    Qt::MouseButtons m_swallowed;
-    bool m_holdingInput = false;
+    // Takes the input meant for the stack while it slides.
+    SlideHold *m_inputHold;
 };
