@@ -51,6 +51,15 @@ QSize withinPixels(const QSize &size, qint64 pixels)
     return bounded;
 }
 
+// The picture the reader gives, or a null one with the reason in the log.
+QImage readOrSay(QImageReader &reader, const QSize &stored)
+{
+    const QImage image = reader.read();
+    if (image.isNull())
+        qCInfo(lcNet) << "picture of" << stored << "not decoded:" << reader.errorString();
+    return image;
+}
+
 // A PNG past this is not read at all: a row at a time, a second or more goes to every few hundred
 // megapixels of a worker's time, and no picture people send each other comes near it.
 constexpr qint64 kMaxPngRowPixels = 16 * ImageLoader::kMaxDecodedPixels;
@@ -76,10 +85,7 @@ QImage readPngRows(const QByteArray &bytes, const QSize &stored, const QSize &ta
             return {};
         }
         reader.setScaledSize(target);
-        const QImage image = reader.read();
-        if (image.isNull())
-            qCInfo(lcNet) << "picture of" << stored << "not decoded:" << reader.errorString();
-        return image;
+        return readOrSay(reader, stored);
     }
     QImage image = png.read(target);
     if (image.isNull())
@@ -159,10 +165,7 @@ QImage ImageLoader::decode(const QByteArray &bytes, const QSize &shown)
         }
         reader.setScaledSize(target);
     }
-    const QImage image = reader.read();
-    if (image.isNull())
-        qCInfo(lcNet) << "picture of" << stored << "not decoded:" << reader.errorString();
-    return image;
+    return readOrSay(reader, stored);
 }
 
 ImageLoad::~ImageLoad()

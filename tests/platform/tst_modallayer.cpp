@@ -3,28 +3,12 @@
 #include "platform/NavBar.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
+#include "support/ActiveWindow.h"
 
 #include <QPushButton>
 #include <QTest>
 
 namespace {
-
-// A window holding the keyboard on the real clock, so that the layers slide.
-class ActiveWindow : public QWidget
-{
-public:
-    ActiveWindow()
-    {
-        resize(Screen::screenSize());
-        show();
-        activateWindow();
-        m_active = QTest::qWaitForWindowActive(this);
-    }
-    bool isActive() const { return m_active; }
-
-private:
-    bool m_active = false;
-};
 
 // A pushed screen: 返回 pops it, its button presents a screen whose 关闭 (the Escape control)
 // dismisses it, both sliding.

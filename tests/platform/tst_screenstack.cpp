@@ -7,6 +7,7 @@
 #include "platform/Screen.h"
 #include "platform/ScreenRouter.h"
 #include "platform/ScreenStack.h"
+#include "support/ActiveWindow.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -58,24 +59,6 @@ public:
     {
         onSignal(NavBar::kClass, NavBar::LEFT_TOUCHED, [this](const UiSignal &) { heard.append("own-left"); });
     }
-};
-
-// A window holding the keyboard, as the application's does; a bare X server has no window manager
-// to hand it out. Unlike the phone window of other tests it keeps the real clock, so slides run.
-class ActiveWindow : public QWidget
-{
-public:
-    ActiveWindow()
-    {
-        resize(Screen::screenSize());
-        show();
-        activateWindow();
-        m_active = QTest::qWaitForWindowActive(this);
-    }
-    bool isActive() const { return m_active; }
-
-private:
-    bool m_active = false;
 };
 
 // A screen named `name` with controls named "<name>.<control>": "ok" is a button, others are fields.
