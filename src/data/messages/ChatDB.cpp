@@ -3,6 +3,8 @@
 #include "platform/Logging.h"
 #include "platform/Settings.h"
 
+#include <QJsonArray>
+
 namespace {
 
 // The table as the stored files have it: no key, no index, the columns in this order.
@@ -18,6 +20,10 @@ const char kChatConversation[] = "SELECT id, sendDate, msgType, contentType, con
                              "sendUserPic, userId, marking, groupId, groupName, groupPicUrl FROM chat "
                              "WHERE msgType = 1 AND ((sendUserId = ? AND userId = ?) OR (sendUserId = ? AND userId = ?)) "
                              "ORDER BY sendDate, rowid";
+// A line read back, as it was: what a conversation shown over kept lines is worked out from.
+const char kSeedChat[] = "INSERT INTO chat (id, sendDate, msgType, contentType, content, sendUserId, sendUserName, "
+                         "sendUserPic, userId, marking, groupId, groupName, groupPicUrl, isIssueGroup) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')";
 const char kDeleteChat[] = "DELETE FROM chat WHERE (sendUserId = ? AND userId = ?) OR (sendUserId = ? AND userId = ?)";
 
 } // namespace
@@ -33,10 +39,27 @@ const QStringList &ChatDB::columns()
     return names;
 }
 
+namespace {
+
+ChatDB *shared = nullptr;
+
+} // namespace
+
 ChatDB *ChatDB::sharedInstance()
 {
-    static ChatDB *instance = new ChatDB(Settings::documentsFolder() + u'/' + kFileName);
-    return instance;
+    if (!shared)
+        shared = new ChatDB(sharedPath());
+    return shared;
+}
+
+bool ChatDB::isShared()
+{
+    return shared != nullptr;
+}
+
+QString ChatDB::sharedPath()
+{
+    return Settings::documentsFolder() + u'/' + kFileName;
 }
 
 ChatDB::ChatDB(const QString &path) : LocalStore(path)
@@ -52,11 +75,53 @@ void ChatDB::load()
 
 void ChatDB::insert(const InboxMessage &message)
 {
+    insertOn(m_file, myId(), message);
+}
+
+void ChatDB::insertOn(SqliteFile &file, const QString &owner, const InboxMessage &message)
+{
     const QString receiver = message.receiveId();
-    m_file.execute(kInsertChat, {message.id(), message.sendDate(), qint64(message.msgType()),
-                             qint64(message.contentType()), message.content(), message.sendUserId(),
-                             message.sendUserName(), message.sendUserPic(), receiver.isEmpty() ? myId() : receiver,
-                             message.groupId(), message.groupName(), message.groupPic()});
+    file.execute(kInsertChat, {message.id(), message.sendDate(), qint64(message.msgType()),
+                               qint64(message.contentType()), message.content(), message.sendUserId(),
+                               message.sendUserName(), message.sendUserPic(), receiver.isEmpty() ? owner : receiver,
+                               message.groupId(), message.groupName(), message.groupPic()});
+}
+
+KeptWrite ChatDB::lines(const QList<InboxMessage> &messages)
+{
+    QJsonArray list;
+    for (const InboxMessage &message : messages)
+        list.append(message.toJson());
+    return {KeptWrite::Kind::Lines, QString(), {{"lines", list}}, QString(), false};
+}
+
+void ChatDB::apply(SqliteFile &file, const KeptWrite &write)
+{
+    switch (write.kind) {
+    case KeptWrite::Kind::Lines:
+        for (const QJsonValue &line : write.payload.value(QStringLiteral("lines")).toArray())
+            insertOn(file, write.owner, InboxMessage(Record(line.toObject())));
+        break;
+    case KeptWrite::Kind::Delete: {
+        const QString partner = write.partner();
+        file.execute(kDeleteChat, {partner, write.owner, write.owner, partner});
+        break;
+    }
+    default:
+        // The conversation store's.
+        break;
+    }
+}
+
+const char *ChatDB::seedStatement() const
+{
+    return kSeedChat;
+}
+
+void ChatDB::forgetShown()
+{
+    m_shown.clear();
+    m_shownKey.clear();
 }
 
 QList<ChatLine> ChatDB::queryFriendMessage(const QString &partnerId)
@@ -67,13 +132,39 @@ QList<ChatLine> ChatDB::queryFriendMessage(const QString &partnerId)
         qCDebug(lcDb).noquote() << "chat line" << line.toJsonText();
         lines.append(line);
     }
-    return lines;
+    return shownAfterRead(partnerId, lines);
+}
+
+QList<ChatLine> ChatDB::shownAfterRead(const QString &partnerId, const QList<ChatLine> &lines)
+{
+    const QString me = myId();
+    const QString key = me + u'\n' + partnerId;
+    QList<Record> seed;
+    if (!m_file.lastQueryFailed()) {
+        m_shown = lines;
+        m_shownKey = key;
+        if (!hasKept())
+            return lines;
+        seed.reserve(lines.size());
+        for (const ChatLine &line : lines)
+            seed.append(line);
+    } else {
+        qCWarning(lcDb).noquote() << "the chat lines cannot be read now; those read last are shown";
+        if (m_shownKey == key) {
+            for (const ChatLine &line : std::as_const(m_shown))
+                seed.append(line);
+        }
+    }
+    QList<ChatLine> shown;
+    const auto select = [&](SqliteFile &file) {
+        return file.query(kChatConversation, {partnerId, me, me, partnerId}, columns());
+    };
+    for (const Record &line : overlaid(seed, select))
+        shown.append(line);
+    return shown;
 }
 
 void ChatDB::deleteFriendMessage(const ConversationRow &row)
 {
-    write([this, partner = row.friendId()] {
-        const QString me = myId();
-        m_file.execute(kDeleteChat, {partner, me, me, partner});
-    });
+    write({KeptWrite::Kind::Delete, QString(), {{"partner", row.friendId()}}, QString(), false});
 }

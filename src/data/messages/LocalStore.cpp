@@ -3,33 +3,208 @@
 #include "core/Session.h"
 #include "platform/Logging.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QSet>
+#include <QStandardPaths>
+
 #include <utility>
+
+namespace {
+
+// The ids of journal entries that have landed, in the store's own file and in the transaction of their
+// rows: a journal read twice (the program ended before it was removed) lands once. Other programs and
+// earlier versions read only the store's table.
+const char kLandedTable[] = "CREATE TABLE IF NOT EXISTS kept_landed (id TEXT PRIMARY KEY)";
+const char kLandedFind[] = "SELECT id FROM kept_landed WHERE id = ?";
+const char kLandedInsert[] = "INSERT INTO kept_landed (id) VALUES (?)";
+
+const QString kJournalSuffix = QStringLiteral(".kept");
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
 
 void LocalStore::open(const SqliteFile::Schema &schema)
 {
+    m_schema = schema;
     m_file.open(m_path, schema);
+    readJournals();
+    if (!m_kept.isEmpty())
+        retryKept();
 }
 
-bool LocalStore::write(Write write)
+void LocalStore::relocate(const QString &path)
 {
-    m_kept.append({myId(), std::move(write)});
+    m_kept = {};
+    m_journalRead = false;
+    forgetShown();
+    m_path = path;
+    m_file.open(m_path, m_schema);
+}
+
+bool LocalStore::write(KeptWrite write)
+{
+    if (write.owner.isEmpty())
+        write.owner = myId();
+    if (write.id.isEmpty())
+        write.id = KeptWrite::newId();
+    m_kept.append(std::move(write));
     return retryKept();
 }
 
-bool LocalStore::retryKept()
+bool LocalStore::applyOnce(const KeptWrite &write, int busyWaitMs)
+{
+    const auto work = [this, &write] {
+        if (write.fromJournal) {
+            m_file.execute(kLandedTable);
+            // Landed at an earlier start whose journal outlived it.
+            if (!m_file.query(kLandedFind, {write.id}, {QStringLiteral("id")}).isEmpty())
+                return;
+            m_file.execute(kLandedInsert, {write.id});
+        }
+        apply(m_file, write);
+    };
+    return m_file.write(work, busyWaitMs);
+}
+
+bool LocalStore::retryKept(int busyWaitMs)
 {
     while (!m_kept.isEmpty()) {
-        // Done as the user it was made for, whoever has signed in since.
-        const std::optional<QString> previous = std::exchange(m_pinnedOwner, m_kept.first().owner);
-        const bool landed = m_file.write(m_kept.first().write);
-        m_pinnedOwner = previous;
+        const bool landed = applyOnce(m_kept.first(), busyWaitMs);
         if (!landed) {
             qCWarning(lcDb).noquote() << m_kept.size() << "writes kept for" << m_path << "until it takes them";
             return false;
         }
         m_kept.removeFirst();
     }
+    // What the kept writes held goes with them, the list's own room too.
+    m_kept = {};
+    if (std::exchange(m_journalRead, false))
+        removeJournals();
     return true;
+}
+
+void LocalStore::keepAtQuit(int waitMs)
+{
+    if (m_kept.isEmpty())
+        return;
+    if (retryKept(std::max(waitMs, 0)))
+        return;
+    if (saveJournal())
+        return;
+    int messages = 0;
+    for (const KeptWrite &kept : std::as_const(m_kept))
+        messages += kept.messageCount();
+    qCCritical(lcDb).noquote() << messages << "messages lost:" << m_path << "could not take them and no journal could be"
+                               << "written beside it or in the cache folder (" << m_kept.size() << "writes)";
+}
+
+QString LocalStore::journalBeside(const QString &storePath)
+{
+    return storePath + kJournalSuffix;
+}
+
+QString LocalStore::journalInCache(const QString &storePath)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/kelvaro/")
+           + QFileInfo(storePath).fileName() + kJournalSuffix;
+}
+
+bool LocalStore::hasJournal(const QString &storePath)
+{
+    return QFileInfo::exists(journalBeside(storePath)) || QFileInfo::exists(journalInCache(storePath));
+}
+
+void LocalStore::readJournals()
+{
+    QSet<QString> known;
+    for (const KeptWrite &kept : std::as_const(m_kept))
+        known.insert(kept.id);
+    QList<KeptWrite> read;
+    for (const QString &path : {journalBeside(m_path), journalInCache(m_path)}) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        int skipped = 0;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine().trimmed();
+            if (line.isEmpty())
+                continue;
+            std::optional<KeptWrite> entry = KeptWrite::fromJson(QJsonDocument::fromJson(line).object());
+            if (!entry) {
+                ++skipped;
+                continue;
+            }
+            if (known.contains(entry->id))
+                continue;
+            known.insert(entry->id);
+            entry->fromJournal = true;
+            read.append(std::move(*entry));
+        }
+        if (skipped > 0)
+            qCWarning(lcDb).noquote() << skipped << "unreadable entries skipped in" << path;
+    }
+    if (read.isEmpty())
+        return;
+    qCInfo(lcDb).noquote() << read.size() << "writes kept at the last quit are filed in" << m_path;
+    // Made before anything of this run.
+    m_kept = read + m_kept;
+    m_journalRead = true;
+}
+
+bool LocalStore::saveJournal() const
+{
+    QByteArray text;
+    for (const KeptWrite &kept : std::as_const(m_kept))
+        text += QJsonDocument(kept.toJson()).toJson(QJsonDocument::Compact) + '\n';
+    const QString beside = journalBeside(m_path);
+    for (const QString &path : {beside, journalInCache(m_path)}) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+            continue;
+        QFile::setPermissions(path, kOwnerOnly);
+        // The other place held fewer entries, all of them read at this start.
+        if (path == beside)
+            QFile::remove(journalInCache(m_path));
+        qCWarning(lcDb).noquote() << m_kept.size() << "writes" << m_path << "could not take are kept in" << path
+                                  << "for the next start";
+        return true;
+    }
+    return false;
+}
+
+void LocalStore::removeJournals() const
+{
+    for (const QString &path : {journalBeside(m_path), journalInCache(m_path)}) {
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            qCWarning(lcDb).noquote() << "could not remove" << path << "; its entries have landed and stay landed";
+    }
+}
+
+QList<Record> LocalStore::overlaid(const QList<Record> &seed, const std::function<QList<Record>(SqliteFile &)> &select)
+{
+    SqliteFile scratch;
+    if (!scratch.openScratch(m_schema))
+        return {};
+    {
+        SqliteFile::Transaction transaction(scratch);
+        const QStringList &columns = seedColumns();
+        for (const Record &row : seed) {
+            QVariantList values;
+            values.reserve(columns.size());
+            for (const QString &column : columns)
+                values.append(row.text(column));
+            scratch.execute(seedStatement(), values);
+        }
+        for (const KeptWrite &kept : std::as_const(m_kept))
+            scratch.write([this, &scratch, &kept] { apply(scratch, kept); });
+    }
+    return select(scratch);
 }
 
 LocalStore::Batch::Batch(LocalStore &store)

@@ -4,6 +4,8 @@
 #include "platform/Logging.h"
 #include "platform/Settings.h"
 
+#include <QJsonArray>
+
 namespace {
 
 // The table as the stored files have it: no key, no index, the columns in this order.
@@ -28,6 +30,9 @@ const char kClearCount[] = "UPDATE message SET unReadCount = '0' WHERE friendId 
                            "AND msgType IN (1, 3, 4, 2)";
 const char kAccept[] = "UPDATE message SET unReadCount = '0', newMessage = ?, msgType = 1, sendDate = ? "
                        "WHERE friendId = ? AND userId = ? AND msgType IN (2, -2)";
+// Every row of the owner, whatever its kind, in storage order: what a list shown over kept writes is
+// worked out from.
+const char kOwnerRows[] = "SELECT " KELVARO_MESSAGE_COLUMNS " FROM message WHERE userId = ? ORDER BY rowid";
 const char kIgnore[] = "UPDATE message SET unReadCount = '0', msgType = -2, sendDate = ? "
                        "WHERE friendId = ? AND userId = ? AND msgType = 2";
 
@@ -73,20 +78,35 @@ void MessageDB::load()
 
 std::optional<ConversationRow> MessageDB::hasMessage(const ConversationRow &row)
 {
-    const QList<Record> found = m_file.query(kFind, {kind(row), myId(), text(row, "friendId")}, columns());
+    return find(m_file, myId(), row);
+}
+
+void MessageDB::insert(const ConversationRow &row)
+{
+    insertOn(m_file, myId(), row);
+}
+
+void MessageDB::update(const ConversationRow &row)
+{
+    updateOn(m_file, myId(), row);
+}
+
+std::optional<ConversationRow> MessageDB::find(SqliteFile &file, const QString &owner, const ConversationRow &row)
+{
+    const QList<Record> found = file.query(kFind, {kind(row), owner, text(row, "friendId")}, columns());
     if (found.isEmpty())
         return std::nullopt;
     return ConversationRow(found.first());
 }
 
-void MessageDB::insert(const ConversationRow &row)
+void MessageDB::insertOn(SqliteFile &file, const QString &owner, const ConversationRow &row)
 {
-    m_file.execute(kInsert, {text(row, "id"), text(row, "sendId"), text(row, "sendName"), text(row, "sendPic"),
-                             text(row, "unReadCount"), text(row, "newMessage"), text(row, "sendDate"), myId(),
-                             text(row, "friendId"), text(row, "contentType"), text(row, "friendName"), kind(row)});
+    file.execute(kInsert, {text(row, "id"), text(row, "sendId"), text(row, "sendName"), text(row, "sendPic"),
+                           text(row, "unReadCount"), text(row, "newMessage"), text(row, "sendDate"), owner,
+                           text(row, "friendId"), text(row, "contentType"), text(row, "friendName"), kind(row)});
 }
 
-void MessageDB::update(const ConversationRow &row)
+void MessageDB::updateOn(SqliteFile &file, const QString &owner, const ConversationRow &row)
 {
     switch (kind(row)) {
     case 1: case 2: case 3: case 4: case 9:
@@ -94,39 +114,154 @@ void MessageDB::update(const ConversationRow &row)
     default:
         return;
     }
-    m_file.execute(kUpdate, {kind(row), text(row, "unReadCount"), text(row, "newMessage"), text(row, "sendDate"),
-                             text(row, "sendId"), text(row, "sendName"), text(row, "sendPic"),
-                             text(row, "contentType"), text(row, "friendName"), text(row, "friendId"), myId()});
+    file.execute(kUpdate, {kind(row), text(row, "unReadCount"), text(row, "newMessage"), text(row, "sendDate"),
+                           text(row, "sendId"), text(row, "sendName"), text(row, "sendPic"),
+                           text(row, "contentType"), text(row, "friendName"), text(row, "friendId"), owner});
+}
+
+KeptWrite MessageDB::arrived(const QList<InboxMessage> &messages, bool chatOpen)
+{
+    QJsonArray list;
+    for (const InboxMessage &message : messages)
+        list.append(message.toJson());
+    return {KeptWrite::Kind::Arrived, QString(), {{"messages", list}, {"chatOpen", chatOpen}}, QString(), false};
+}
+
+KeptWrite MessageDB::sent(const ConversationRow &row)
+{
+    return {KeptWrite::Kind::Sent, QString(), {{"row", row.toJson()}}, QString(), false};
+}
+
+void MessageDB::apply(SqliteFile &file, const KeptWrite &write)
+{
+    const QString &owner = write.owner;
+    const QString partner = write.partner();
+    const QString time = write.payload.value(QStringLiteral("time")).toString();
+    switch (write.kind) {
+    case KeptWrite::Kind::Arrived: {
+        const QJsonArray messages = write.payload.value(QStringLiteral("messages")).toArray();
+        const bool chatOpen = write.payload.value(QStringLiteral("chatOpen")).toBool();
+        for (qsizetype i = messages.size() - 1; i >= 0; --i) {
+            const InboxMessage message(Record(messages.at(i).toObject()));
+            ConversationRow row = ConversationRow::fromMessage(message, message.sendUserId(), message.sendUserName());
+            if (const std::optional<ConversationRow> found = find(file, owner, row)) {
+                if (!chatOpen)
+                    row.set(QStringLiteral("unReadCount"), QString::number(found->unReadCount() + 1));
+                updateOn(file, owner, row);
+            } else {
+                if (!chatOpen)
+                    row.set(QStringLiteral("unReadCount"), QStringLiteral("1"));
+                insertOn(file, owner, row);
+            }
+        }
+        break;
+    }
+    case KeptWrite::Kind::Sent: {
+        const ConversationRow row(Record(write.payload.value(QStringLiteral("row")).toObject()));
+        if (find(file, owner, row))
+            updateOn(file, owner, row);
+        else
+            insertOn(file, owner, row);
+        break;
+    }
+    case KeptWrite::Kind::Delete:
+        file.execute(kDelete, {partner, owner});
+        break;
+    case KeptWrite::Kind::ClearCount:
+        file.execute(kClearCount, {partner, owner});
+        break;
+    case KeptWrite::Kind::Accept:
+        file.execute(kAccept, {kAcceptedText, time, partner, owner});
+        break;
+    case KeptWrite::Kind::Ignore:
+        file.execute(kIgnore, {time, partner, owner});
+        break;
+    case KeptWrite::Kind::Lines:
+        // The line store's.
+        break;
+    }
+}
+
+const char *MessageDB::seedStatement() const
+{
+    return kInsert;
+}
+
+void MessageDB::forgetShown()
+{
+    m_shown.clear();
+    m_shownOwner.clear();
 }
 
 void MessageDB::deleteFriendMessage(const ConversationRow &row)
 {
-    write([this, partner = text(row, "friendId")] { m_file.execute(kDelete, {partner, myId()}); });
+    write({KeptWrite::Kind::Delete, QString(), {{"partner", text(row, "friendId")}}, QString(), false});
 }
 
 QList<ConversationRow> MessageDB::queryFriendMessage()
 {
+    if (hasKept())
+        return shownWithKept();
     QList<ConversationRow> rows;
     for (const Record &row : m_file.query(kList, {myId()}, columns())) {
         qCDebug(lcDb).noquote() << "conversation" << row.toJsonText();
         rows.append(row);
     }
-    return rows;
+    return shownAfterRead(rows);
+}
+
+QList<ConversationRow> MessageDB::shownAfterRead(const QList<ConversationRow> &rows)
+{
+    const QString me = myId();
+    if (!m_file.lastQueryFailed()) {
+        m_shown = rows;
+        m_shownOwner = me;
+        return rows;
+    }
+    qCWarning(lcDb).noquote() << "the conversations cannot be read now; those read last are shown";
+    return listOver({}, me);
+}
+
+QList<ConversationRow> MessageDB::shownWithKept()
+{
+    const QString me = myId();
+    const QList<Record> read = m_file.query(kOwnerRows, {me}, columns());
+    if (m_file.lastQueryFailed())
+        return listOver({}, me);
+    m_shown.clear();
+    for (const Record &row : read)
+        m_shown.append(ConversationRow(row));
+    m_shownOwner = me;
+    return listOver(read, me);
+}
+
+// seed, or when empty the rows read last for owner, with the kept writes over them.
+QList<ConversationRow> MessageDB::listOver(const QList<Record> &seed, const QString &owner)
+{
+    QList<Record> rows = seed;
+    if (rows.isEmpty() && m_shownOwner == owner) {
+        for (const ConversationRow &row : std::as_const(m_shown))
+            rows.append(row);
+    }
+    QList<ConversationRow> listed;
+    for (const Record &row : overlaid(rows, [&owner](SqliteFile &file) { return file.query(kList, {owner}, columns()); }))
+        listed.append(row);
+    return listed;
 }
 
 void MessageDB::updateFriendCountClear(const QString &partnerId)
 {
-    write([this, partnerId] { m_file.execute(kClearCount, {partnerId, myId()}); });
+    write({KeptWrite::Kind::ClearCount, QString(), {{"partner", partnerId}}, QString(), false});
 }
 
 void MessageDB::acceptFriendRequest(const QString &partnerId)
 {
-    write([this, partnerId, now = getCurrentTime()] { m_file.execute(kAccept, {kAcceptedText, now, partnerId, myId()}); });
+    write({KeptWrite::Kind::Accept, QString(), {{"partner", partnerId}, {"time", getCurrentTime()}}, QString(), false});
 }
 
 void MessageDB::ignoreFriendRequest(const QString &partnerId)
 {
-    write([this, partnerId, now = getCurrentTime()] { m_file.execute(kIgnore, {now, partnerId, myId()}); });
+    write({KeptWrite::Kind::Ignore, QString(), {{"partner", partnerId}, {"time", getCurrentTime()}}, QString(), false});
 }
 
 QString MessageDB::getCurrentTime()

@@ -38,7 +38,9 @@ public:
 
     // The writes below are each one write(): kept when the store cannot take them now.
     void deleteFriendMessage(const ConversationRow &row);
-    // The rows of kinds 1, 2, 3, 4 and -2, the newest conversation first.
+    // The rows of kinds 1, 2, 3, 4 and -2, the newest conversation first. While writes are kept, they
+    // are listed as they will land; a store that cannot be read now answers with the rows it read last
+    // for the user, so that the list and the badge stay as they were shown.
     QList<ConversationRow> queryFriendMessage();
     // Unread 0 in the partner's rows of kinds 1, 3, 4 and 2.
     void updateFriendCountClear(const QString &partnerId);
@@ -47,4 +49,28 @@ public:
 
     // Now, as the messages write their times: "yyyyMMdd HH:mm:ss" in local time.
     static QString getCurrentTime();
+
+    // The conversations a poll's messages make, walked last to first so that each partner ends with
+    // the earliest of the list; unread counts are left at 0 while a chat is open.
+    static KeptWrite arrived(const QList<InboxMessage> &messages, bool chatOpen);
+    // The conversation of the user's own sent line.
+    static KeptWrite sent(const ConversationRow &row);
+
+protected:
+    void apply(SqliteFile &file, const KeptWrite &write) override;
+    const char *seedStatement() const override;
+    const QStringList &seedColumns() const override { return columns(); }
+    void forgetShown() override;
+
+private:
+    static std::optional<ConversationRow> find(SqliteFile &file, const QString &owner, const ConversationRow &row);
+    static void insertOn(SqliteFile &file, const QString &owner, const ConversationRow &row);
+    static void updateOn(SqliteFile &file, const QString &owner, const ConversationRow &row);
+    QList<ConversationRow> shownWithKept();
+    QList<ConversationRow> shownAfterRead(const QList<ConversationRow> &rows);
+    QList<ConversationRow> listOver(const QList<Record> &seed, const QString &owner);
+
+    // The rows last read from the file for m_shownOwner: listed ones, or every kind of them.
+    QList<ConversationRow> m_shown;
+    QString m_shownOwner;
 };

@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -19,26 +20,12 @@ MessageRequest *MessageRequest::sharedInstance()
     return instance;
 }
 
-namespace {
-
-// A copy of its own for a write that may be kept: the reply's records are shared with whoever hears of
-// the arrival, and a kept write must file what came, as it came.
-QList<InboxMessage> detached(const QList<InboxMessage> &messages)
-{
-    QList<InboxMessage> copies;
-    copies.reserve(messages.size());
-    for (const InboxMessage &message : messages)
-        copies.append(InboxMessage(Record(message.toJson())));
-    return copies;
-}
-
-} // namespace
 
 MessageRequest::MessageRequest()
 {
     // The last chance for writes the stores could not take.
     if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &MessageRequest::retryKeptWrites);
+        connect(application, &QCoreApplication::aboutToQuit, this, &MessageRequest::keepWritesAtQuit);
     if (Session::hasLogin())
         startTimer(kNormalIntervalMs);
 }
@@ -140,11 +127,28 @@ void MessageRequest::tellFiled()
     }
 }
 
+QList<LocalStore *> MessageRequest::storesWithWork()
+{
+    QList<LocalStore *> stores;
+    // The line store is opened when it is needed: for a message, a chat, or what the last run kept.
+    if (ChatDB::isShared() || LocalStore::hasJournal(ChatDB::sharedPath()))
+        stores.append(ChatDB::sharedInstance());
+    stores.append(MessageDB::sharedInstance());
+    return stores;
+}
+
+void MessageRequest::keepWritesAtQuit()
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (LocalStore *store : storesWithWork())
+        store->keepAtQuit(kQuitWaitMs - int(waited.elapsed()));
+}
+
 void MessageRequest::retryKeptWrites()
 {
     bool landed = false;
-    for (LocalStore *store : {static_cast<LocalStore *>(ChatDB::sharedInstance()),
-                              static_cast<LocalStore *>(MessageDB::sharedInstance())}) {
+    for (LocalStore *store : storesWithWork()) {
         const int kept = store->keptCount();
         if (kept > 0) {
             store->retryKept();
@@ -161,11 +165,7 @@ void MessageRequest::saveChat(const QList<InboxMessage> &messages)
     // A poll that brought nothing asks nothing of a store that may be busy.
     if (messages.isEmpty())
         return;
-    ChatDB &store = *ChatDB::sharedInstance();
-    store.write([&store, lines = detached(messages)] {
-        for (const InboxMessage &message : lines)
-            store.insert(message);
-    });
+    ChatDB::sharedInstance()->write(ChatDB::lines(messages));
 }
 
 void MessageRequest::saveMessage(const QList<InboxMessage> &messages)
@@ -178,22 +178,6 @@ void MessageRequest::saveMessage(const QList<InboxMessage> &messages)
     }
     if (conversational.isEmpty())
         return;
-    MessageDB &store = *MessageDB::sharedInstance();
     // Read as the chat stood when the messages came, however late the write lands.
-    const bool chatOpen = !m_chatBoard.isNull();
-    store.write([&store, chatOpen, arrived = detached(conversational)] {
-        for (auto it = arrived.crbegin(); it != arrived.crend(); ++it) {
-            const InboxMessage &message = *it;
-            ConversationRow row = ConversationRow::fromMessage(message, message.sendUserId(), message.sendUserName());
-            if (const std::optional<ConversationRow> found = store.hasMessage(row)) {
-                if (!chatOpen)
-                    row.set(QStringLiteral("unReadCount"), QString::number(found->unReadCount() + 1));
-                store.update(row);
-            } else {
-                if (!chatOpen)
-                    row.set(QStringLiteral("unReadCount"), QStringLiteral("1"));
-                store.insert(row);
-            }
-        }
-    });
+    MessageDB::sharedInstance()->write(MessageDB::arrived(conversational, !m_chatBoard.isNull()));
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class LocalStore;
 class Timer;
 
 // The message poll: one per process, made on first use and never released. While a user is signed
@@ -50,10 +51,13 @@ public:
     // Files the conversations, last to first so each partner ends with the earliest line of the list:
     // one write of the conversation store. The badge-only kinds have no conversation.
     void saveMessage(const QList<InboxMessage> &messages);
-    // A write a store could not take (busy, read-only, full) is kept by the store; the poll does it
-    // again at every tick and when the program ends, and tells the lists and the open chat once some
-    // of it has landed.
+    // A write a store could not take (busy, read-only, full, moved) is kept by the store; the poll
+    // does it again at every tick, and tells the lists and the open chat once some of it has landed.
     void retryKeptWrites();
+    // When the program ends the stores try their kept writes once more, waiting for another program's
+    // lock this long in all, and save what is left for the next start.
+    static constexpr int kQuitWaitMs = 2000;
+    void keepWritesAtQuit();
 
 signals:
     // A successful reply has been filed: what it brought, first to last, every kind; an empty list
@@ -66,6 +70,7 @@ private:
     void startTimer(int intervalMs);
     void tick();
     void tellFiled();
+    static QList<LocalStore *> storesWithWork();
 
     Timer *m_timer = nullptr;
     QPointer<HttpRequest> m_inFlight;

@@ -63,18 +63,10 @@ void MessageSender::file(InboxMessage &message, const QString &partnerId, const 
         message.set(QStringLiteral("receiveId"), partnerId);
     // The open chat's partner names the conversation whoever the reply says sent it.
     message.set(QStringLiteral("friendName"), partnerName);
-    // The poll never hands the student's own line back: a store that cannot take it now keeps it. The
-    // line is a copy, as the screen goes on to change the message it is given.
-    ChatDB &lines = *ChatDB::sharedInstance();
-    lines.write([&lines, line = InboxMessage(Record(message.toJson()))] { lines.insert(line); });
-
-    MessageDB &store = *MessageDB::sharedInstance();
-    store.write([&store, row = ConversationRow::fromMessage(message, partnerId, partnerName)] {
-        if (store.hasMessage(row))
-            store.update(row);
-        else
-            store.insert(row);
-    });
+    // The poll never hands the student's own line back: a store that cannot take it now keeps it, as
+    // data of its own (the screen goes on to change the message it is given).
+    ChatDB::sharedInstance()->write(ChatDB::lines({message}));
+    MessageDB::sharedInstance()->write(MessageDB::sent(ConversationRow::fromMessage(message, partnerId, partnerName)));
 }
 
 void MessageSender::handleRequest(HttpRequest &request)

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <utility>
 
 namespace {
@@ -16,8 +18,6 @@ namespace {
 using StoreFileCheck::kOpenFailed;
 using StoreFileCheck::kStatementFailed;
 using Health = StoreFileCheck::Health;
-
-const QString kAsideSuffix = QStringLiteral(".bad");
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -81,6 +81,15 @@ SqliteFile::OpenResult SqliteFile::open(const QString &path, const Schema &schem
     return result;
 }
 
+bool SqliteFile::openScratch(const Schema &schema)
+{
+    closeDatabase();
+    m_path = QStringLiteral(":memory:");
+    m_schema = schema;
+    m_inMemory = true;
+    return tryOpen(QByteArrayLiteral(":memory:")) == Health::Sound;
+}
+
 SqliteFile::OpenResult SqliteFile::openAt()
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
@@ -104,20 +113,13 @@ SqliteFile::OpenResult SqliteFile::openAt()
     }
     switch (tryOpen(QFile::encodeName(m_path))) {
     case Health::Sound:
-        if (isWritable())
-            return OpenResult::Opened;
-        qCWarning(lcDb).noquote() << "the store cannot be written here:" << m_path;
-        if (sqlite3 *memory = StoreFileCheck::copyIntoMemory(m_db)) {
-            closeDatabase();
-            m_db = memory;
-            m_inMemory = true;
-            m_lookedOver = true;
-            qCWarning(lcDb).noquote() << "its messages are read into memory; this run's messages are kept there";
-            return OpenResult::InMemory;
-        }
-        // Its writes are kept until it takes them.
+        // Read where it lies, however large: its writes fail and are kept by its owner, who shows them
+        // over what is read and saves them for the next start.
+        if (!isWritable())
+            qCWarning(lcDb).noquote() << "the store cannot be written here; it is read where it lies:" << m_path;
         return OpenResult::Opened;
     case Health::Passing:
+    case Health::Moved:
         // A busy store is still the user's, and a full disk is no fault of the file: it is looked over
         // again before its next write, which waits until then.
         return OpenResult::Opened;
@@ -127,10 +129,29 @@ SqliteFile::OpenResult SqliteFile::openAt()
     return setAsideAndRemake();
 }
 
+bool SqliteFile::wasMoved() const
+{
+    if (m_inMemory || !m_db)
+        return false;
+    struct stat info {};
+    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0)
+        return true;
+    return quint64(info.st_dev) != m_device || quint64(info.st_ino) != m_inode;
+}
+
+bool SqliteFile::reopen()
+{
+    qCWarning(lcDb).noquote() << "the store was moved or deleted while open; it is opened again at" << m_path;
+    closeDatabase();
+    m_moved = false;
+    tell(openAt());
+    return m_db && m_lookedOver;
+}
+
 SqliteFile::OpenResult SqliteFile::setAsideAndRemake()
 {
     closeDatabase();
-    if (StoreFileCheck::moveAside(m_path)) {
+    if (const QString aside = StoreFileCheck::moveAside(m_path); !aside.isEmpty()) {
         QFile file(m_path);
         if (file.open(QIODevice::WriteOnly)) {
             file.close();
@@ -138,7 +159,7 @@ SqliteFile::OpenResult SqliteFile::setAsideAndRemake()
         }
         if (LocalFile::kind(m_path) == LocalFile::Kind::RegularFile
             && tryOpen(QFile::encodeName(m_path)) == Health::Sound) {
-            qCWarning(lcDb).noquote() << "a new store made in its place; the old one kept as" << m_path + kAsideSuffix;
+            qCWarning(lcDb).noquote() << "a new store made in its place; the old one kept as" << aside;
             return OpenResult::Remade;
         }
         closeDatabase();
@@ -167,13 +188,21 @@ Health SqliteFile::tryOpen(const QByteArray &target)
         return Health::Unusable;
     }
     m_db = db;
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    const Health health = StoreFileCheck::lookOver(db, m_schema, m_path);
+    m_moved = false;
+    struct stat info {};
+    if (::stat(target.constData(), &info) == 0) {
+        m_device = quint64(info.st_dev);
+        m_inode = quint64(info.st_ino);
+    }
+    // The start is not held by a busy store: it is looked over again before its next write.
+    sqlite3_busy_timeout(db, kReadBusyTimeoutMs);
+    const bool full = m_damageSeen || QFileInfo(QFile::decodeName(target)).size() < StoreFileCheck::kFullCheckBelowBytes;
+    const Health health = StoreFileCheck::lookOver(db, m_schema, m_path, full);
     m_lookedOver = health == Health::Sound;
+    if (m_lookedOver && full)
+        m_damageSeen = false;
     if (health == Health::Unusable)
         closeDatabase();
-    else
-        sqlite3_busy_timeout(db, kReadBusyTimeoutMs);
     return health;
 }
 
@@ -181,24 +210,46 @@ void SqliteFile::storeFailed(int result)
 {
     if (m_writing)
         m_writeFailed = true;
-    // Damage, a table gone or changed: the store is looked over again before the next write.
-    if (StoreFileCheck::healthAfter(result) == Health::Unusable)
+    switch (StoreFileCheck::healthAfter(result)) {
+    case Health::Unusable:
+        // Damage, a table gone or changed: the store is looked over again, every page of it, before
+        // the next write.
         m_lookedOver = false;
+        m_damageSeen = true;
+        break;
+    case Health::Moved:
+        m_moved = true;
+        break;
+    case Health::Passing:
+        // A file put at the store's path in place of the one open: SQLite does not always say so.
+        if ((result & 0xFF) == SQLITE_READONLY && wasMoved())
+            m_moved = true;
+        break;
+    case Health::Sound:
+        break;
+    }
 }
 
 bool SqliteFile::ensureLookedOver()
 {
+    if (m_moved)
+        return reopen();
     if (!m_db)
         return false;
     if (m_lookedOver)
         return true;
-    const Health health = StoreFileCheck::lookOver(m_db, m_schema, m_path);
+    const bool full = m_damageSeen || m_inMemory || QFileInfo(m_path).size() < StoreFileCheck::kFullCheckBelowBytes;
+    const Health health = StoreFileCheck::lookOver(m_db, m_schema, m_path, full);
     m_lookedOver = health == Health::Sound;
+    if (m_lookedOver && full)
+        m_damageSeen = false;
     switch (health) {
     case Health::Sound:
         return true;
     case Health::Passing:
         return false;
+    case Health::Moved:
+        return reopen();
     case Health::Unusable:
         break;
     }
@@ -295,7 +346,7 @@ bool SqliteFile::execute(const char *statement, const QVariantList &values)
     return true;
 }
 
-bool SqliteFile::write(const std::function<void()> &work)
+bool SqliteFile::write(const std::function<void()> &work, int busyWaitMs)
 {
     // Inside a write under way, or a caller's transaction (a bulk filing): joined, with nothing of its
     // own to undo.
@@ -313,9 +364,16 @@ bool SqliteFile::write(const std::function<void()> &work)
     }
     if (!ensureLookedOver())
         return false;
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    const bool landed = writeLocked(work);
-    sqlite3_busy_timeout(m_db, kReadBusyTimeoutMs);
+    m_lastWriteBusyWaitMs = busyWaitMs;
+    sqlite3_busy_timeout(m_db, busyWaitMs);
+    bool landed = writeLocked(work);
+    // Moved away half-way: the same work goes to the store now at the path.
+    if (!landed && m_moved && reopen()) {
+        sqlite3_busy_timeout(m_db, busyWaitMs);
+        landed = writeLocked(work);
+    }
+    if (m_db)
+        sqlite3_busy_timeout(m_db, kReadBusyTimeoutMs);
     return landed;
 }
 
@@ -381,6 +439,7 @@ const SqliteFile::RowShape &SqliteFile::rowShape(const char *statement, const QS
 QList<Record> SqliteFile::query(const char *statement, const QVariantList &values, const QStringList &columns)
 {
     QList<Record> rows;
+    m_lastQueryFailed = true;
     if (m_writing && m_writeFailed)
         return rows;
     sqlite3_stmt *made = prepared(statement);
@@ -403,9 +462,15 @@ QList<Record> SqliteFile::query(const char *statement, const QVariantList &value
             (first + shape.places.at(column)).value() = columnText(made, column);
         rows.append(Record(row));
     }
+    m_lastQueryFailed = result != SQLITE_DONE;
     if (result != SQLITE_DONE && m_writing) {
         logFailure();
         storeFailed(sqlite3_extended_errcode(m_db));
+    } else if (result != SQLITE_DONE) {
+        // Damage met by a read is checked for before the next write.
+        const int code = sqlite3_extended_errcode(m_db);
+        if (StoreFileCheck::healthAfter(code) != Health::Passing)
+            storeFailed(code);
     }
     return rows;
 }
@@ -419,6 +484,21 @@ SqliteFile::Transaction::Transaction(SqliteFile &file) : m_file(file), m_began(f
 
 SqliteFile::Transaction::~Transaction()
 {
-    if (--m_file.m_transactionDepth == 0 && m_began)
-        m_file.execute("COMMIT");
+    commit();
+}
+
+bool SqliteFile::Transaction::commit()
+{
+    if (std::exchange(m_ended, true))
+        return false;
+    if (--m_file.m_transactionDepth > 0 || !m_began)
+        return m_began;
+    if (m_file.execute("COMMIT"))
+        return true;
+    // Left open, the transaction would refuse every later BEGIN: what it held is lost, and said so.
+    if (m_file.m_db && !sqlite3_get_autocommit(m_file.m_db)) {
+        sqlite3_exec(m_file.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        qCWarning(lcDb).noquote() << "the store refused to commit; what the transaction held is undone:" << m_file.m_path;
+    }
+    return false;
 }

@@ -21,12 +21,12 @@ struct sqlite3_stmt;
 class SqliteFile
 {
 public:
-    // How long a write waits for another program's lock before it counts as failed (and is kept). The
-    // stores run on the main thread and a poll writes to both: together they never hold the window up
-    // for more than about a second.
-    static constexpr int kBusyTimeoutMs = 500;
-    // A read shown on a screen waits less: it rides over another program's commit, not its long lock.
-    static constexpr int kReadBusyTimeoutMs = 100;
+    // A write made on the window's thread never waits for another program's lock: a busy store is tried
+    // again at the next tick, and only the last pass at quit waits, a bounded time of its caller's.
+    static constexpr int kWriteBusyTimeoutMs = 0;
+    // A read shown on a screen rides over another program's commit, not its long lock: past this the
+    // store answers from what it read last.
+    static constexpr int kReadBusyTimeoutMs = 50;
 
     using Schema = StoreSchema;
 
@@ -46,14 +46,18 @@ public:
 
     // Opens (or creates, readable by its owner only) the file at path, runs the creation statement and
     // looks the store over: its table must have the schema's columns, and a quick integrity check must
-    // pass. A store that fails this, or is not a regular file (a folder, a FIFO, a device), would lose
-    // every message written to it: it is moved aside as "<file>.bad", byte for byte and with its
+    // pass (for a large file, only once a statement has met damage in it). A store that fails this, or
+    // is not a regular file (a folder, a FIFO, a device), would lose every message written to it: it is
+    // moved aside as "<file>.bad" (".bad.2" when that is taken, and so on), byte for byte and with its
     // journals, and a new one is made. A sound store that cannot be written (a read-only file or
-    // folder) is copied into memory, and when no file can be made at all the store starts empty in
-    // memory: either way this run's messages last until the program ends. A store busy in another
-    // program is kept and looked over again before its next write. Each step is logged. Opening again
-    // closes what was open.
+    // folder) is read where it lies and its writes fail (its owner keeps them); when no file can be
+    // made at all the store starts empty in memory, and this run's messages last until the program
+    // ends. A store busy in another program is kept and looked over again before its next write. A
+    // store renamed or deleted while open is opened again at its path. Each step is logged. Opening
+    // again closes what was open.
     OpenResult open(const QString &path, const Schema &schema);
+    // An empty store in memory with the schema's table, for rows of the caller's own.
+    bool openScratch(const Schema &schema);
     bool isOpen() const { return m_db != nullptr; }
     bool isInMemory() const { return m_inMemory; }
     // Taken once: whether a store of this process was made anew or lives in memory.
@@ -67,17 +71,24 @@ public:
     bool executeText(const QString &statement);
     // The rows a query finds, each value under the column's name in columns; empty when it cannot run.
     QList<Record> query(const char *statement, const QVariantList &values, const QStringList &columns);
+    // Whether the last query could not read all its rows (busy past the read time-out, damage, no
+    // store), so that its empty or short answer is no answer.
+    bool lastQueryFailed() const { return m_lastQueryFailed; }
 
     // One write of several statements that lands whole or not at all: work runs in one transaction that
     // holds the store's write lock from its start. A statement refused for its own values (a trigger, a
     // constraint, a text past SQLite's limit) costs only its row. A failure of the store itself (busy
     // past the time-out, read-only, a full disk, an I/O error, damage found) undoes everything work did
     // and returns false, so the same work can be done again later as if for the first time; the
-    // statements work runs after such a failure do nothing.
-    bool write(const std::function<void()> &work);
+    // statements work runs after such a failure do nothing. busyWaitMs is how long the write may wait
+    // for another program's lock.
+    bool write(const std::function<void()> &work, int busyWaitMs = kWriteBusyTimeoutMs);
+    // How long the last write was let wait for another program's lock.
+    int lastWriteBusyWaitMs() const { return m_lastWriteBusyWaitMs; }
 
     // One transaction around several statements, for speed: the journal is written once. A statement
-    // that fails inside it is logged and the others stay.
+    // that fails inside it is logged and the others stay. A COMMIT the store refuses (busy, full) is
+    // rolled back and logged, so that the store is never left inside the transaction.
     class Transaction
     {
     public:
@@ -86,9 +97,13 @@ public:
         Transaction(const Transaction &) = delete;
         Transaction &operator=(const Transaction &) = delete;
 
+        // Ends the transaction now: whether what it holds landed.
+        bool commit();
+
     private:
         SqliteFile &m_file;
         bool m_began;
+        bool m_ended = false;
     };
 
 private:
@@ -109,6 +124,8 @@ private:
     bool ensureLookedOver();
     bool writeLocked(const std::function<void()> &work);
     bool isWritable() const;
+    bool wasMoved() const;
+    bool reopen();
     void storeFailed(int result);
     void closeDatabase();
     static void tell(OpenResult result);
@@ -123,6 +140,15 @@ private:
     bool m_inMemory = false;
     // Looked over since it was opened, or since a failure that could mean the file changed beneath it.
     bool m_lookedOver = false;
+    // A statement met damage: the next look reads every page, whatever the file's size.
+    bool m_damageSeen = false;
+    // Renamed or deleted beneath the connection: opened again before the next write.
+    bool m_moved = false;
+    // The file the connection was opened on, to tell it from another put at its path since.
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+    bool m_lastQueryFailed = false;
+    int m_lastWriteBusyWaitMs = kWriteBusyTimeoutMs;
     // Inside write(): whether the store failed, which undoes the write.
     bool m_writing = false;
     bool m_writeFailed = false;

@@ -24,6 +24,9 @@ QString textAt(sqlite3_stmt *statement, int column)
 
 StoreFileCheck::Health StoreFileCheck::healthAfter(int result)
 {
+    // A file renamed or deleted under the connection refuses every write as read-only for good.
+    if (result == SQLITE_READONLY_DBMOVED)
+        return Health::Moved;
     switch (result & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -53,7 +56,7 @@ bool StoreFileCheck::isRowRefusal(int result)
     }
 }
 
-StoreFileCheck::Health StoreFileCheck::lookOver(sqlite3 *db, const StoreSchema &schema, const QString &path)
+StoreFileCheck::Health StoreFileCheck::lookOver(sqlite3 *db, const StoreSchema &schema, const QString &path, bool full)
 {
     const auto failed = [&path](int result, const QString &why) {
         const Health health = healthAfter(result);
@@ -83,7 +86,10 @@ StoreFileCheck::Health StoreFileCheck::lookOver(sqlite3 *db, const StoreSchema &
             return failed(SQLITE_CORRUPT, QStringLiteral("the table %1 has no column %2:").arg(schema.table, column));
     }
 
-    // A damaged page takes every later write with it.
+    // A damaged page takes every later write with it. Reading every page of a large store costs seconds
+    // at each start: there, damage is found by the statement that meets it, and checked for then.
+    if (!full)
+        return Health::Sound;
     statement = nullptr;
     QString verdict;
     result = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
@@ -98,36 +104,28 @@ StoreFileCheck::Health StoreFileCheck::lookOver(sqlite3 *db, const StoreSchema &
     return Health::Sound;
 }
 
-sqlite3 *StoreFileCheck::copyIntoMemory(sqlite3 *db)
+QString StoreFileCheck::moveAside(const QString &path)
 {
-    sqlite3 *memory = nullptr;
-    if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        sqlite3_close(memory);
-        return nullptr;
-    }
-    sqlite3_backup *backup = sqlite3_backup_init(memory, "main", db, "main");
-    const int result = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
-    sqlite3_backup_finish(backup);
-    if (result != SQLITE_DONE) {
-        sqlite3_close(memory);
-        return nullptr;
-    }
-    return memory;
-}
-
-bool StoreFileCheck::moveAside(const QString &path)
-{
-    const QString aside = path + QStringLiteral(".bad");
-    for (const char *suffix : {"", "-journal", "-wal", "-shm"}) {
+    const QList<const char *> suffixes{"", "-journal", "-wal", "-shm"};
+    const auto taken = [&suffixes](const QString &name) {
+        for (const char *suffix : suffixes) {
+            const QString file = name + QLatin1String(suffix);
+            if (LocalFile::kind(file) != LocalFile::Kind::Missing || QFileInfo(file).isSymLink())
+                return true;
+        }
+        return false;
+    };
+    QString aside = path + QStringLiteral(".bad");
+    for (int number = 2; taken(aside); ++number)
+        aside = path + QStringLiteral(".bad.%1").arg(number);
+    for (const char *suffix : suffixes) {
         const QString from = path + QLatin1String(suffix);
-        const QString to = aside + QLatin1String(suffix);
         if (LocalFile::kind(from) == LocalFile::Kind::Missing && !QFileInfo(from).isSymLink())
             continue;
-        QFile::remove(to);
-        if (!QDir().rename(from, to)) {
+        if (!QDir().rename(from, aside + QLatin1String(suffix))) {
             qCWarning(lcDb).noquote() << "could not move" << from << "aside";
-            return false;
+            return QString();
         }
     }
-    return true;
+    return aside;
 }

@@ -25,6 +25,7 @@ enum class Health {
     Sound,
     Passing,    // busy in another program, read-only, a full disk, an I/O error: the file is still ours
     Unusable,   // not a database, damaged, a table of other columns, a format this SQLite does not know
+    Moved,      // renamed or deleted while open: the path names another file, or none
 };
 
 // The health that a failure's SQLite result code tells of.
@@ -33,15 +34,17 @@ Health healthAfter(int result);
 // limit), which costs only its row.
 bool isRowRefusal(int result);
 
-// Runs the creation statement, then checks that the table has the schema's columns and that a quick
-// integrity check passes; what fails is logged with path.
-Health lookOver(sqlite3 *db, const StoreSchema &schema, const QString &path);
+// Files up to this size are checked page by page at every open; a larger one only when a statement has
+// found damage in it, so that a large store does not hold up the start.
+inline constexpr qint64 kFullCheckBelowBytes = 4 * 1024 * 1024;
 
-// A new connection in memory holding a copy of the store; nullptr when it cannot be made.
-sqlite3 *copyIntoMemory(sqlite3 *db);
+// Runs the creation statement, then checks that the table has the schema's columns and, when full is
+// set, that a quick integrity check passes; what fails is logged with path.
+Health lookOver(sqlite3 *db, const StoreSchema &schema, const QString &path, bool full);
 
 // Moves the file aside as "<file>.bad", with its journals: left behind, SQLite would play them into
-// a new file. False when something could not be moved.
-bool moveAside(const QString &path);
+// a new file. A file set aside before keeps its place: the next goes to "<file>.bad.2", and so on.
+// The name it was given, empty when something could not be moved.
+QString moveAside(const QString &path);
 
 } // namespace StoreFileCheck

@@ -366,10 +366,53 @@ private slots:
         QCOMPARE(LocalStore::takeNotice(), LocalStore::Notice::None);
     }
 
-    // A sound store in a folder where nothing can be written (not even its journal) is read into
-    // memory: what it held shows, this run's messages last until the program ends, and the file stays
-    // as it was.
-    void aStoreThatCannotBeWrittenIsReadIntoMemory()
+    // A second store found unusable is set aside beside the first, which the student was told is
+    // kept: neither is lost.
+    void everyStoreSetAsideIsKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("message.sqlite"));
+        const QByteArray first(4096, 'a');
+        const QByteArray second(4096, 'b');
+        for (const QByteArray &bytes : {first, second}) {
+            StoreBench::writeFile(path, bytes);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^数据库打开失败")));
+            MessageDB store(path);
+            QCOMPARE(LocalStore::takeNotice(), LocalStore::Notice::Remade);
+        }
+        QCOMPARE(StoreBench::readFile(path + QStringLiteral(".bad")), first);
+        QCOMPARE(StoreBench::readFile(path + QStringLiteral(".bad.2")), second);
+    }
+
+    // A large store is not read page by page at each start; damage a statement meets in it later is
+    // checked for, and the store set aside and made anew, before the next write, which lands.
+    void damageInALargeStoreIsFoundByItsStatements()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("message.sqlite"));
+        {
+            MessageDB sound(path);
+            const LocalStore::Batch batch(sound);
+            for (int i = 0; i < 4000; ++i)
+                sound.insert(row(1, QString(1000, QChar(u'a' + i % 26)), "20261213 09:00:00", QString::number(i)));
+        }
+        QVERIFY(QFileInfo(path).size() > StoreFileCheck::kFullCheckBelowBytes);
+        StoreBench::overwrite(path, 600 * 4096, QByteArray(4096, '\xAB'));
+        LocalStore::takeNotice();
+        MessageDB store(path);
+        QCOMPARE(LocalStore::takeNotice(), LocalStore::Notice::None);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("damaged|malformed")));
+        store.queryFriendMessage();
+        QVERIFY(store.write(MessageDB::sent(row(1, QStringLiteral("after the damage")))));
+        QCOMPARE(LocalStore::takeNotice(), LocalStore::Notice::Remade);
+        QCOMPARE(store.queryFriendMessage().size(), 1);
+        QVERIFY(QFileInfo::exists(path + QStringLiteral(".bad")));
+    }
+
+    // A sound store in a folder where nothing can be written (not even its journal) is read where it
+    // lies, whatever its size: what it held shows, with this run's writes kept and listed over it, and
+    // the file stays as it was until the folder takes writes again.
+    void aStoreThatCannotBeWrittenIsReadWhereItLies()
     {
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("documents"));
@@ -384,15 +427,18 @@ private slots:
         ReadOnlyFolder readOnly(folder);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be written here")));
         MessageDB store(path);
-        QVERIFY(store.isInMemory());
-        QCOMPARE(LocalStore::takeNotice(), LocalStore::Notice::InMemory);
-        store.insert(row(1, QStringLiteral("this run's"), "20261213 10:00:00", "78"));
+        QVERIFY(!store.isInMemory());
+        QCOMPARE(LocalStore::takeNotice(), LocalStore::Notice::None);
+        QVERIFY(!store.write(MessageDB::sent(row(1, QStringLiteral("this run's"), "20261213 10:00:00", "78"))));
         QStringList shown;
         for (const ConversationRow &listed : store.queryFriendMessage())
             shown.append(listed.newMessage());
         QCOMPARE(shown, QStringList({"this run's", "from before"}));
-        readOnly.end();
         QCOMPARE(StoreBench::column(path, "SELECT newMessage FROM message"), QStringList{"from before"});
+        readOnly.end();
+        QVERIFY(store.retryKept());
+        QCOMPARE(StoreBench::column(path, "SELECT newMessage FROM message ORDER BY rowid"),
+                 QStringList({"from before", "this run's"}));
     }
 
 private:

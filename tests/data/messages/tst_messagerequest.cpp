@@ -48,6 +48,62 @@ QMap<QString, QString> conversations()
     return found;
 }
 
+// The shared stores on files of their own in a fresh folder, for as long as it lives: a row of a fault
+// table that fails leaves nothing behind for the next. Another program's lock and a read-only folder
+// end with it, whatever way the row ends.
+class RowStores
+{
+public:
+    RowStores()
+    {
+        QDir().mkpath(folder());
+        MessageDB::sharedInstance()->relocate(path("message.sqlite"));
+        ChatDB::sharedInstance()->relocate(path("chat.sqlite"));
+    }
+    ~RowStores()
+    {
+        endFaults();
+        MessageDB::sharedInstance()->relocate(standardPath(MessageDB::kFileName));
+        ChatDB::sharedInstance()->relocate(standardPath(ChatDB::kFileName));
+        LocalStore::takeNotice();
+    }
+    RowStores(const RowStores &) = delete;
+    RowStores &operator=(const RowStores &) = delete;
+
+    QString folder() const { return m_dir.filePath(QStringLiteral("kelvaro")); }
+    QString path(const char *name) const { return folder() + u'/' + QLatin1String(name); }
+
+    // Another program holds the file's write lock.
+    bool lock(const QString &file)
+    {
+        return sqlite3_open_v2(QFile::encodeName(file).constData(), &m_otherProgram, SQLITE_OPEN_READWRITE, nullptr)
+                   == SQLITE_OK
+               && sqlite3_exec(m_otherProgram, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    void makeReadOnly() { m_readOnly = std::make_unique<ReadOnlyFolder>(folder()); }
+
+    void endFaults()
+    {
+        if (m_otherProgram) {
+            sqlite3_exec(m_otherProgram, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(m_otherProgram);
+            m_otherProgram = nullptr;
+        }
+        m_readOnly.reset();
+    }
+
+    static QString standardPath(const QString &name)
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kelvaro/")
+               + name;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    sqlite3 *m_otherProgram = nullptr;
+    std::unique_ptr<ReadOnlyFolder> m_readOnly;
+};
+
 } // namespace
 
 // The message poll's replies: filed as lines and conversations, reported as they came, and every bad
@@ -226,25 +282,30 @@ private slots:
     // made read-only, a full disk) keeps them and files them at the first tick after the fault ends;
     // one found unusable at start (other columns, a damaged page, an unknown format) is set aside and
     // the messages go into a new one; with no folder at all they live in memory for the run, and the
-    // messages tab says so. Either way no message is lost, no line filed twice, no count raised twice.
+    // messages tab says so. Either way no message is lost, no line filed twice, no count raised twice,
+    // and what is kept is filed for the user it came for, whoever signs in meanwhile.
     void aStoreFaultLosesNoMessage_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("conversations busy past the time-out") << "busy";
-        QTest::newRow("the folder read-only") << "read-only";
-        QTest::newRow("the disk full") << "full";
-        QTest::newRow("tables of other columns") << "columns";
-        QTest::newRow("a damaged table page") << "damaged page";
-        QTest::newRow("an unknown schema format") << "format";
-        QTest::newRow("no folder for the stores") << "no folder";
+        QTest::addColumn<bool>("anotherUserMeanwhile");
+        QTest::newRow("conversations busy") << "busy" << false;
+        QTest::newRow("conversations busy while another user signs in") << "busy" << true;
+        QTest::newRow("the folder read-only") << "read-only" << false;
+        QTest::newRow("the disk full") << "full" << false;
+        QTest::newRow("tables of other columns") << "columns" << false;
+        QTest::newRow("a damaged table page") << "damaged page" << false;
+        QTest::newRow("an unknown schema format") << "format" << false;
+        QTest::newRow("no folder for the stores") << "no folder" << false;
     }
 
     void aStoreFaultLosesNoMessage()
     {
         QFETCH(QString, fault);
-        const QString folder = QFileInfo(storePath("chat.sqlite")).path();
-        const QString messages = storePath("message.sqlite");
-        const QString lines = storePath("chat.sqlite");
+        QFETCH(bool, anotherUserMeanwhile);
+        RowStores stores;
+        const QString folder = stores.folder();
+        const QString messages = stores.path("message.sqlite");
+        const QString lines = stores.path("chat.sqlite");
         MessageDB &conversationStore = *MessageDB::sharedInstance();
         ChatDB &lineStore = *ChatDB::sharedInstance();
         QCOMPARE(conversationStore.keptCount() + lineStore.keptCount(), 0);
@@ -275,14 +336,10 @@ private slots:
         }
 
         // Faults that come while the program runs.
-        sqlite3 *otherProgram = nullptr;
-        std::unique_ptr<ReadOnlyFolder> readOnly;
         if (fault == "busy") {
-            QCOMPARE(sqlite3_open_v2(QFile::encodeName(messages).constData(), &otherProgram, SQLITE_OPEN_READWRITE,
-                                     nullptr), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(otherProgram, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+            QVERIFY(stores.lock(messages));
         } else if (fault == "read-only") {
-            readOnly = std::make_unique<ReadOnlyFolder>(folder);
+            stores.makeReadOnly();
         } else if (fault == "full") {
             // No free page left, and few to be added: the conversations find none, the lines fill the
             // disk some way into the poll.
@@ -301,12 +358,9 @@ private slots:
             QCOMPARE(lineStore.keptCount(), fault == "busy" ? 0 : 2);
         }
 
-        if (otherProgram) {
-            sqlite3_exec(otherProgram, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(otherProgram);
-        }
-        if (readOnly)
-            readOnly->end();
+        if (anotherUserMeanwhile)
+            StoreBench::signInAs(QStringLiteral("2048"));
+        stores.endFaults();
         if (fault == "full") {
             conversationStore.execSql(QStringLiteral("PRAGMA max_page_count = 1073741823"));
             lineStore.execSql(QStringLiteral("PRAGMA max_page_count = 1073741823"));
@@ -317,6 +371,10 @@ private slots:
         QTRY_VERIFY(!MessageRequest::sharedInstance()->isPollInFlight());
         QCOMPARE(conversationStore.keptCount(), 0);
         QCOMPARE(lineStore.keptCount(), 0);
+        if (anotherUserMeanwhile) {
+            QVERIFY(conversations().isEmpty());
+            TestSession::signIn(m_server.url(QStringLiteral("school/")));
+        }
 
         QStringList from77;
         QStringList from79;
@@ -333,13 +391,6 @@ private slots:
                                                     : atStart ? LocalStore::Notice::Remade : LocalStore::Notice::None);
         if (atStart && !inMemory)
             QVERIFY(QFileInfo::exists(messages + QStringLiteral(".bad")));
-        if (inMemory) {
-            QVERIFY(QFile::remove(folder));
-            QVERIFY(QDir().rename(folder + QStringLiteral(".away"), folder));
-            conversationStore.load();
-            lineStore.load();
-            LocalStore::takeNotice();
-        }
     }
 
 private:

@@ -1,0 +1,334 @@
+#include "data/messages/ChatDB.h"
+#include "data/messages/MessageDB.h"
+#include "data/messages/StoreBench.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/TestHome.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+InboxMessage message(const QString &from, const QString &content, const QString &date = "20261213 09:00:00")
+{
+    InboxMessage made;
+    made.set("id", "m-" + content);
+    made.set("sendDate", date);
+    made.set("msgType", 1);
+    made.set("contentType", 1);
+    made.set("content", content);
+    made.set("sendUserId", from);
+    made.set("sendUserName", "user " + from);
+    made.set("sendUserPic", "http://pics/" + from + ".png");
+    return made;
+}
+
+// partner → "unread|latest content", in the order listed.
+QStringList listed(MessageDB &store)
+{
+    QStringList found;
+    for (const ConversationRow &row : store.queryFriendMessage())
+        found.append(row.friendId() + u'|' + row.text("unReadCount") + u'|' + row.newMessage());
+    return found;
+}
+
+QStringList contents(ChatDB &store, const QString &partner)
+{
+    QStringList found;
+    for (const ChatLine &line : store.queryFriendMessage(partner))
+        found.append(line.content());
+    return found;
+}
+
+// Another program's exclusive lock on a store file, for as long as it lives.
+class OtherProgramLock
+{
+public:
+    explicit OtherProgramLock(const QString &path)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        m_held = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~OtherProgramLock() { release(); }
+    OtherProgramLock(const OtherProgramLock &) = delete;
+    OtherProgramLock &operator=(const OtherProgramLock &) = delete;
+
+    bool isHeld() const { return m_held; }
+    void release()
+    {
+        if (m_db)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        m_held = false;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_held = false;
+};
+
+// One of the faults a store meets while the program runs, in force for as long as it lives.
+class Fault
+{
+public:
+    Fault(const QString &kind, const QString &folder, const QStringList &files)
+    {
+        if (kind == "lock") {
+            for (const QString &file : files)
+                m_locks.push_back(std::make_unique<OtherProgramLock>(file));
+        } else if (kind == "read-only") {
+            m_readOnly = std::make_unique<ReadOnlyFolder>(folder);
+        }
+    }
+    void end()
+    {
+        m_locks.clear();
+        m_readOnly.reset();
+    }
+
+private:
+    std::vector<std::unique_ptr<OtherProgramLock>> m_locks;
+    std::unique_ptr<ReadOnlyFolder> m_readOnly;
+};
+
+} // namespace
+
+// What the message stores do with a write they cannot make now: kept without waiting, shown over what
+// was read, saved at quit and played in at the next start once.
+class TestLocalStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        QLoggingCategory::setFilterRules(QStringLiteral("kelvaro.db.debug=false"));
+    }
+
+    void init()
+    {
+        StoreBench::signInAs(1024);
+        // Under the home, whose cache folder takes a journal when the stores' folder cannot.
+        m_dir = std::make_unique<QTemporaryDir>(m_home.path() + QStringLiteral("/data-XXXXXX"));
+        QDir().mkpath(folder());
+        ReadOnlyFolder::handOver(folder());
+        QFile::remove(LocalStore::journalInCache(messagesPath()));
+        QFile::remove(LocalStore::journalInCache(linesPath()));
+    }
+
+    // While a store cannot take writes the lists and the chat show what was read with what is kept
+    // over it, just as the file holds them once the writes land; no write waits for the lock.
+    void whatWasShownStaysAndWhatIsKeptIsListed_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("another program's exclusive lock") << "lock";
+        QTest::newRow("a read-only folder") << "read-only";
+    }
+
+    void whatWasShownStaysAndWhatIsKeptIsListed()
+    {
+        QFETCH(QString, fault);
+        MessageDB conversations(messagesPath());
+        ChatDB lines(linesPath());
+        conversations.write(MessageDB::arrived({message("77", "before"), message("78", "other", "20261213 08:00:00")}, false));
+        lines.write(ChatDB::lines({message("77", "before")}));
+        QCOMPARE(listed(conversations), QStringList({"77|1|before", "78|1|other"}));
+        QCOMPARE(contents(lines, "77"), QStringList{"before"});
+        handOverFiles();
+
+        Fault during(fault, folder(), {messagesPath(), linesPath()});
+        QElapsedTimer took;
+        took.start();
+        const QList<InboxMessage> arrived{message("77", "later", "20261213 10:00:00"),
+                                          message("79", "new partner", "20261213 09:30:00")};
+        QVERIFY(!conversations.write(MessageDB::arrived(arrived, false)));
+        QVERIFY(!lines.write(ChatDB::lines(arrived)));
+        QVERIFY(!conversations.write({KeptWrite::Kind::ClearCount, QString(), {{"partner", "78"}}, QString(), false}));
+        // Far below the half second a write used to wait for the lock.
+        QVERIFY2(took.elapsed() < 250, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(conversations.lastWriteBusyWaitMs(), 0);
+        QCOMPARE(conversations.keptCount(), 2);
+        QCOMPARE(lines.keptCount(), 1);
+
+        const QStringList expected{"77|2|later", "79|1|new partner", "78|0|other"};
+        QCOMPARE(listed(conversations), expected);
+        QCOMPARE(contents(lines, "77"), QStringList({"before", "later"}));
+
+        during.end();
+        QVERIFY(conversations.retryKept());
+        QVERIFY(lines.retryKept());
+        QCOMPARE(listed(conversations), expected);
+        QCOMPARE(contents(lines, "77"), QStringList({"before", "later"}));
+        QCOMPARE(StoreBench::column(messagesPath(), "SELECT count(*) FROM message"), QStringList{"3"});
+    }
+
+    // What a store cannot take by the end goes to a journal (beside the store, else in the cache
+    // folder) and lands at the next start, in order and once, however often the journal is read.
+    void aJournalKeepsWhatQuitCouldNotWrite_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("a lock at quit: beside the stores") << "lock" << "beside";
+        QTest::newRow("a read-only folder: in the cache folder") << "read-only" << "cache";
+    }
+
+    void aJournalKeepsWhatQuitCouldNotWrite()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, place);
+        const QString journal = place == "beside" ? LocalStore::journalBeside(messagesPath())
+                                                  : LocalStore::journalInCache(messagesPath());
+        QDir().mkpath(QFileInfo(LocalStore::journalInCache(messagesPath())).path());
+        ReadOnlyFolder::handOver(QFileInfo(LocalStore::journalInCache(messagesPath())).path());
+        {
+            MessageDB conversations(messagesPath());
+            ChatDB lines(linesPath());
+            conversations.write(MessageDB::arrived({message("77", "landed")}, false));
+            handOverFiles();
+            Fault during(fault, folder(), {messagesPath(), linesPath()});
+            conversations.write(MessageDB::arrived({message("77", "kept first")}, false));
+            conversations.write({KeptWrite::Kind::ClearCount, QString(), {{"partner", "77"}}, QString(), false});
+            conversations.write(MessageDB::arrived({message("77", "kept last"), message("78", "kept too")}, false));
+            lines.write(ChatDB::lines({message("77", "kept first"), message("77", "kept last")}));
+            conversations.keepAtQuit(100);
+            lines.keepAtQuit(100);
+            QVERIFY(QFileInfo::exists(journal));
+        }
+        const QByteArray saved = StoreBench::readFile(journal);
+        QCOMPARE(saved.count('\n'), 3);
+
+        // The next start: the journal lands, in order, and goes.
+        const QStringList expected{"77|1|kept last", "78|1|kept too"};
+        LocalStore::takeNotice();
+        for (int start = 0; start < 2; ++start) {
+            MessageDB conversations(messagesPath());
+            ChatDB lines(linesPath());
+            QCOMPARE(conversations.keptCount(), 0);
+            QVERIFY(!QFileInfo::exists(journal));
+            QCOMPARE(listed(conversations), expected);
+            QCOMPARE(contents(lines, "77"), QStringList({"kept first", "kept last"}));
+            // The ids it keeps of landed entries are no fault of the file.
+            QCOMPARE(LocalStore::takeNotice(), LocalStore::Notice::None);
+            // A journal read again (the last start ended before it was removed) lands nothing twice.
+            StoreBench::writeFile(journal, saved);
+        }
+        QCOMPARE(StoreBench::column(messagesPath(), "SELECT count(*) FROM message"), QStringList{"2"});
+        QFile::remove(journal);
+    }
+
+    // Only when nothing can take the writes, no journal either, is their loss logged, with their count.
+    void aLossIsLoggedOnlyWhenNothingCanKeepIt()
+    {
+        const QString cacheFolder = QFileInfo(LocalStore::journalInCache(messagesPath())).path();
+        QDir(cacheFolder).removeRecursively();
+        StoreBench::writeFile(cacheFolder, "a file where the folder would be");
+        MessageDB conversations(messagesPath());
+        handOverFiles();
+        {
+            ReadOnlyFolder readOnly(folder());
+            conversations.write(MessageDB::arrived({message("77", "one"), message("78", "two")}, false));
+            conversations.write({KeptWrite::Kind::ClearCount, QString(), {{"partner", "77"}}, QString(), false});
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^2 messages lost")));
+            conversations.keepAtQuit(0);
+        }
+        QFile::remove(cacheFolder);
+    }
+
+    // A write kept for one user lands as that user's, whoever has signed in since.
+    void aKeptWriteIsFiledForItsUser()
+    {
+        MessageDB conversations(messagesPath());
+        handOverFiles();
+        OtherProgramLock lock(messagesPath());
+        QVERIFY(lock.isHeld());
+        conversations.write(MessageDB::arrived({message("77", "for 1024")}, false));
+        StoreBench::signInAs(2048);
+        lock.release();
+        QVERIFY(conversations.retryKept());
+        QVERIFY(listed(conversations).isEmpty());
+        StoreBench::signInAs(1024);
+        QCOMPARE(listed(conversations), QStringList{"77|1|for 1024"});
+    }
+
+    // A store renamed or deleted while open is opened again at its path, and the write that found it
+    // gone lands there.
+    void aStoreMovedAwayIsOpenedAgain_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("renamed") << false;
+        QTest::newRow("deleted") << true;
+    }
+
+    void aStoreMovedAwayIsOpenedAgain()
+    {
+        QFETCH(bool, deleted);
+        MessageDB conversations(messagesPath());
+        ChatDB lines(linesPath());
+        conversations.write(MessageDB::arrived({message("77", "before")}, false));
+        lines.write(ChatDB::lines({message("77", "before")}));
+        for (const QString &path : {messagesPath(), linesPath()}) {
+            if (deleted)
+                QVERIFY(QFile::remove(path));
+            else
+                QVERIFY(QFile::rename(path, path + QStringLiteral(".moved")));
+        }
+        QVERIFY(conversations.write(MessageDB::arrived({message("78", "after")}, false)));
+        QVERIFY(lines.write(ChatDB::lines({message("77", "after")})));
+        QCOMPARE(StoreBench::column(messagesPath(), "SELECT newMessage FROM message"), QStringList{"after"});
+        QCOMPARE(contents(lines, "77"), QStringList{"after"});
+        if (!deleted)
+            QCOMPARE(StoreBench::column(messagesPath() + ".moved", "SELECT newMessage FROM message"), QStringList{"before"});
+    }
+
+    // A batch whose COMMIT is refused is undone whole and leaves the store free for the next write.
+    void aRefusedCommitLeavesNoTransactionOpen()
+    {
+        MessageDB conversations(messagesPath());
+        sqlite3 *reader = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(messagesPath()).constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
+                 SQLITE_OK);
+        // A read under way in another program: a commit needs it to end.
+        sqlite3_stmt *reading = nullptr;
+        sqlite3_exec(reader, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(reader, "SELECT count(*) FROM message", -1, &reading, nullptr);
+        QCOMPARE(sqlite3_step(reading), SQLITE_ROW);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused to commit")));
+        {
+            const LocalStore::Batch batch(conversations);
+            for (const char *partner : {"77", "78"}) {
+                ConversationRow row = ConversationRow::fromMessage(message(partner, "in the batch"), partner, partner);
+                conversations.insert(row);
+            }
+        }
+        sqlite3_finalize(reading);
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+
+        QVERIFY(conversations.write(MessageDB::arrived({message("79", "next")}, false)));
+        QCOMPARE(StoreBench::column(messagesPath(), "SELECT newMessage FROM message"), QStringList{"next"});
+    }
+
+private:
+    QString folder() const { return m_dir->filePath(QStringLiteral("kelvaro")); }
+    QString messagesPath() const { return folder() + QStringLiteral("/message.sqlite"); }
+    QString linesPath() const { return folder() + QStringLiteral("/chat.sqlite"); }
+    // The files as a user's own at home, for a test run as root that drops its rights while a folder is
+    // read-only.
+    void handOverFiles() const
+    {
+        for (const QString &path : {messagesPath(), linesPath()})
+            ReadOnlyFolder::handOver(path);
+    }
+
+    TestHome m_home;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestLocalStore)
+#include "tst_localstore.moc"
