@@ -56,30 +56,38 @@ bool LocalStore::write(KeptWrite write)
     return retryKept();
 }
 
-bool LocalStore::applyOnce(const KeptWrite &write, int busyWaitMs)
+void LocalStore::applyOnce(const KeptWrite &write)
 {
-    const auto work = [this, &write] {
-        if (write.fromJournal) {
-            m_file.execute(kLandedTable);
-            // Landed at an earlier start whose journal outlived it.
-            if (!m_file.query(kLandedFind, {write.id}, {QStringLiteral("id")}).isEmpty())
-                return;
-            m_file.execute(kLandedInsert, {write.id});
-        }
-        apply(m_file, write);
-    };
-    return m_file.write(work, busyWaitMs);
+    if (write.fromJournal) {
+        m_file.execute(kLandedTable);
+        // Landed at an earlier start whose journal outlived it.
+        if (!m_file.query(kLandedFind, {write.id}, {QStringLiteral("id")}).isEmpty())
+            return;
+        m_file.execute(kLandedInsert, {write.id});
+    }
+    apply(m_file, write);
 }
 
 bool LocalStore::retryKept(int busyWaitMs)
 {
-    while (!m_kept.isEmpty()) {
-        const bool landed = applyOnce(m_kept.first(), busyWaitMs);
-        if (!landed) {
-            qCWarning(lcDb).noquote() << m_kept.size() << "writes kept for" << m_path << "until it takes them";
-            return false;
-        }
-        m_kept.removeFirst();
+    if (m_kept.isEmpty())
+        return true;
+    // All in one transaction: after a long lock, hundreds of writes land at the cost of one.
+    bool landed = m_file.write(
+        [this] {
+            for (const KeptWrite &kept : std::as_const(m_kept))
+                applyOnce(kept);
+        },
+        busyWaitMs);
+    // Refused whole (a full disk, say): as many as the store takes, one by one, in order.
+    if (!landed && m_kept.size() > 1) {
+        while (!m_kept.isEmpty() && m_file.write([this] { applyOnce(m_kept.first()); }, busyWaitMs))
+            m_kept.removeFirst();
+        landed = m_kept.isEmpty();
+    }
+    if (!landed) {
+        qCWarning(lcDb).noquote() << m_kept.size() << "writes kept for" << m_path << "until it takes them";
+        return false;
     }
     // What the kept writes held goes with them, the list's own room too.
     m_kept = {};

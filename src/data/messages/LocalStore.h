@@ -104,7 +104,8 @@ private:
     void readJournals();
     bool saveJournal() const;
     void removeJournals() const;
-    bool applyOnce(const KeptWrite &write, int busyWaitMs);
+    // Inside a write: the write's statements, once for a write read back from a journal.
+    void applyOnce(const KeptWrite &write);
 
     QString m_path;
     SqliteFile::Schema m_schema;
