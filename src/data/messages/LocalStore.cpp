@@ -1,6 +1,7 @@
 #include "data/messages/LocalStore.h"
 
 #include "core/Session.h"
+#include "platform/LocalFile.h"
 #include "platform/Logging.h"
 
 #include <QDir>
@@ -79,9 +80,10 @@ bool LocalStore::retryKept(int busyWaitMs)
                 applyOnce(kept);
         },
         busyWaitMs);
-    // Refused whole (a full disk, say): as many as the store takes, one by one, in order.
+    // Refused whole (a full disk, say): as many as the store takes, one by one, in order. A lock that
+    // outlasted the wait above is not waited for again.
     if (!landed && m_kept.size() > 1) {
-        while (!m_kept.isEmpty() && m_file.write([this] { applyOnce(m_kept.first()); }, busyWaitMs))
+        while (!m_kept.isEmpty() && m_file.write([this] { applyOnce(m_kept.first()); }))
             m_kept.removeFirst();
         landed = m_kept.isEmpty();
     }
@@ -134,6 +136,9 @@ void LocalStore::readJournals()
         known.insert(kept.id);
     QList<KeptWrite> read;
     for (const QString &path : {journalBeside(m_path), journalInCache(m_path)}) {
+        // A FIFO or a device in its place would hold the start up for ever.
+        if (LocalFile::kind(path) != LocalFile::Kind::RegularFile)
+            continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;

@@ -491,8 +491,11 @@ bool SqliteFile::Transaction::commit()
 {
     if (std::exchange(m_ended, true))
         return false;
-    if (--m_file.m_transactionDepth > 0 || !m_began)
-        return m_began;
+    // A nested use joins the outer transaction, which commits.
+    if (--m_file.m_transactionDepth > 0)
+        return true;
+    if (!m_began)
+        return false;
     if (m_file.execute("COMMIT"))
         return true;
     // Left open, the transaction would refuse every later BEGIN: what it held is lost, and said so.
