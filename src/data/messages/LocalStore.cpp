@@ -4,6 +4,7 @@
 #include "platform/LocalFile.h"
 #include "platform/Logging.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,8 +121,11 @@ QString LocalStore::journalBeside(const QString &storePath)
 
 QString LocalStore::journalInCache(const QString &storePath)
 {
+    // Named after the store's whole path: a store of another folder (another profile) never plays it.
+    const QByteArray folder = QFile::encodeName(QFileInfo(storePath).absolutePath());
+    const QString tag = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12));
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/kelvaro/")
-           + QFileInfo(storePath).fileName() + kJournalSuffix;
+           + QFileInfo(storePath).fileName() + u'.' + tag + kJournalSuffix;
 }
 
 bool LocalStore::hasJournal(const QString &storePath)

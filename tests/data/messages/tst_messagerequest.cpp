@@ -127,6 +127,8 @@ private slots:
         // Made here, it polls at once: let that first reply pass.
         MessageRequest::sharedInstance();
         QTRY_VERIFY(!MessageRequest::sharedInstance()->isPollInFlight());
+        // A poll that brought nothing opens no line store: a large one would hold the start up.
+        QVERIFY(!ChatDB::isShared());
         m_arrivals = std::make_unique<QSignalSpy>(MessageRequest::sharedInstance(), &MessageRequest::arrived);
     }
 
