@@ -5,7 +5,9 @@
 #include "support/TestHome.h"
 #include "support/TestPictures.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -272,6 +274,60 @@ private slots:
         const qint64 boundKb = PictureCost::kMaxDecodeBytes / 1024;
         QVERIFY2(peakKb < (decoded.isEmpty() ? boundKb / 8 : boundKb),
                  qPrintable(QStringLiteral("%1 KiB at the highest").arg(peakKb)));
+    }
+
+    // A picture stored turned, with a tag that says so, is shown the way it was taken, whichever
+    // decoder reads it; the size it is shown at turns with it.
+    void aTaggedPictureIsShownAsTaken_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("turn");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QSize>("decoded");
+        QTest::addColumn<QColor>("topLeft");
+        const int quarter = QImageIOHandler::TransformationRotate90;
+        const QColor red(Qt::red);
+        const QColor blue(Qt::blue);
+        QTest::newRow("JPEG, a quarter turn") << QByteArray("JPEG") << quarter << QSize() << QSize(200, 400) << red;
+        QTest::newRow("JPEG, a quarter turn, shown small") << QByteArray("JPEG") << quarter << QSize(50, 100) << QSize(50, 100) << red;
+        QTest::newRow("JPEG, mirrored") << QByteArray("JPEG") << int(QImageIOHandler::TransformationMirror) << QSize()
+                                        << QSize(400, 200) << blue;
+        QTest::newRow("JPEG, three quarters") << QByteArray("JPEG") << int(QImageIOHandler::TransformationRotate270)
+                                              << QSize() << QSize(200, 400) << blue;
+        QTest::newRow("PNG, a quarter turn, shown small") << QByteArray("PNG") << quarter << QSize(50, 100) << QSize(50, 100) << red;
+        QTest::newRow("WebP, a quarter turn, shown small") << QByteArray("WEBP") << quarter << QSize(50, 100) << QSize(50, 100) << red;
+    }
+
+    void aTaggedPictureIsShownAsTaken()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(int, turn);
+        QFETCH(QSize, shown);
+        QFETCH(QSize, decoded);
+        QFETCH(QColor, topLeft);
+        // Stored 400 x 200: red on the left half, blue on the right.
+        QImage stored(400, 200, QImage::Format_RGB32);
+        stored.fill(Qt::blue);
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 200; ++x)
+                stored.setPixel(x, y, qRgb(255, 0, 0));
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setTransformation(QImageIOHandler::Transformations(turn));
+        QVERIFY(writer.write(stored));
+
+        const QImage image = ImageLoader::decode(bytes, shown);
+        QCOMPARE(image.size(), decoded);
+        const auto near = [](const QColor &a, const QColor &b) {
+            return qAbs(a.red() - b.red()) < 8 && qAbs(a.green() - b.green()) < 8 && qAbs(a.blue() - b.blue()) < 8;
+        };
+        QVERIFY2(near(image.pixelColor(4, 4), topLeft), qPrintable(image.pixelColor(4, 4).name()));
+        const QColor other = topLeft == QColor(Qt::red) ? QColor(Qt::blue) : QColor(Qt::red);
+        QVERIFY2(near(image.pixelColor(image.width() - 5, image.height() - 5), other),
+                 qPrintable(image.pixelColor(image.width() - 5, image.height() - 5).name()));
     }
 
     void unusableRepliesFailAndAreNotKept_data()
