@@ -5,10 +5,12 @@
 //
 // And what the decoder holds on the way, at its highest (peak_ours_mib beside peak_reference_mib):
 // pictures of 6000 x 6000 (PNG of the kinds Qt's reader scales row by row or holds whole, JPEG, GIF)
-// shown at 64 x 64, a GIF just within the bound, and a 48-megapixel photo shown at a size not known
-// (the photo browser). The reference is Qt's reader asked for the size the loader asked it for before
-// (the picture covering the size shown, within the bound). Goal: ours within about 70 MiB, the bound
-// of 64 MiB of pixels and a little.
+// shown at 64 x 64, a GIF just within the bound, a 48-megapixel photo shown at a size not known
+// (the photo browser), progressive JPEGs (which keep every coefficient of the picture however small
+// it is shown), and interlaced and 16-bit PNGs. The reference is Qt's reader asked for the size the
+// loader asked it for before (the picture covering the size shown, within 4096 x 4096 pixels). Goal:
+// ours within the bound of 70 MiB; a width of 0 is a picture refused because no size of it can be
+// decoded within the bound.
 #include "BenchRun.h"
 #include "HeapPeak.h"
 #include "platform/ImageLoader.h"
@@ -17,12 +19,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 
 #include <benchmark/benchmark.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "PairedTiming.h"
 
@@ -114,15 +119,56 @@ QByteArray gifOfOneColour(const QSize &size)
     return out;
 }
 
+// A PNG of RGB stripes written a row at a time, interlaced or not, at 8 or 16 bits a channel: Qt's
+// writer makes neither an interlaced PNG nor one too large to hold whole.
+QByteArray pngByRows(const QSize &size, int bitDepth, bool interlaced)
+{
+    QByteArray bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp writer, png_bytep data, size_t length) {
+            static_cast<QByteArray *>(png_get_io_ptr(writer))->append(reinterpret_cast<const char *>(data), qsizetype(length));
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(size.width()), png_uint_32(size.height()), bitDepth, PNG_COLOR_TYPE_RGB,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
+    std::vector<unsigned char> row(png_get_rowbytes(png, info));
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < size.height(); ++y) {
+            std::fill(row.begin(), row.end(), (unsigned char)(0x30 + y % 64));
+            png_write_row(png, row.data());
+        }
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
 QByteArray pictureOf(const char *kind, const QSize &size)
 {
     const QByteArray name(kind);
     if (name == "gif")
         return gifOfOneColour(size);
+    if (name == "png-interlaced" || name == "png-16" || name == "png-interlaced-16")
+        return pngByRows(size, name.endsWith("16") ? 16 : 8, name.startsWith("png-interlaced"));
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(0x30, 0x90, 0xA0));
     if (name == "png-grey")
         return saved(image.convertToFormat(QImage::Format_Grayscale8), "PNG");
+    if (name == "jpeg-progressive") {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "JPEG");
+        writer.setProgressiveScanWrite(true);
+        writer.setQuality(50);
+        writer.write(image);
+        return bytes;
+    }
     return saved(image, name == "png-rgb" ? "PNG" : "JPEG");
 }
 
@@ -210,6 +256,19 @@ BENCHMARK_CAPTURE(BM_PeakWhileDecoding, gif, "gif", kHuge, kThumbnail)->Unit(ben
 BENCHMARK_CAPTURE(BM_PeakWhileDecoding, gif_within_bound, "gif", QSize(4000, 4000), kThumbnail)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakWhileDecoding, jpeg_48mp_size_not_known, "jpeg", QSize(8000, 6000), QSize())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakWhileDecoding, jpeg_progressive_8192, "jpeg-progressive", QSize(8192, 8192), kThumbnail)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakWhileDecoding, jpeg_progressive_within_bound, "jpeg-progressive", QSize(4000, 4000), kThumbnail)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakWhileDecoding, jpeg_progressive_48mp_size_not_known, "jpeg-progressive", QSize(8000, 6000),
+                  QSize())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakWhileDecoding, png_interlaced, "png-interlaced", QSize(4096, 4096), kThumbnail)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakWhileDecoding, png_interlaced_16bit, "png-interlaced-16", QSize(4096, 4096), kThumbnail)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakWhileDecoding, png_16bit_size_not_known, "png-16", QSize(4096, 4096), QSize())
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -3,12 +3,12 @@
 #include "platform/FocusTrap.h"
 #include "platform/Logging.h"
 #include "platform/ModalLayer.h"
+#include "platform/PictureDecoder.h"
 #include "platform/Screen.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMimeDatabase>
 #include <QPainter>
@@ -195,9 +195,7 @@ void DocumentPreview::open(const QUrl &url, const QString &title)
         m_pages->setCurrentWidget(m_pdfView);
         return;
     case Kind::Picture: {
-        QImageReader reader(url.toLocalFile());
-        reader.setAutoTransform(true);
-        const QImage picture = reader.read();
+        const QImage picture = PictureDecoder::decodeFile(url.toLocalFile());
         if (picture.isNull()) {
             m_kind = Kind::Refused;
             break;

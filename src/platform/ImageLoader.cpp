@@ -5,18 +5,12 @@
 #include "platform/Logging.h"
 #include "platform/Md5.h"
 #include "platform/NetworkLane.h"
-#include "platform/PngRowReader.h"
 #include "platform/ReplyBody.h"
 #include "platform/ServiceUrl.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QThreadPool>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -30,143 +24,7 @@ int costKb(const QPixmap &pixmap)
     return int(qint64(pixmap.width()) * pixmap.height() * 4 / 1024) + 1;
 }
 
-qint64 pixelCount(const QSize &size)
-{
-    return qint64(size.width()) * size.height();
-}
-
-// The size of the same shape nearest to size that has at most pixels.
-QSize withinPixels(const QSize &size, qint64 pixels)
-{
-    const double factor = std::sqrt(double(pixels) / double(pixelCount(size)));
-    QSize bounded(std::max(1, int(std::lround(size.width() * factor))),
-                  std::max(1, int(std::lround(size.height() * factor))));
-    // Rounding may have gone a pixel over.
-    while (pixelCount(bounded) > pixels) {
-        if (bounded.width() >= bounded.height())
-            bounded.rwidth() -= 1;
-        else
-            bounded.rheight() -= 1;
-    }
-    return bounded;
-}
-
-// The picture the reader gives, or a null one with the reason in the log.
-QImage readOrSay(QImageReader &reader, const QSize &stored)
-{
-    const QImage image = reader.read();
-    if (image.isNull())
-        qCInfo(lcNet) << "picture of" << stored << "not decoded:" << reader.errorString();
-    return image;
-}
-
-// A PNG past this is not read at all: a row at a time, a second or more goes to every few hundred
-// megapixels of a worker's time, and no picture people send each other comes near it.
-constexpr qint64 kMaxPngRowPixels = 16 * ImageLoader::kMaxDecodedPixels;
-
-// Qt's PNG reader holds the whole picture of most kinds of PNG (palette, grey, 16 bits) before it
-// scales it, so a PNG shown smaller than it is stored is read here a row at a time, holding only the
-// result. An interlaced one cannot be: one within the bound is left to Qt, one past it is refused as
-// other formats that cannot scale while decoding are.
-QImage readPngRows(const QByteArray &bytes, const QSize &stored, const QSize &target, QImageReader &reader)
-{
-    PngRowReader png(bytes);
-    if (png.size() != stored) {
-        qCInfo(lcNet) << "picture of" << stored << "not decoded:" << png.errorString();
-        return {};
-    }
-    if (pixelCount(stored) > kMaxPngRowPixels) {
-        qCInfo(lcNet) << "picture of" << stored << "not decoded: far larger than any picture shown";
-        return {};
-    }
-    if (png.isInterlaced()) {
-        if (pixelCount(stored) > ImageLoader::kMaxDecodedPixels) {
-            qCInfo(lcNet) << "picture of" << stored << "not decoded: larger than the bound, and interlaced";
-            return {};
-        }
-        reader.setScaledSize(target);
-        return readOrSay(reader, stored);
-    }
-    QImage image = png.read(target);
-    if (image.isNull())
-        qCInfo(lcNet) << "picture of" << stored << "not decoded:" << png.errorString();
-    return image;
-}
-
-// libjpeg reduces a picture by eighths while it decodes it (from 1/8 to 8/8), and Qt's reader asks
-// for the smallest reduction that still covers the size it is asked for, then scales the rest: the
-// reduced picture is what it holds. When that is past the bound, the size asked for is lowered to a
-// reduction within it. Empty when even an eighth is past the bound.
-QSize jpegTarget(const QSize &stored, const QSize &target)
-{
-    const auto reduced = [&stored](int eighths) {
-        return QSize(int((qint64(stored.width()) * eighths + 7) / 8), int((qint64(stored.height()) * eighths + 7) / 8));
-    };
-    int eighths = 1;
-    while (eighths < 8 && (reduced(eighths).width() < target.width() || reduced(eighths).height() < target.height()))
-        ++eighths;
-    if (pixelCount(reduced(eighths)) <= ImageLoader::kMaxDecodedPixels)
-        return target;
-    while (eighths > 1 && pixelCount(reduced(eighths)) > ImageLoader::kMaxDecodedPixels)
-        --eighths;
-    if (pixelCount(reduced(eighths)) > ImageLoader::kMaxDecodedPixels)
-        return {};
-    // Rounded down, so that the reader's own rounding up asks for this reduction and no larger.
-    return QSize(std::max(1, int(qint64(stored.width()) * eighths / 8)),
-                 std::max(1, int(qint64(stored.height()) * eighths / 8)));
-}
-
 } // namespace
-
-QImage ImageLoader::decode(const QByteArray &bytes, const QSize &shown)
-{
-    if (bytes.isEmpty())
-        return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    // Phone photos are stored sideways with an orientation tag; show them the way they were taken.
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    // A format that does not tell its size first is held to Qt's own allocation limit.
-    if (!stored.isValid())
-        return reader.read();
-
-    QSize target = stored;
-    if (!shown.isEmpty()) {
-        // The tag turns the stored picture a quarter round: the size it is shown at turns with it.
-        QSize box = shown;
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-            box.transpose();
-        const QSize cover = stored.scaled(box, Qt::KeepAspectRatioByExpanding);
-        if (cover.width() < stored.width())
-            target = cover;
-    }
-    if (pixelCount(target) > kMaxDecodedPixels)
-        target = withinPixels(target, kMaxDecodedPixels);
-    if (target != stored) {
-        // What a decoder holds on its way to the target counts against the bound as well.
-        const QByteArray format = reader.format();
-        if (format == "png")
-            return readPngRows(bytes, stored, target, reader);
-        if (format == "jpeg") {
-            target = jpegTarget(stored, target);
-            if (target.isEmpty()) {
-                qCInfo(lcNet) << "picture of" << stored << "not decoded: larger than the bound even reduced by eighths";
-                return {};
-            }
-        } else if (!reader.supportsOption(QImageIOHandler::ScaledSize) && pixelCount(stored) > kMaxDecodedPixels) {
-            // A drawing is drawn at the size asked for; any other format decodes the whole picture
-            // before it is scaled, which only a picture within the bound may.
-            qCInfo(lcNet) << "picture of" << stored << "not decoded: larger than the bound, and its format"
-                          << format << "cannot scale while decoding";
-            return {};
-        }
-        reader.setScaledSize(target);
-    }
-    return readOrSay(reader, stored);
-}
 
 ImageLoad::~ImageLoad()
 {

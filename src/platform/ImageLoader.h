@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PictureDecoder.h"
+
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -42,11 +44,8 @@ private:
 // A failure is not remembered: the next load of the address asks the network again, which is how a
 // picture that failed (a full photo in the photo browser) is retried.
 //
-// A small file can decode huge (a 100 KB picture of 5000 x 5000 is 100 MB of pixels), so a picture's
-// size is read before it is decoded, and it is decoded no larger than it will be shown: a caller
-// that names the size it shows the picture at gets it just large enough to cover that size, and
-// every picture is held to kMaxDecodedPixels, on its way through the decoder as well as decoded.
-// One that cannot be decoded within that fails.
+// Pictures are decoded no larger than they are shown, and within the bound on what a decode holds
+// (PictureDecoder).
 //
 // Reading the disk cache and decoding run on worker threads; every callback runs on the main thread.
 class ImageLoader : public QObject
@@ -82,13 +81,11 @@ public:
 
     // A download larger than this is dropped: no picture the screens show comes near it.
     static constexpr qint64 kMaxBytes = 20 * 1024 * 1024;
-    // The most pixels a picture is decoded to: a phone camera's photo (12 megapixels) fits whole.
-    static constexpr qint64 kMaxDecodedPixels = 4096 * 4096;
-    // The size bytes decode to for a picture shown at shown (empty: not known): the picture's own
-    // size, or less, but never less than covers shown, and never more than kMaxDecodedPixels; nor
-    // does the decoder hold a larger picture on the way (a JPEG is then decoded smaller than it
-    // would cover). Null when the bytes are no picture, or one that cannot be decoded within the bound.
-    static QImage decode(const QByteArray &bytes, const QSize &shown = QSize());
+    static constexpr qint64 kMaxDecodedPixels = PictureDecoder::kMaxDecodedPixels;
+    static QImage decode(const QByteArray &bytes, const QSize &shown = QSize())
+    {
+        return PictureDecoder::decode(bytes, shown);
+    }
 
 private:
     struct Fetch

@@ -4,6 +4,7 @@
 #include "platform/Logging.h"
 #include "platform/ModalLayer.h"
 #include "platform/PhotoCropView.h"
+#include "platform/PictureDecoder.h"
 #include "platform/Screen.h"
 #include "platform/TipsCenter.h"
 
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageCapture>
-#include <QImageReader>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPushButton>
@@ -95,11 +95,9 @@ void PhotoPicker::openLibrary()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QImage image = reader.read();
+        const QImage image = PictureDecoder::decodeFile(path);
         if (image.isNull()) {
-            qCInfo(lcMedia) << "picked picture unreadable:" << reader.errorString();
+            qCInfo(lcMedia) << "picked picture unreadable";
             TipsCenter::instance().presentFailureTips(kUnreadableTip);
             return finish({});
         }

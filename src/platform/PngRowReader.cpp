@@ -6,8 +6,8 @@
 #include <cstring>
 
 // libpng reports an error by a long jump back into the function that set it up. Such a jump skips
-// destructors, so the functions that set a jump point (readHeader, readRows) and everything libpng
-// calls back (the handlers below) hold no object that has one: what they fill lives in the reader.
+// destructors, so the functions that set a jump point (readHeader, readRows, readWhole) and everything
+// libpng calls back (the handlers below) hold no object that has one: what they fill lives outside them.
 
 namespace {
 
@@ -71,12 +71,14 @@ bool PngRowReader::readHeader()
     m_interlaced = png_get_interlace_type(m_png, m_info) != PNG_INTERLACE_NONE;
     m_alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(m_png, m_info, PNG_INFO_tRNS);
 
-    // Whatever is stored comes out as 8-bit red, green, blue and alpha.
+    // Whatever is stored comes out as 8-bit red, green, blue and alpha, and an interlaced picture's
+    // passes come out as whole rows.
     png_set_expand(m_png);
     png_set_scale_16(m_png);
     png_set_gray_to_rgb(m_png);
     if (!m_alpha)
         png_set_filler(m_png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(m_png);
     png_read_update_info(m_png, m_info);
     if (png_get_channels(m_png, m_info) != 4 || png_get_bit_depth(m_png, m_info) != 8
         || png_get_rowbytes(m_png, m_info) != size_t(width) * 4)
@@ -93,41 +95,81 @@ QImage PngRowReader::read(const QSize &size)
             std::strcpy(m_error, "no picture of that size");
         return {};
     }
-    if (m_interlaced) {
-        std::strcpy(m_error, "interlaced");
-        return {};
-    }
-    QImage image(size, m_alpha ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888);
+    // At its own size the picture is its own result, its alpha left as stored.
+    const bool whole = size == m_size;
+    const QImage::Format format = !m_alpha ? QImage::Format_RGBX8888
+                                  : whole  ? QImage::Format_RGBA8888
+                                           : QImage::Format_RGBA8888_Premultiplied;
+    QImage image(size, format);
     if (image.isNull()) {
         std::strcpy(m_error, "out of memory");
         return {};
     }
-    m_row.assign(size_t(m_size.width()) * 4, 0);
-    m_sums.assign(size_t(size.width()) * 4, 0);
-    m_columnStart.resize(size_t(size.width()) + 1);
-    for (int column = 0; column <= size.width(); ++column)
-        m_columnStart[size_t(column)] = int(qint64(column) * m_size.width() / size.width());
-    if (!readRows(image))
-        return {};
-    return image;
+    if (!whole) {
+        m_sums.assign(size_t(size.width()) * 4, 0);
+        m_columnStart.resize(size_t(size.width()) + 1);
+        for (int column = 0; column <= size.width(); ++column)
+            m_columnStart[size_t(column)] = int(qint64(column) * m_size.width() / size.width());
+    }
+    if (m_interlaced)
+        return readInterlaced(image) ? image : QImage();
+    if (!whole)
+        m_row.assign(size_t(m_size.width()) * 4, 0);
+    return readRows(image) ? image : QImage();
+}
+
+bool PngRowReader::readInterlaced(QImage &image)
+{
+    QImage stored;
+    if (image.size() != m_size) {
+        stored = QImage(m_size, m_alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+        if (stored.isNull()) {
+            std::strcpy(m_error, "out of memory");
+            return false;
+        }
+    }
+    QImage &target = stored.isNull() ? image : stored;
+    std::vector<unsigned char *> rows(size_t(m_size.height()));
+    for (int y = 0; y < m_size.height(); ++y)
+        rows[size_t(y)] = target.scanLine(y);
+    if (!readWhole(rows.data()))
+        return false;
+    if (!stored.isNull()) {
+        for (int y = 0; y < m_size.height(); ++y)
+            addRow(y, stored.constScanLine(y), image);
+    }
+    return true;
+}
+
+bool PngRowReader::readWhole(unsigned char **rows)
+{
+    if (setjmp(png_jmpbuf(m_png)))
+        return false;
+    png_read_image(m_png, rows);
+    return true;
 }
 
 bool PngRowReader::readRows(QImage &image)
 {
     if (setjmp(png_jmpbuf(m_png)))
         return false;
+    const bool whole = image.size() == m_size;
     for (int y = 0; y < m_size.height(); ++y) {
-        png_read_row(m_png, m_row.data(), nullptr);
-        addRow(y, image);
+        if (whole) {
+            png_read_row(m_png, image.scanLine(y), nullptr);
+        } else {
+            png_read_row(m_png, m_row.data(), nullptr);
+            addRow(y, m_row.data(), image);
+        }
     }
     // What follows the pixels (text, time) is of no use here, and a damaged tail costs nothing shown.
     return true;
 }
 
-void PngRowReader::addRow(int y, QImage &image)
+void PngRowReader::addRow(int y, const unsigned char *row, QImage &image)
 {
     const int columns = image.width();
-    const unsigned char *pixel = m_row.data();
+    const unsigned char *pixel = row;
     quint64 *sum = m_sums.data();
     for (int column = 0; column < columns; ++column, sum += 4) {
         const int end = m_columnStart[size_t(column) + 1];

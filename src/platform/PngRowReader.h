@@ -10,11 +10,11 @@
 struct png_struct_def;
 struct png_info_def;
 
-// Reads a PNG a row at a time into a smaller picture, so that it never holds more than a row of the
-// stored picture however large that is: each pixel of the result is the average of the stored pixels
-// it covers. Every kind of PNG (palette, grey, 16 bits, transparency) comes out as 8-bit RGBA.
-// An interlaced PNG is stored in passes that each cross the whole picture, so no row of the result is
-// known before the last pass: it is not read here.
+// Reads a PNG a row at a time into a picture of its size or smaller, so that it never holds more than
+// a row of the stored picture however large that is: each pixel of the result is the average of the
+// stored pixels it covers. Every kind of PNG (palette, grey, 16 bits, transparency) comes out as 8-bit
+// RGBA. An interlaced PNG is stored in passes that each cross the whole picture, so no row of the
+// result is known before the last pass: it is read whole, at 8 bits a channel, and reduced from there.
 class PngRowReader
 {
 public:
@@ -27,7 +27,7 @@ public:
     QSize size() const { return m_size; }
     bool isInterlaced() const { return m_interlaced; }
     // The picture reduced to size, which is no larger than size() either way. Null when the bytes
-    // end early or are damaged, or the picture is interlaced: errorString() says why.
+    // end early or are damaged: errorString() says why.
     QImage read(const QSize &size);
     QString errorString() const;
 
@@ -42,7 +42,9 @@ private:
     static void readBytes(png_struct_def *png, unsigned char *out, size_t length);
     bool readHeader();
     bool readRows(QImage &image);
-    void addRow(int y, QImage &image);
+    bool readInterlaced(QImage &image);
+    bool readWhole(unsigned char **rows);
+    void addRow(int y, const unsigned char *row, QImage &image);
 
     QByteArray m_bytes;
     Input m_input;

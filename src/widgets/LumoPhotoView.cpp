@@ -5,6 +5,7 @@
 #include "platform/FileCache.h"
 #include "platform/ImageLoader.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PictureCost.h"
 #include "platform/RemoteImageView.h"
 #include "widgets/LumoPhotoLoadingView.h"
 
@@ -31,10 +32,15 @@ public:
         update();
     }
 
-    // Plays the file when it holds more than one frame; false (and nothing changes) otherwise.
+    // Plays the file when it holds more than one frame; false (and nothing changes) otherwise. Every
+    // frame is decoded whole, drawn over the one before it and shown as a pixmap of its own: one
+    // whose three pictures of its size would be past the bound on a decode stays the still picture.
     bool playIfAnimated(const QString &path)
     {
-        if (!QImageReader(path).supportsAnimation())
+        QImageReader reader(path);
+        const QSize size = reader.size();
+        if (!reader.supportsAnimation() || !size.isValid()
+            || qint64(size.width()) * size.height() * 4 * 3 > PictureCost::kMaxDecodeBytes)
             return false;
         auto movie = std::make_unique<QMovie>(path);
         if (!movie->isValid() || movie->frameCount() == 1)

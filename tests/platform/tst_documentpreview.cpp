@@ -78,6 +78,10 @@ private slots:
         QTest::newRow("pdf named as a deck") << "handout.pptx" << TestDocuments::pdf() << K::Pdf;
         QTest::newRow("png") << "board.png" << TestPictures::png(Qt::blue) << K::Picture;
         QTest::newRow("jpeg named as text") << "board.txt" << jpeg() << K::Picture;
+        // A few hundred kilobytes whose decode would hold every coefficient of 36 megapixels.
+        QImage huge(6000, 6000, QImage::Format_RGB32);
+        huge.fill(Qt::darkCyan);
+        QTest::newRow("progressive jpeg past the bound") << "board.jpg" << TestPictures::written(huge, "JPEG", true) << K::Refused;
         QTest::newRow("docx") << "notes.docx" << zip << K::HandedOff;
         QTest::newRow("odt") << "notes.odt" << zip << K::HandedOff;
         QTest::newRow("doc") << "notes.doc" << ole << K::HandedOff;

@@ -1,14 +1,19 @@
 #include "platform/FileCache.h"
 #include "platform/ImageLoader.h"
+#include "platform/PictureCost.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestHome.h"
 #include "support/TestPictures.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
+
+#include <malloc.h>
 
 namespace {
 
@@ -172,32 +177,76 @@ private slots:
         QCOMPARE(m_server.requestCount(path), 1);
     }
 
-    // The bound holds for what a decoder holds on the way too: a file of some kilobytes that is a huge
-    // picture, shown small, costs little more than what is shown. What the process held resident at
-    // its highest during the decode is read from the kernel.
+    // The bound holds for what a decoder holds on the way too, whatever the encoding: a file of some
+    // kilobytes that is a huge picture costs at most the bound, and one whose decode cannot keep to
+    // it at any size is refused before anything is decoded. What the process held resident at its
+    // highest during the decode is read from the kernel.
     void decodingHoldsLittleMoreThanShown_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QSize>("shown");     // empty: not known, as in the photo browser
         QTest::addColumn<QSize>("decoded");   // empty: refused
-        const auto grey = [](int, unsigned char *row) { std::memset(row, 0x70, 6000); };
-        const auto halfClear = [](int, unsigned char *row) { std::memset(row, 0x70, 4000 * 8); };
-        const auto stripes = [](int width) {
-            return [width](int y, unsigned char *row) {
-                for (int x = 0; x < width * 3; ++x)
-                    row[x] = (unsigned char)(x / 3 + y);
-            };
+        const QSize thumbnail(64, 64);
+        const QSize whole;
+        const QColor colour(0x30, 0x90, 0xA0);
+        const auto picture = [&colour](const QSize &size, QImage::Format format = QImage::Format_RGB32) {
+            QImage image(size, format);
+            image.fill(colour);
+            return image;
         };
-        QTest::newRow("grey PNG") << TestPictures::pngByRows(QSize(6000, 6000), PNG_COLOR_TYPE_GRAY, 8, false, grey)
-                                  << QSize(64, 64) << QSize(64, 64);
-        QTest::newRow("16-bit RGBA PNG") << TestPictures::pngByRows(QSize(4000, 4000), PNG_COLOR_TYPE_RGBA, 16, false, halfClear)
-                                         << QSize(64, 64) << QSize(64, 64);
-        // Its passes cross the whole picture: one past the bound cannot be read within it.
-        QTest::newRow("interlaced PNG past the bound")
-            << TestPictures::pngByRows(QSize(4100, 4100), PNG_COLOR_TYPE_RGB, 8, true, stripes(4100)) << QSize(64, 64) << QSize();
-        QTest::newRow("interlaced PNG within it")
-            << TestPictures::pngByRows(QSize(2000, 1000), PNG_COLOR_TYPE_RGB, 8, true, stripes(2000)) << QSize(100, 100)
-            << QSize(200, 100);
+        const auto jpeg = [&picture](const QSize &size, bool progressive) {
+            return TestPictures::written(picture(size), "JPEG", progressive);
+        };
+        const auto pngRows = [](const QSize &size, int colorType, int bitDepth, bool interlaced) {
+            const int channels = colorType == PNG_COLOR_TYPE_RGBA ? 4 : colorType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+            const size_t rowBytes = size_t(size.width()) * channels * bitDepth / 8;
+            return TestPictures::pngByRows(size, colorType, bitDepth, interlaced, [rowBytes](int y, unsigned char *row) {
+                std::memset(row, 0x70 + y % 16, rowBytes);
+            });
+        };
+        const auto palette = [](const QSize &size) {
+            QImage image(size, QImage::Format_Indexed8);
+            image.setColorTable({qRgb(0x30, 0x90, 0xA0), qRgb(0, 0, 0)});
+            image.fill(0);
+            return TestPictures::written(image, "PNG");
+        };
+        // A header that says 40000 x 40000 before the pixels of a small picture: even an eighth of it
+        // is past the bound.
+        QByteArray claimingHuge = jpeg(QSize(16, 16), false);
+        const qsizetype frame = claimingHuge.indexOf("\xFF\xC0");
+        claimingHuge.replace(frame + 5, 4, QByteArray("\x9C\x40\x9C\x40", 4));
+
+        QTest::newRow("baseline JPEG at the bound") << jpeg(QSize(4096, 4096), false) << whole << QSize(4096, 4096);
+        QTest::newRow("baseline JPEG reduced to the bound") << jpeg(QSize(5000, 5000), false) << whole << QSize(3750, 3750);
+        QTest::newRow("baseline JPEG past the bound") << claimingHuge << thumbnail << QSize();
+        // Every coefficient of the picture is held however small it is shown.
+        QTest::newRow("progressive JPEG at the bound") << jpeg(QSize(4600, 4600), true) << thumbnail << thumbnail;
+        QTest::newRow("progressive JPEG reduced to the bound") << jpeg(QSize(4000, 4000), true) << whole << QSize(2000, 2000);
+        QTest::newRow("progressive JPEG past the bound") << jpeg(QSize(6000, 6000), true) << thumbnail << QSize();
+        QTest::newRow("RGB PNG at the bound") << pngRows(QSize(4096, 4096), PNG_COLOR_TYPE_RGB, 8, false) << whole << QSize(4096, 4096);
+        QTest::newRow("RGBA PNG at the bound") << pngRows(QSize(4096, 4096), PNG_COLOR_TYPE_RGBA, 8, false) << whole << QSize(4096, 4096);
+        QTest::newRow("grey PNG at the bound") << pngRows(QSize(4096, 4096), PNG_COLOR_TYPE_GRAY, 8, false) << whole << QSize(4096, 4096);
+        QTest::newRow("palette PNG at the bound") << palette(QSize(4096, 4096)) << whole << QSize(4096, 4096);
+        QTest::newRow("16-bit RGBA PNG at the bound") << pngRows(QSize(4096, 4096), PNG_COLOR_TYPE_RGBA, 16, false) << whole << QSize(4096, 4096);
+        // A row at a time, a PNG of any size is reduced within the bound.
+        QTest::newRow("grey PNG past the bound") << pngRows(QSize(6000, 6000), PNG_COLOR_TYPE_GRAY, 8, false) << thumbnail << thumbnail;
+        QTest::newRow("palette PNG past the bound") << palette(QSize(6000, 6000)) << whole << QSize(4096, 4096);
+        QTest::newRow("16-bit RGBA PNG past the bound") << pngRows(QSize(4000, 4000), PNG_COLOR_TYPE_RGBA, 16, false) << thumbnail << thumbnail;
+        // Its passes cross the whole picture, which is held at 8 bits a channel before it is reduced.
+        QTest::newRow("interlaced PNG at the bound") << pngRows(QSize(4000, 4000), PNG_COLOR_TYPE_RGB, 8, true) << whole << QSize(4000, 4000);
+        QTest::newRow("interlaced PNG within it, reduced") << pngRows(QSize(2000, 1000), PNG_COLOR_TYPE_RGB, 8, true) << QSize(100, 100) << QSize(200, 100);
+        QTest::newRow("interlaced 16-bit PNG within it, reduced") << pngRows(QSize(3500, 3500), PNG_COLOR_TYPE_RGBA, 16, true) << thumbnail << thumbnail;
+        QTest::newRow("interlaced PNG past the bound") << pngRows(QSize(4500, 4500), PNG_COLOR_TYPE_RGB, 8, true) << thumbnail << QSize();
+        // Decoded whole, then scaled.
+        QTest::newRow("GIF at the bound") << TestPictures::gifOfOneColour(QSize(4000, 4000)) << thumbnail << thumbnail;
+        QTest::newRow("GIF past the bound") << TestPictures::gifOfOneColour(QSize(4500, 4500)) << thumbnail << QSize();
+        QTest::newRow("WebP at the bound") << TestPictures::written(picture(QSize(4000, 4000)), "WEBP") << thumbnail << thumbnail;
+        QTest::newRow("WebP with alpha at the bound")
+            << TestPictures::written(picture(QSize(4000, 4000), QImage::Format_ARGB32), "WEBP") << thumbnail << thumbnail;
+        QTest::newRow("WebP past the bound") << TestPictures::written(picture(QSize(4500, 4500)), "WEBP") << thumbnail << QSize();
+        // 8-bit pixels, copied to 32 bits to be scaled.
+        QTest::newRow("BMP at the bound") << TestPictures::bmpOfOneColour(QSize(3600, 3600)) << thumbnail << thumbnail;
+        QTest::newRow("BMP past the bound") << TestPictures::bmpOfOneColour(QSize(4000, 4000)) << thumbnail << QSize();
     }
 
     void decodingHoldsLittleMoreThanShown()
@@ -205,7 +254,10 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, shown);
         QFETCH(QSize, decoded);
+        QVERIFY(!bytes.isEmpty());
         QVERIFY(bytes.size() < 1024 * 1024);
+        // Freed memory the allocator still holds would serve the decode without showing in the figure.
+        malloc_trim(0);
         // Writing 5 resets the highest resident size to the present one.
         QFile reset(QStringLiteral("/proc/self/clear_refs"));
         if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
@@ -219,7 +271,63 @@ private slots:
         QCOMPARE(image.isNull(), decoded.isEmpty());
         if (!image.isNull())
             QCOMPARE(image.size(), decoded);
-        QVERIFY2(peakKb < 70 * 1024, qPrintable(QStringLiteral("%1 KiB at the highest").arg(peakKb)));
+        const qint64 boundKb = PictureCost::kMaxDecodeBytes / 1024;
+        QVERIFY2(peakKb < (decoded.isEmpty() ? boundKb / 8 : boundKb),
+                 qPrintable(QStringLiteral("%1 KiB at the highest").arg(peakKb)));
+    }
+
+    // A picture stored turned, with a tag that says so, is shown the way it was taken, whichever
+    // decoder reads it; the size it is shown at turns with it.
+    void aTaggedPictureIsShownAsTaken_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("turn");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QSize>("decoded");
+        QTest::addColumn<QColor>("topLeft");
+        const int quarter = QImageIOHandler::TransformationRotate90;
+        const QColor red(Qt::red);
+        const QColor blue(Qt::blue);
+        QTest::newRow("JPEG, a quarter turn") << QByteArray("JPEG") << quarter << QSize() << QSize(200, 400) << red;
+        QTest::newRow("JPEG, a quarter turn, shown small") << QByteArray("JPEG") << quarter << QSize(50, 100) << QSize(50, 100) << red;
+        QTest::newRow("JPEG, mirrored") << QByteArray("JPEG") << int(QImageIOHandler::TransformationMirror) << QSize()
+                                        << QSize(400, 200) << blue;
+        QTest::newRow("JPEG, three quarters") << QByteArray("JPEG") << int(QImageIOHandler::TransformationRotate270)
+                                              << QSize() << QSize(200, 400) << blue;
+        QTest::newRow("PNG, a quarter turn, shown small") << QByteArray("PNG") << quarter << QSize(50, 100) << QSize(50, 100) << red;
+        QTest::newRow("WebP, a quarter turn, shown small") << QByteArray("WEBP") << quarter << QSize(50, 100) << QSize(50, 100) << red;
+    }
+
+    void aTaggedPictureIsShownAsTaken()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(int, turn);
+        QFETCH(QSize, shown);
+        QFETCH(QSize, decoded);
+        QFETCH(QColor, topLeft);
+        // Stored 400 x 200: red on the left half, blue on the right.
+        QImage stored(400, 200, QImage::Format_RGB32);
+        stored.fill(Qt::blue);
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 200; ++x)
+                stored.setPixel(x, y, qRgb(255, 0, 0));
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setTransformation(QImageIOHandler::Transformations(turn));
+        QVERIFY(writer.write(stored));
+
+        const QImage image = ImageLoader::decode(bytes, shown);
+        QCOMPARE(image.size(), decoded);
+        const auto near = [](const QColor &a, const QColor &b) {
+            return qAbs(a.red() - b.red()) < 8 && qAbs(a.green() - b.green()) < 8 && qAbs(a.blue() - b.blue()) < 8;
+        };
+        QVERIFY2(near(image.pixelColor(4, 4), topLeft), qPrintable(image.pixelColor(4, 4).name()));
+        const QColor other = topLeft == QColor(Qt::red) ? QColor(Qt::blue) : QColor(Qt::red);
+        QVERIFY2(near(image.pixelColor(image.width() - 5, image.height() - 5), other),
+                 qPrintable(image.pixelColor(image.width() - 5, image.height() - 5).name()));
     }
 
     void unusableRepliesFailAndAreNotKept_data()

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <cstring>
+
 namespace {
 
 // A picture of two colours in one-pixel squares, so that every 10 x 10 block holds fifty of each.
@@ -64,6 +66,15 @@ private slots:
         const QColor halfRed(255, 0, 0, 128);
         QTest::newRow("rgba") << savedAsPng(halfClear) << halfRed;
         QTest::newRow("rgba, 16 bits") << savedAsPng(halfClear.convertToFormat(QImage::Format_RGBA64)) << halfRed;
+        // Its passes cross the whole picture: the average comes once the last is in.
+        QTest::newRow("interlaced") << TestPictures::pngByRows(stored, PNG_COLOR_TYPE_RGB, 8, true, [](int y, unsigned char *row) {
+            for (int x = 0; x < 40; ++x) {
+                const bool second = (x + y) % 2;
+                row[3 * x] = second ? 100 : 200;
+                row[3 * x + 1] = second ? 240 : 40;
+                row[3 * x + 2] = second ? 60 : 0;
+            }
+        }) << QColor(150, 140, 30);
         QTest::newRow("grey with alpha")
             << TestPictures::pngByRows(stored, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, [](int y, unsigned char *row) {
                    for (int x = 0; x < 40; ++x) {
@@ -88,6 +99,48 @@ private slots:
                 const QColor pixel = image.pixelColor(x, y);
                 QVERIFY2(near(pixel, average), qPrintable(QStringLiteral("(%1, %2) is %3 alpha %4")
                                                               .arg(x).arg(y).arg(pixel.name()).arg(pixel.alpha())));
+            }
+        }
+    }
+
+    // At its own size a picture comes out pixel for pixel at 8 bits a channel, its alpha as stored,
+    // whether it is stored in rows or in passes.
+    void aPictureAtItsOwnSizeComesOutAsStored_data()
+    {
+        QTest::addColumn<bool>("interlaced");
+        QTest::addColumn<int>("bitDepth");
+        QTest::newRow("8 bits") << false << 8;
+        QTest::newRow("16 bits") << false << 16;
+        QTest::newRow("interlaced") << true << 8;
+        QTest::newRow("interlaced, 16 bits") << true << 16;
+    }
+
+    void aPictureAtItsOwnSizeComesOutAsStored()
+    {
+        QFETCH(bool, interlaced);
+        QFETCH(int, bitDepth);
+        const QSize size(13, 7);
+        const auto colour = [](int x, int y) { return QColor(x * 19, y * 37, 255 - x * 7, (x + y) % 2 ? 255 : 128); };
+        const int sampleBytes = bitDepth / 8;
+        const QByteArray bytes = TestPictures::pngByRows(size, PNG_COLOR_TYPE_RGBA, bitDepth, interlaced,
+                                                         [&](int y, unsigned char *row) {
+            for (int x = 0; x < size.width(); ++x) {
+                const QColor c = colour(x, y);
+                const int samples[] = {c.red(), c.green(), c.blue(), c.alpha()};
+                for (int s = 0; s < 4; ++s)
+                    std::memset(row + (4 * x + s) * sampleBytes, samples[s], size_t(sampleBytes));
+            }
+        });
+        PngRowReader reader(bytes);
+        QCOMPARE(reader.isInterlaced(), interlaced);
+        const QImage image = reader.read(size);
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.size(), size);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                if (image.pixelColor(x, y) != colour(x, y))
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2) is %3 alpha %4").arg(x).arg(y)
+                                         .arg(image.pixelColor(x, y).name()).arg(image.pixelColor(x, y).alpha())));
             }
         }
     }
@@ -152,7 +205,8 @@ private slots:
         damaged[whole.size() / 2] = char(damaged[whole.size() / 2] ^ 0x55);
         QTest::newRow("ends in the pixels") << whole.left(whole.size() * 2 / 3) << true;
         QTest::newRow("damaged pixels") << damaged << true;
-        QTest::newRow("interlaced") << TestPictures::pngByRows(QSize(64, 64), PNG_COLOR_TYPE_RGB, 8, true, noise) << true;
+        const QByteArray interlaced = TestPictures::pngByRows(QSize(64, 64), PNG_COLOR_TYPE_RGB, 8, true, noise);
+        QTest::newRow("interlaced, ends in the pixels") << interlaced.left(interlaced.size() * 2 / 3) << true;
         QTest::newRow("ends in the header") << whole.left(20) << false;
         QTest::newRow("not a PNG") << QByteArray("GIF89a, or anything else at all") << false;
         QTest::newRow("empty") << QByteArray() << false;

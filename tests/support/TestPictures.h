@@ -5,11 +5,14 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QImageWriter>
 #include <QPixmap>
 
 #include <png.h>
 
+#include <algorithm>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 // Small real pictures for tests of the image loader and the views that show remote pictures.
@@ -85,6 +88,125 @@ inline QByteArray pngByRows(const QSize &size, int colorType, int bitDepth, bool
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return bytes;
+}
+
+// A picture written by Qt's writer for format, progressive where the format has such a kind (JPEG).
+inline QByteArray written(const QImage &image, const char *format, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.setQuality(50);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+// A GIF of one colour of any size in a few kilobytes: Qt writes no GIF, so this is the least of one
+// (a two-colour table and the pixels compressed as LZW, sent in blocks of 255 bytes).
+inline QByteArray gifOfOneColour(const QSize &size)
+{
+    QByteArray out("GIF89a");
+    const auto word = [&out](int value) {
+        out.append(char(value & 0xff));
+        out.append(char(value >> 8));
+    };
+    word(size.width());
+    word(size.height());
+    out.append("\x80\x00\x00", 3);              // a global table of two colours
+    out.append("\x30\x90\xA0\x00\x00\x00", 6);
+    out.append(',');
+    word(0);
+    word(0);
+    word(size.width());
+    word(size.height());
+    out.append(char(0));
+    out.append(char(2));                         // the least code size
+
+    QByteArray data;
+    quint32 pending = 0;
+    int pendingBits = 0;
+    int codeSize = 3;
+    const auto put = [&](int code) {
+        pending |= quint32(code) << pendingBits;
+        pendingBits += codeSize;
+        for (; pendingBits >= 8; pendingBits -= 8, pending >>= 8)
+            data.append(char(pending & 0xff));
+    };
+    constexpr int clear = 4;
+    constexpr int end = 5;
+    std::unordered_map<int, int> longer;         // a code's string followed by colour 0, as a code
+    int next = end + 1;
+    put(clear);
+    int current = 0;
+    const qint64 pixels = qint64(size.width()) * size.height();
+    for (qint64 i = 1; i < pixels; ++i) {
+        if (const auto found = longer.find(current); found != longer.end()) {
+            current = found->second;
+            continue;
+        }
+        put(current);
+        if (next < 4096) {
+            longer[current] = next++;
+            if (next > (1 << codeSize) && codeSize < 12)
+                ++codeSize;
+        } else {
+            put(clear);
+            longer.clear();
+            next = end + 1;
+            codeSize = 3;
+        }
+        current = 0;
+    }
+    put(current);
+    put(end);
+    if (pendingBits > 0)
+        data.append(char(pending & 0xff));
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const qsizetype length = std::min<qsizetype>(255, data.size() - at);
+        out.append(char(length));
+        out.append(data.mid(at, length));
+    }
+    out.append(char(0));
+    out.append(';');
+    return out;
+}
+
+// A BMP of one colour stored as runs of 8-bit palette pixels, so that any size is a small file.
+inline QByteArray bmpOfOneColour(const QSize &size)
+{
+    QByteArray pixels;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int left = size.width(); left > 0; left -= 255) {
+            pixels.append(char(std::min(left, 255)));
+            pixels.append(char(0));
+        }
+        pixels.append("\0\0", 2);                // end of the row
+    }
+    pixels.append("\0\1", 2);                    // end of the picture
+    QByteArray out;
+    const auto put = [&out](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.append(char((value >> (8 * i)) & 0xff));
+    };
+    const quint32 start = 14 + 40 + 4;
+    out.append("BM");
+    put(start + quint32(pixels.size()), 4);
+    put(0, 4);
+    put(start, 4);
+    put(40, 4);
+    put(quint32(size.width()), 4);
+    put(quint32(size.height()), 4);
+    put(1, 2);
+    put(8, 2);
+    put(1, 4);                                   // runs of 8-bit pixels
+    put(quint32(pixels.size()), 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(1, 4);                                   // one colour in the table
+    put(0, 4);
+    out.append("\xA0\x90\x30\x00", 4);
+    return out + pixels;
 }
 
 inline QPixmap solid(const QColor &color, const QSize &size = QSize(10, 10))

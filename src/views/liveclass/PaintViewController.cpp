@@ -2,6 +2,7 @@
 
 #include "platform/Logging.h"
 #include "platform/NavBar.h"
+#include "platform/PictureDecoder.h"
 #include "platform/Record.h"
 #include "views/liveclass/PaintView.h"
 #include "widgets/UiConstants.h"
@@ -99,9 +100,10 @@ QImage decodePicture(const QByteArray &data, QString &why)
                   .arg(PaintViewController::kMaxPictureMegabytes);
         return {};
     }
-    QImage image = reader.read();
+    // Decoded within the bound on what a decode holds, as every picture from elsewhere is.
+    QImage image = PictureDecoder::decode(data);
     if (image.isNull())
-        why = reader.errorString();
+        why = QStringLiteral("not decoded");
     return image;
 }
 
