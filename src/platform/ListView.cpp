@@ -231,7 +231,7 @@ void ListView::layoutContent()
         m_moreView->setGeometry(0, content.height() - kMoreHeight, content.width(), kMoreHeight);
     placeRows();
     if (m_deleteControl->row() >= 0)
-        m_deleteControl->follow(rowRect(m_deleteControl->row()));
+        m_deleteControl->follow(rowRect(m_deleteControl->row()).adjusted(0, 0, -m_trailingInset, 0));
     updateFocusFrame();
 }
 
@@ -395,7 +395,13 @@ void ListView::showDeleteControl(int row)
 {
     if (!canDeleteRow(row))
         return;
-    m_deleteControl->present(row, rowRect(row), m_source->deleteTitleOfRow(this, row));
+    const QString title = m_source->deleteTitleOfRow(this, row);
+    m_deleteControl->present(row, rowRect(row).adjusted(0, 0, -m_trailingInset, 0), title);
+}
+
+void ListView::setTrailingInset(int inset)
+{
+    m_trailingInset = std::max(0, inset);
 }
 
 void ListView::hideDeleteControl()

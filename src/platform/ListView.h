@@ -74,6 +74,9 @@ public:
     void hideDeleteControl();
     int deleteControlRow() const;
     QAbstractButton *deleteControl() const;
+    // Room along the right edge that something laid over the list takes (an index strip): the delete
+    // control stands left of it.
+    void setTrailingInset(int inset);
 
     void setHeaderWidget(QWidget *header);      // owned; its height is kept, its width follows the list
     QWidget *headerWidget() const { return m_header; }
@@ -178,4 +181,5 @@ private:
     int m_pressRow = -1;
     bool m_adjustingRange = false;
     bool m_scrollEnabled = true;
+    int m_trailingInset = 0;
 };

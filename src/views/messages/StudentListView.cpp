@@ -61,6 +61,7 @@ void StudentListView::loadContent()
     m_myTableView->setHeaderWidget(makeHeader());
     m_myTableView->viewport()->installEventFilter(this);
     m_myTableView->setDataSource(this);
+    m_myTableView->setTrailingInset(SectionIndexStrip::kWidth);
     // Scrolling the friends puts the keyboard away.
     connect(m_myTableView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideKeyboard(); });
 

@@ -150,6 +150,10 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), key);
         }
         QCOMPARE(list->deleteControl()->isVisible(), shown);
+        // 删除 stands clear of the letters' strip laid over the list's right edge.
+        if (shown)
+            QVERIFY(list->deleteControl()->mapTo(view, QPoint(list->deleteControl()->width(), 0)).x()
+                    <= view->indexStrip()->x());
         ContactsBench::waitForReplies(view);
         QCOMPARE(m_bench.server.requestCount(kDelete), sent);
         if (sent)
