@@ -94,12 +94,15 @@ void OverlayLayer::present(QWidget *focus)
     raise();
     if (m_trap)
         m_trap->engage(focus ? focus : this);
-    holdTheNextPress();
+    holdTheNextPress(true);
 }
 
-void OverlayLayer::holdTheNextPress()
+// Coming, the layer holds the next press whatever brought it: a reply's alert that appears between
+// the two presses of a double Enter on the button that sent the request would otherwise take the
+// second one and be gone before it was seen. Going, only a press that answered it holds the next.
+void OverlayLayer::holdTheNextPress(bool coming)
 {
-    if (m_blocking && UserAction::isActive() && parentWidget())
+    if (m_blocking && (coming || UserAction::isActive()) && parentWidget())
         PressHold::start(parentWidget()->window(), kFadeMs);
 }
 
@@ -112,7 +115,7 @@ void OverlayLayer::dismiss()
     // Before hiding: a hidden layer holding the focus would hand it on along the window's tab order.
     if (m_trap)
         m_trap->release();
-    holdTheNextPress();
+    holdTheNextPress(false);
     hide();
     deleteLater();
 }

@@ -54,8 +54,8 @@ protected:
 
 private:
     static QList<OverlayLayer *> presentedLayers();
-    // Coming or going at a press, the layer keeps the window's next presses and keys for a moment.
-    void holdTheNextPress();
+    // Coming, or going at a press, the layer keeps the window's next presses and keys for a moment.
+    void holdTheNextPress(bool coming);
 
     bool m_blocking;
     bool m_dismissed = false;
