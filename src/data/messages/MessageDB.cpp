@@ -106,8 +106,10 @@ void MessageDB::deleteFriendMessage(const ConversationRow &row)
 
 QList<ConversationRow> MessageDB::queryFriendMessage()
 {
+    const QList<Record> found = m_file.query(kList, {myId()}, columns());
     QList<ConversationRow> rows;
-    for (const Record &row : m_file.query(kList, {myId()}, columns())) {
+    rows.reserve(found.size());
+    for (const Record &row : found) {
         qCDebug(lcDb).noquote() << "conversation" << row.toJsonText();
         rows.append(row);
     }
