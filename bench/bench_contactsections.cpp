@@ -1,6 +1,7 @@
 // The classmate friends' letter sections for 2,000 friends as a list reply brings them: grouping by
 // indexChar and ordering the sections, beside a plain std::stable_sort of the same indexChar texts.
-// Each side starts from fresh data (a newly parsed reply, a fresh copy of the texts), made untimed.
+// Each side starts from fresh data (a newly parsed reply, a fresh copy of the texts), made untimed,
+// and what each made the time before is let go untimed too, as the reference's sorted copy is.
 // Goal: at most twice the reference.
 #include "PairedTiming.h"
 #include "views/messages/ContactSections.h"
@@ -55,6 +56,7 @@ void BM_ContactSections(benchmark::State &state)
         [&] {
             sorted = texts;
             sorted.detach();
+            sections = ContactSections();
             users = RecordList(reply());
         },
         [&] {

@@ -4,17 +4,70 @@
 
 #include <QHash>
 #include <QJsonDocument>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+struct RecordRowKeys
+{
+    QStringList keys;
+    // A row's object starts as a copy of one that has every key: setting a value in place costs half
+    // of inserting its key anew.
+    QJsonObject blank;
+    // Where each key's value sits among the object's keys, which it keeps sorted.
+    QList<qsizetype> places;
+};
+
 // A node keeps its JSON as parsed and, beside it, the child nodes that callers have reached. A
-// reached child owns its part of the data from then on; toJson() folds the children back in.
+// reached child owns its part of the data from then on; toJson() folds the children back in. A row
+// read from a store keeps its texts instead until its object is needed.
 struct RecordNode
 {
-    QJsonObject json;
+    struct StoreRow
+    {
+        std::shared_ptr<const RecordRowKeys> keys;
+        QList<QString> texts;
+    };
+
+    QJsonObject &json()
+    {
+        if (row)
+            makeObject();
+        return object;
+    }
+
+    // The row's text under key; nullptr when the row has no such key. Of two equal keys the last
+    // counts, as it does in the object.
+    template<typename Key>
+    const QString *rowText(Key key) const
+    {
+        const QStringList &keys = row->keys->keys;
+        for (qsizetype i = std::min(row->texts.size(), keys.size()); i-- > 0;) {
+            if (keys.at(i) == key)
+                return &row->texts.at(i);
+        }
+        return nullptr;
+    }
+
+    void makeObject()
+    {
+        const RecordRowKeys &keys = *row->keys;
+        QJsonObject made = keys.blank;
+        const QJsonObject::iterator first = made.begin();
+        const qsizetype count = std::min(row->texts.size(), keys.keys.size());
+        for (qsizetype i = 0; i < count; ++i)
+            (first + keys.places.at(i)).value() = row->texts.at(i);
+        object = std::move(made);
+        row.reset();
+    }
+
+    QJsonObject object;
     QHash<QString, std::shared_ptr<RecordNode>> objects;
     QHash<QString, std::shared_ptr<RecordListNode>> lists;
+    // Set while the data is only a row's texts; apart, so that every other record stays as small.
+    std::unique_ptr<StoreRow> row;
 };
 
 struct RecordListNode
@@ -33,7 +86,7 @@ struct RecordListNode
 
 namespace {
 
-QJsonObject foldObject(const RecordNode &node);
+QJsonObject foldObject(RecordNode &node);
 
 QJsonArray foldList(const RecordListNode &node)
 {
@@ -47,11 +100,11 @@ QJsonArray foldList(const RecordListNode &node)
     return out;
 }
 
-QJsonObject foldObject(const RecordNode &node)
+QJsonObject foldObject(RecordNode &node)
 {
     if (node.objects.isEmpty() && node.lists.isEmpty())
-        return node.json;
-    QJsonObject out = node.json;
+        return node.json();
+    QJsonObject out = node.json();
     for (auto it = node.objects.cbegin(); it != node.objects.cend(); ++it)
         out.insert(it.key(), foldObject(*it.value()));
     for (auto it = node.lists.cbegin(); it != node.lists.cend(); ++it)
@@ -59,13 +112,13 @@ QJsonObject foldObject(const RecordNode &node)
     return out;
 }
 
-QJsonValue rawValue(const RecordNode &node, const QString &key)
+QJsonValue rawValue(RecordNode &node, const QString &key)
 {
     if (auto it = node.objects.constFind(key); it != node.objects.cend())
         return foldObject(*it.value());
     if (auto it = node.lists.constFind(key); it != node.lists.cend())
         return foldList(*it.value());
-    return node.json.value(key);
+    return node.json().value(key);
 }
 
 // Reads a field in place: making a QJsonValue for every read is most of what a read costs, and a
@@ -178,7 +231,26 @@ Record::Record() : m_node(std::make_shared<RecordNode>()) {}
 
 Record::Record(const QJsonObject &json) : m_node(std::make_shared<RecordNode>())
 {
-    m_node->json = json;
+    m_node->object = json;
+}
+
+std::shared_ptr<const RecordRowKeys> Record::rowKeys(const QStringList &keys)
+{
+    auto made = std::make_shared<RecordRowKeys>();
+    made->keys = keys;
+    for (const QString &key : keys)
+        made->blank.insert(key, QString());
+    made->places.reserve(keys.size());
+    for (const QString &key : keys)
+        made->places.append(made->blank.constFind(key) - made->blank.constBegin());
+    return made;
+}
+
+Record Record::fromTexts(const std::shared_ptr<const RecordRowKeys> &keys, QList<QString> texts)
+{
+    auto node = std::make_shared<RecordNode>();
+    node->row = std::make_unique<RecordNode::StoreRow>(RecordNode::StoreRow{keys, std::move(texts)});
+    return Record(std::move(node));
 }
 
 QJsonDocument Record::parseJsonText(const QByteArray &text, QJsonParseError *error)
@@ -204,37 +276,51 @@ std::optional<Record> Record::fromJsonText(const QByteArray &text)
 
 bool Record::isEmpty() const
 {
-    return m_node->json.isEmpty() && m_node->objects.isEmpty() && m_node->lists.isEmpty();
+    return m_node->json().isEmpty() && m_node->objects.isEmpty() && m_node->lists.isEmpty();
 }
 
 bool Record::contains(const QString &key) const
 {
-    return m_node->json.contains(key);
+    if (m_node->row)
+        return m_node->rowText(QStringView(key)) != nullptr;
+    return m_node->json().contains(key);
 }
 
 QStringList Record::keys() const
 {
-    return m_node->json.keys();
+    return m_node->json().keys();
 }
 
 QString Record::text(const QString &key) const
 {
-    return fieldText(m_node->json, QStringView(key));
+    if (m_node->row) {
+        const QString *found = m_node->rowText(QStringView(key));
+        return found ? *found : QString();
+    }
+    return fieldText(m_node->json(), QStringView(key));
 }
 
 QString Record::text(QLatin1StringView key) const
 {
-    return fieldText(m_node->json, key);
+    if (m_node->row) {
+        const QString *found = m_node->rowText(key);
+        return found ? *found : QString();
+    }
+    return fieldText(m_node->json(), key);
 }
 
 int Record::integer(const QString &key) const
 {
-    return RecordText::scalarInteger(m_node->json.value(key));
+    if (m_node->row) {
+        const QString *found = m_node->rowText(QStringView(key));
+        return found ? RecordText::leadingInteger(*found).value_or(0) : 0;
+    }
+    return RecordText::scalarInteger(m_node->json().value(key));
 }
 
 double Record::number(const QString &key) const
 {
-    const QJsonValue value = m_node->json.value(key);
+    const QJsonValue value = m_node->json().value(key);
     if (value.isString()) {
         bool ok = false;
         const double d = value.toString().trimmed().toDouble(&ok);
@@ -247,18 +333,18 @@ double Record::number(const QString &key) const
 
 bool Record::flag(const QString &key) const
 {
-    return RecordText::scalarFlag(m_node->json.value(key));
+    return RecordText::scalarFlag(m_node->json().value(key));
 }
 
 Record Record::record(const QString &key) const
 {
     if (auto it = m_node->objects.constFind(key); it != m_node->objects.cend())
         return Record(it.value());
-    const QJsonValue value = m_node->json.value(key);
+    const QJsonValue value = m_node->json().value(key);
     if (!value.isObject())
         return Record();
     auto child = std::make_shared<RecordNode>();
-    child->json = value.toObject();
+    child->object = value.toObject();
     m_node->objects.insert(key, child);
     return Record(child);
 }
@@ -267,7 +353,7 @@ RecordList Record::list(const QString &key) const
 {
     if (auto it = m_node->lists.constFind(key); it != m_node->lists.cend())
         return RecordList(it.value());
-    const QJsonValue value = m_node->json.value(key);
+    const QJsonValue value = m_node->json().value(key);
     if (!value.isArray())
         return RecordList();
     auto child = std::make_shared<RecordListNode>();
@@ -285,7 +371,7 @@ void Record::setValue(const QString &key, const QJsonValue &value)
 {
     m_node->objects.remove(key);
     m_node->lists.remove(key);
-    m_node->json.insert(key, value);
+    m_node->json().insert(key, value);
 }
 
 void Record::set(const QString &key, const QString &text) { setValue(key, text); }
@@ -297,14 +383,14 @@ void Record::set(const QString &key, const Record &record)
 {
     m_node->lists.remove(key);
     // Keep a placeholder in the JSON so contains() and keys() see the field; the node holds the data.
-    m_node->json.insert(key, QJsonObject());
+    m_node->json().insert(key, QJsonObject());
     m_node->objects.insert(key, record.m_node);
 }
 
 void Record::set(const QString &key, const RecordList &list)
 {
     m_node->objects.remove(key);
-    m_node->json.insert(key, QJsonArray());
+    m_node->json().insert(key, QJsonArray());
     m_node->lists.insert(key, list.m_node);
 }
 
@@ -312,7 +398,7 @@ void Record::remove(const QString &key)
 {
     m_node->objects.remove(key);
     m_node->lists.remove(key);
-    m_node->json.remove(key);
+    m_node->json().remove(key);
 }
 
 QJsonObject Record::toJson() const
@@ -350,7 +436,7 @@ Record RecordList::at(int index) const
     if (!value.isObject())
         return Record();
     auto child = std::make_shared<RecordNode>();
-    child->json = value.toObject();
+    child->object = value.toObject();
     m_node->objects[index] = child;
     return Record(child);
 }

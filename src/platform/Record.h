@@ -13,6 +13,7 @@
 class RecordList;
 struct RecordNode;
 struct RecordListNode;
+struct RecordRowKeys;
 
 // A reply's JSON object with reference semantics: copies of a Record share one mutable object, so a
 // change made by one screen shows wherever the record is held (the lecture list and its detail screen
@@ -29,6 +30,12 @@ public:
 
     // The object parsed from JSON text (see parseJsonText); nullopt when the text is not a JSON object.
     static std::optional<Record> fromJsonText(const QByteArray &text);
+    // The keys of rows of texts, made once for every row of one statement (see fromTexts).
+    static std::shared_ptr<const RecordRowKeys> rowKeys(const QStringList &keys);
+    // A row read from a store: texts[i] under the i-th key. Its text and integer fields are read from
+    // the texts as they are; the JSON object, which costs most of a row's read, is made only when
+    // something else is asked of the record (a change, a nested value, toJson).
+    static Record fromTexts(const std::shared_ptr<const RecordRowKeys> &keys, QList<QString> texts);
     // JSON text parsed as QJsonDocument::fromJson does, except for invalid UTF-8: Qt refuses the whole
     // text for one bad byte, and a reply otherwise sound would be lost whole (a poll's messages, which
     // the server hands out once). Each byte that is not part of a character reads as U+FFFD instead,

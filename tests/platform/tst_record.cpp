@@ -10,6 +10,23 @@ QJsonObject parse(const char *text)
 {
     return QJsonDocument::fromJson(QByteArray(text)).object();
 }
+
+// A store's row as the stores read it, and the object holding the same texts.
+const QStringList kRowKeys{"id", "msgType", "newMessage", "unReadCount", "sendDate"};
+const QStringList kRowTexts{"42", "2", "下课见", "", " -7 days"};
+
+Record storeRow()
+{
+    return Record::fromTexts(Record::rowKeys(kRowKeys), kRowTexts);
+}
+
+QJsonObject storeRowObject()
+{
+    QJsonObject object;
+    for (qsizetype i = 0; i < kRowKeys.size(); ++i)
+        object.insert(kRowKeys.at(i), kRowTexts.at(i));
+    return object;
+}
 }
 
 class TestRecord : public QObject
@@ -28,6 +45,9 @@ private slots:
     void setRecordAndListThenSerialise();
     void fromJsonText_data();
     void fromJsonText();
+    void storeRowReadsAsItsObject_data();
+    void storeRowReadsAsItsObject();
+    void storeRowChangeShowsInEveryHolder();
 };
 
 void TestRecord::nestedRecordIsSharedByEveryHolder()
@@ -325,6 +345,52 @@ void TestRecord::fromJsonText()
     QCOMPARE(record->text("a"), a);
     if (QByteArrayView(text).isValidUtf8())
         QCOMPARE(record->toJson(), QJsonDocument::fromJson(text).object());
+}
+
+void TestRecord::storeRowReadsAsItsObject_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("a text") << QStringLiteral("newMessage");
+    QTest::newRow("a number's text") << QStringLiteral("msgType");
+    QTest::newRow("an empty text") << QStringLiteral("unReadCount");
+    QTest::newRow("blanks and a sign before digits") << QStringLiteral("sendDate");
+    QTest::newRow("a key the row lacks") << QStringLiteral("friendId");
+}
+
+// Every reader gives what it gives for the object of the same texts, whether the row is still its
+// texts or has been made into its object by an earlier read.
+void TestRecord::storeRowReadsAsItsObject()
+{
+    QFETCH(QString, key);
+    const Record object(storeRowObject());
+    const QByteArray latin1Key = key.toLatin1();
+    const Record row = storeRow();
+    const auto fieldsMatch = [&] {
+        return row.text(key) == object.text(key)
+                && row.text(QLatin1StringView(latin1Key)) == object.text(QLatin1StringView(latin1Key))
+                && row.integer(key) == object.integer(key) && row.contains(key) == object.contains(key);
+    };
+    QVERIFY(fieldsMatch());
+    QCOMPARE(row.flag(key), object.flag(key));
+    QCOMPARE(row.number(key), object.number(key));
+    QCOMPARE(row.value(key), object.value(key));
+    QCOMPARE(row.keys(), object.keys());
+    QCOMPARE(row.toJson(), object.toJson());
+    QVERIFY(fieldsMatch());
+}
+
+void TestRecord::storeRowChangeShowsInEveryHolder()
+{
+    Record row = storeRow();
+    const Record holder = row;
+    RecordList list;
+    list.append(row);
+    row.set("unReadCount", 3);
+    QCOMPARE(holder.integer("unReadCount"), 3);
+    QCOMPARE(holder.text("newMessage"), QStringLiteral("下课见"));
+    QJsonObject expected = storeRowObject();
+    expected.insert("unReadCount", 3);
+    QCOMPARE(list.toJson().first().toObject(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestRecord)

@@ -127,8 +127,10 @@ void ChatDB::forgetShown()
 QList<ChatLine> ChatDB::queryFriendMessage(const QString &partnerId)
 {
     const QString me = myId();
+    const QList<Record> found = m_file.query(kChatConversation, {partnerId, me, me, partnerId}, columns());
     QList<ChatLine> lines;
-    for (const Record &line : m_file.query(kChatConversation, {partnerId, me, me, partnerId}, columns())) {
+    lines.reserve(found.size());
+    for (const Record &line : found) {
         qCDebug(lcDb).noquote() << "chat line" << line.toJsonText();
         lines.append(line);
     }

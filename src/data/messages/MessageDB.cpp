@@ -202,8 +202,10 @@ QList<ConversationRow> MessageDB::queryFriendMessage()
 {
     if (hasKept())
         return shownWithKept();
+    const QList<Record> found = m_file.query(kList, {myId()}, columns());
     QList<ConversationRow> rows;
-    for (const Record &row : m_file.query(kList, {myId()}, columns())) {
+    rows.reserve(found.size());
+    for (const Record &row : found) {
         qCDebug(lcDb).noquote() << "conversation" << row.toJsonText();
         rows.append(row);
     }

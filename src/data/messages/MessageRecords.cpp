@@ -3,17 +3,17 @@
 ConversationRow ConversationRow::fromMessage(const InboxMessage &message, const QString &partnerId,
                                              const QString &partnerName)
 {
-    ConversationRow row;
-    row.set(QStringLiteral("id"), message.id());
-    row.set(QStringLiteral("sendId"), message.sendUserId());
-    row.set(QStringLiteral("sendName"), message.sendUserName());
-    row.set(QStringLiteral("sendPic"), message.sendUserPic());
-    row.set(QStringLiteral("unReadCount"), QStringLiteral("0"));
-    row.set(QStringLiteral("newMessage"), message.content());
-    row.set(QStringLiteral("sendDate"), message.sendDate());
+    // Made from its texts under keys made once, as a store's row is, instead of inserting each key: a
+    // poll reply makes a hundred of these. The message type alone is a number, set in its place.
+    static const std::shared_ptr<const RecordRowKeys> keys = Record::rowKeys(
+            {QStringLiteral("id"), QStringLiteral("sendId"), QStringLiteral("sendName"), QStringLiteral("sendPic"),
+             QStringLiteral("unReadCount"), QStringLiteral("newMessage"), QStringLiteral("sendDate"),
+             QStringLiteral("msgType"), QStringLiteral("contentType"), QStringLiteral("friendId"),
+             QStringLiteral("friendName")});
+    ConversationRow row = Record::fromTexts(
+            keys, {message.id(), message.sendUserId(), message.sendUserName(), message.sendUserPic(),
+                   QStringLiteral("0"), message.content(), message.sendDate(), QString(),
+                   message.text(QStringLiteral("contentType")), partnerId, partnerName});
     row.set(QStringLiteral("msgType"), message.msgType());
-    row.set(QStringLiteral("contentType"), message.text(QStringLiteral("contentType")));
-    row.set(QStringLiteral("friendId"), partnerId);
-    row.set(QStringLiteral("friendName"), partnerName);
     return row;
 }

@@ -421,18 +421,11 @@ bool SqliteFile::executeText(const QString &statement)
 const SqliteFile::RowShape &SqliteFile::rowShape(const char *statement, const QStringList &columns, int count)
 {
     RowShape &shape = m_rowShapes[statement];
-    if (shape.columns == columns && shape.places.size() == count)
+    if (shape.keys && shape.count == count && shape.columns == columns)
         return shape;
-    // Each row starts as a copy of one that has every key: setting a value in place costs half of
-    // inserting its key anew, and a conversation list reads twelve thousand of them.
     shape.columns = columns;
-    shape.blank = QJsonObject();
-    for (int column = 0; column < count; ++column)
-        shape.blank.insert(columns.at(column), QString());
-    // Where each column's value sits among the object's keys, which it keeps sorted.
-    shape.places.resize(count);
-    for (int column = 0; column < count; ++column)
-        shape.places[column] = shape.blank.constFind(columns.at(column)) - shape.blank.constBegin();
+    shape.count = count;
+    shape.keys = Record::rowKeys(columns.mid(0, count));
     return shape;
 }
 
@@ -456,11 +449,13 @@ QList<Record> SqliteFile::query(const char *statement, const QVariantList &value
     const RowShape &shape = rowShape(statement, columns, count);
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(made)) == SQLITE_ROW) {
-        QJsonObject row = shape.blank;
-        const QJsonObject::iterator first = row.begin();
+        // The texts as they are: a list reads a few fields of each row, and making every row's JSON
+        // object cost four times what SQLite took to find it.
+        QList<QString> texts;
+        texts.reserve(count);
         for (int column = 0; column < count; ++column)
-            (first + shape.places.at(column)).value() = columnText(made, column);
-        rows.append(Record(row));
+            texts.append(columnText(made, column));
+        rows.append(Record::fromTexts(shape.keys, std::move(texts)));
     }
     m_lastQueryFailed = result != SQLITE_DONE;
     if (result != SQLITE_DONE && m_writing) {

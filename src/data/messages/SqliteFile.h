@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -107,13 +108,13 @@ public:
     };
 
 private:
-    // What every row of a query is read into: an object with all its keys, and where each column's
-    // value goes in it. Kept per statement, for as long as the statement is asked for the same columns.
+    // The keys every row of a query is read under. Kept per statement, for as long as the statement is
+    // asked for the same columns.
     struct RowShape
     {
         QStringList columns;
-        QJsonObject blank;
-        QList<qsizetype> places;
+        int count = 0;
+        std::shared_ptr<const RecordRowKeys> keys;
     };
     OpenResult openAt();
     OpenResult setAsideAndRemake();
