@@ -89,6 +89,7 @@ void CheckinEngine::requestWindows()
             .param(QStringLiteral("routerInfo"), routerInfo)
             .param(QStringLiteral("longitude"), storedText(SessionKeys::longitude))
             .param(QStringLiteral("latitude"), storedText(SessionKeys::latitude))
+            .setPrecedence(NetworkLane::Precedence::Urgent)
             .send();
     });
 }
@@ -161,7 +162,8 @@ void CheckinEngine::send(const QString &windowId, const QString &routerInfo)
                                .param(QStringLiteral("routerInfo"), routerInfo)
                                .param(QStringLiteral("longitude"), storedText(SessionKeys::longitude))
                                .param(QStringLiteral("latitude"), storedText(SessionKeys::latitude))
-                               .param(QStringLiteral("courseSchedId"), windowId);
+                               .param(QStringLiteral("courseSchedId"), windowId)
+                               .setPrecedence(NetworkLane::Precedence::Urgent);
     request.setProperty(kWindowIdProperty, windowId);
     request.send();
 }

@@ -41,7 +41,7 @@ HttpClient *HttpClient::make(QObject *context, bool post, const QString &url, co
     client->m_onJson = std::move(onJson);
     client->m_onRaw = std::move(onRaw);
     client->m_onFailure = std::move(onFailure);
-    client->start(maxBytes, lane);
+    client->start(maxBytes, lane, UserAction::underway());
     return client;
 }
 
@@ -89,7 +89,7 @@ bool HttpClient::isJsonContentType(const QByteArray &contentType)
            || type == "text/javascript" || type == "text/html";
 }
 
-void HttpClient::start(qint64 maxBytes, NetworkLane::Kind lane)
+void HttpClient::start(qint64 maxBytes, NetworkLane::Kind lane, quint64 pressUnderway)
 {
     m_onItsWay = true;
     m_sequence = ++g_callsSoFar;
@@ -97,7 +97,7 @@ void HttpClient::start(qint64 maxBytes, NetworkLane::Kind lane)
     const QUrl target = m_target;
     const QByteArray form = m_form;
     // The client is the owner: one whose context has gone before a connection was free sends nothing.
-    NetworkLane::of(lane).start(this, target, [this, post, target, form, maxBytes](QNetworkAccessManager &manager) {
+    const auto send = [this, post, target, form, maxBytes](QNetworkAccessManager &manager) {
         QNetworkRequest request(target);
         request.setHeader(QNetworkRequest::UserAgentHeader, HttpRequest::userAgent());
         request.setTransferTimeout(HttpRequest::kDefaultTimeoutMs);
@@ -114,7 +114,9 @@ void HttpClient::start(qint64 maxBytes, NetworkLane::Kind lane)
         ReplyBody::attach(reply, maxBytes);
         connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
         return reply;
-    });
+    };
+    NetworkLane::of(lane).start(this, target, send,
+                                NetworkLane::Sender{NetworkLane::Precedence::Ordinary, pressUnderway});
 }
 
 void HttpClient::finish(QNetworkReply *reply)

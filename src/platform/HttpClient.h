@@ -22,7 +22,8 @@ class QNetworkReply;
 //
 // One press sends one call, as with HttpRequest: a call made while a press is being handled is held
 // back (and returns nullptr, its callbacks never called) when the context's latest call of the same
-// method and address is still on its way with the same parameters and came from another press.
+// method and address is still on its way with the same parameters and came from another press. On the
+// service's connections a call takes its turn by the same rule as HttpRequest's.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -60,7 +61,7 @@ private:
                             NetworkLane::Kind lane = NetworkLane::Kind::Service,
                             OnSecondPress secondPress = OnSecondPress::HeldBack);
     bool repeatsAnotherPress(quint64 press) const;
-    void start(qint64 maxBytes, NetworkLane::Kind lane);
+    void start(qint64 maxBytes, NetworkLane::Kind lane, quint64 pressUnderway);
     void finish(QNetworkReply *reply);
 
     JsonReply m_onJson;

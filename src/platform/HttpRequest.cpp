@@ -115,6 +115,12 @@ HttpRequest &HttpRequest::setRepeatable(bool repeatable)
     return *this;
 }
 
+HttpRequest &HttpRequest::setPrecedence(NetworkLane::Precedence precedence)
+{
+    m_precedence = precedence;
+    return *this;
+}
+
 QString HttpRequest::field(const QString &name) const
 {
     for (const auto &field : m_fields) {
@@ -165,8 +171,9 @@ void HttpRequest::send()
     }
     // A body that goes to a file is a download: it travels apart from the service's requests.
     const NetworkLane::Kind lane = m_sink ? NetworkLane::Kind::Downloads : NetworkLane::Kind::Service;
-    NetworkLane::of(lane).start(this, url,
-                                [this, url](QNetworkAccessManager &manager) { return startReply(manager, url); });
+    NetworkLane::of(lane).start(
+        this, url, [this, url](QNetworkAccessManager &manager) { return startReply(manager, url); },
+        NetworkLane::Sender{m_precedence, UserAction::underway()});
     qCDebug(lcNet) << "request" << m_tag << Logging::addressForLog(url);
     (void)setState(State::Sending);
 }

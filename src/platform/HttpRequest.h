@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NetworkLane.h"
 #include "platform/ReplyBody.h"
 
 #include <QByteArray>
@@ -36,7 +37,8 @@ public:
 // silence: a server that trickles its answer fails the request at the time-out all the same. A request
 // that waits for a free connection (see NetworkLane) starts its time-out when it gets one. The
 // service's requests have connections of their own, so pictures and downloads never hold them up;
-// a request whose body goes to a file travels with the downloads.
+// a request whose body goes to a file travels with the downloads. Among the service's requests the
+// check-in, the latest press and the poll have their turn first.
 //
 // The request is a child of its responder: when the responder goes away the request is aborted with
 // it, and no state change reaches it afterwards. A request deletes itself after its last state.
@@ -99,6 +101,9 @@ public:
     HttpRequest &saveBodyTo(QIODevice *sink);
     // Sent on every press, even while the same request of the same responder is on its way.
     HttpRequest &setRepeatable(bool repeatable = true);
+    // Whose turn it is when the school's connections are busy (see NetworkLane): a request sent
+    // during the latest press goes before the ordinary ones by that alone.
+    HttpRequest &setPrecedence(NetworkLane::Precedence precedence);
 
     void send();
     void cancel();
@@ -170,6 +175,7 @@ private:
     bool m_bodyTooLarge = false;
     bool m_sent = false;
     bool m_repeatable = false;
+    NetworkLane::Precedence m_precedence = NetworkLane::Precedence::Ordinary;
     bool m_heldBack = false;
     quint64 m_sequence = 0;   // the order in which requests went out
     quint64 m_press = 0;      // the press that sent it (UserAction), 0 when none

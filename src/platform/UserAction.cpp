@@ -107,6 +107,14 @@ quint64 current()
     return g_last;
 }
 
+quint64 underway()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!g_open || !app || QThread::currentThread() != app->thread())
+        return 0;
+    return g_last;
+}
+
 Suspend::Suspend()
 {
     ++g_suspended;

@@ -22,6 +22,10 @@ void install();
 // request before it came from another press.
 quint64 current();
 inline bool isActive() { return current() != 0; }
+// The number of the press being handled, also while the program's own work runs inside it: what a
+// press sets going, a screen it opens and what that screen asks for, is what the user waits for. 0
+// when no press is being handled.
+quint64 underway();
 
 // While one lives, what runs is the program's own doing even inside a press: a screen's life-cycle
 // events (a back press makes the screen below appear), a list paging. Nests.

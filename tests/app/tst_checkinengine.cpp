@@ -1,19 +1,27 @@
 #include "app/CheckinEngine.h"
+#include "core/SchoolRequest.h"
 #include "core/Session.h"
+#include "data/messages/MessageRequest.h"
 #include "platform/AlertPopup.h"
 #include "platform/Clock.h"
 #include "platform/DeviceInfo.h"
 #include "platform/FileCache.h"
+#include "platform/HttpClient.h"
+#include "platform/NetworkLane.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SleepWatcher.h"
 #include "platform/UserDefaults.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
+#include "views/classroom/ClassRoomBoard.h"
+#include "views/social/NotesBoard.h"
 
 #include <QJsonDocument>
+#include <QPushButton>
 #include <QTest>
 
+#include <array>
 #include <ctime>
 #include <memory>
 
@@ -39,6 +47,12 @@ QJsonObject signStatus(bool signedIn)
 {
     return {{"stuSignStatus", signedIn}};
 }
+
+class Responder : public QObject, public RequestResponder
+{
+public:
+    void handleRequest(HttpRequest &) override {}
+};
 
 } // namespace
 
@@ -407,6 +421,83 @@ private slots:
         Clock::advanceTo(at("09:00"));
         SETTLE();
         QCOMPARE(m_server.requestCount(kAttempt), 1);
+    }
+
+    // The school answers the timetable and the socket information slowly, and three day taps (each a
+    // day's timetable and the socket information) fill its connections; one of them waits. Then the
+    // poll ticks, the user presses on another screen and a one-minute window opens. Each attempt
+    // reaches the school at once, and as the slow replies end the press and the poll go before the
+    // tap that waits. Every request goes, and nothing is shown.
+    void attemptsGoOutWhileSlowRepliesHoldTheSchool()
+    {
+        const QString timetable = ClassRoomBoard::kTimetablePath;
+        const QString socketInfo = ClassRoomBoard::kSocketInfoPath;
+        const QString otherScreen = NotesBoard::kListPath;
+        Clock::advanceTo(at("08:09").addSecs(30));
+        m_server.setReply(kWindows, FakeReply::envelope(QJsonArray{window("L1", "08:10", "08:11")}));
+        m_server.setReply(MessageRequest::kPath, FakeReply::envelope(QJsonArray()));
+        m_server.setReply(otherScreen, FakeReply::envelope(QJsonArray()));
+        m_engine->getSignTime();
+        SETTLE();
+        QCOMPARE(m_engine->pendingAttempts("L1").size(), 3);
+
+        m_server.setReply(timetable, FakeReply::envelope(QJsonArray()));
+        m_server.setReply(socketInfo, FakeReply::envelope(QJsonObject()));
+        m_server.hold(timetable);
+        m_server.hold(socketInfo);
+        std::array<Responder, 3> days;
+        int tapped = 0;
+        QPushButton dayStrip(QStringLiteral("周二"), &m_window);
+        connect(&dayStrip, &QPushButton::clicked, &dayStrip, [&] {
+            Responder &day = days.at(tapped++);
+            SchoolRequest::authPost(&day, timetable, ClassRoomBoard::kTimetableTag)
+                .param(QStringLiteral("dateStr"), QString::number(20261214 + tapped))
+                .send();
+            SchoolRequest::authPost(&day, socketInfo, ClassRoomBoard::kSocketInfoTag).send();
+        });
+        QPushButton notices(QStringLiteral("通知"), &m_window);
+        connect(&notices, &QPushButton::clicked, &notices, [&] {
+            HttpClient::post(&notices, SchoolRequest::url(otherScreen), {}, [](const Record &) {});
+        });
+        dayStrip.show();
+        notices.show();
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(&dayStrip, Qt::LeftButton);
+        const NetworkLane &lane = NetworkLane::of(NetworkLane::Kind::Service);
+        const QUrl school = m_server.baseUrl();
+        QTRY_COMPARE(m_server.requestCount(timetable) + m_server.requestCount(socketInfo),
+                     NetworkLane::kConnectionsPerHost - 1);
+        QCOMPARE(lane.waitingFor(school), 1);
+
+        MessageRequest::sharedInstance()->setModel(false);
+        QTRY_COMPARE(lane.waitingFor(school), 2);
+        QTest::mouseClick(&notices, Qt::LeftButton);
+        QCOMPARE(lane.waitingFor(school), 3);
+
+        const QList<QDateTime> due = m_engine->pendingAttempts("L1");
+        for (int i = 0; i < due.size(); ++i) {
+            Clock::advanceTo(due.at(i));
+            QTRY_COMPARE(m_server.requestCount(kAttempt), i + 1);
+            SETTLE();
+        }
+        QCOMPARE(m_server.requestCount(MessageRequest::kPath), 0);
+        QCOMPARE(m_server.requestCount(otherScreen), 0);
+        QCOMPARE(lane.waitingFor(school), 3);
+
+        // The first tap's timetable ends: its connection goes to the press, then the poll, then the tap.
+        QVERIFY(m_server.releaseOldest(timetable));
+        QTRY_COMPARE(m_server.requestCount(socketInfo), 3);
+        m_server.release(timetable, false);
+        m_server.release(socketInfo, false);
+        QTRY_COMPARE(lane.runningFor(school), 0);
+        QStringList order;
+        for (const RecordedRequest &request : m_server.requests()) {
+            if (request.path == otherScreen || request.path == MessageRequest::kPath || request.path == socketInfo)
+                order.append(request.path);
+        }
+        QCOMPARE(order, (QStringList{socketInfo, socketInfo, otherScreen, MessageRequest::kPath, socketInfo}));
+        QCOMPARE(m_server.requestCount(timetable), 3);
+        QCOMPARE(alertCount(), 0);
     }
 
 private:

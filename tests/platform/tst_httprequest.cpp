@@ -276,8 +276,8 @@ private slots:
         QVERIFY(responder.lastTimedOut);
     }
 
-    // Six endless answers hold every connection Qt opens to one host: each fails at its deadline, on
-    // the test clock, and a request queued behind them then goes through.
+    // Six endless answers hold every connection Qt opens to one host (urgent ones may take them all):
+    // each fails at its deadline, on the test clock, and a request queued behind them then goes through.
     void trickleEndsAtTheDeadlineAndFreesItsConnection_data()
     {
         QTest::addColumn<bool>("download");
@@ -302,7 +302,7 @@ private slots:
                 sinks.last()->open(QIODevice::WriteOnly);
                 request->saveBodyTo(sinks.last());
             }
-            request->setTag(i).send();
+            request->setTag(i).setPrecedence(NetworkLane::Precedence::Urgent).send();
         }
         QTRY_COMPARE(trickling.states.count(HttpRequest::State::Receiving), 6);
 

@@ -32,6 +32,22 @@ enum class Slow { Pictures, Downloads, ClientFiles };
 
 constexpr int kSlowCount = 10;
 
+// One request of a service-lane row: who sends it. press counts within the row, 0 for none.
+struct Sent
+{
+    QString name;
+    NetworkLane::Precedence precedence = NetworkLane::Precedence::Ordinary;
+    int press = 0;
+};
+
+QList<Sent> checkinAttempts(int count)
+{
+    QList<Sent> attempts;
+    for (int i = 1; i <= count; ++i)
+        attempts.append({QStringLiteral("u%1").arg(i), NetworkLane::Precedence::Urgent});
+    return attempts;
+}
+
 } // namespace
 
 // Pictures, downloads and the school's requests travel apart, and a request that waits for a
@@ -173,6 +189,73 @@ private slots:
             reply->deleteLater();
         }
         QCOMPARE(lane.runningFor(url), 0);
+    }
+
+    // Requests to one host start in the row's order and each holds its connection; then the ones on
+    // the network end one at a time, first-started first, and each freed connection goes to whoever's
+    // turn it is.
+    void serviceConnectionsGoByWhoSends_data()
+    {
+        using P = NetworkLane::Precedence;
+        QTest::addColumn<QList<Sent>>("sent");
+        QTest::addColumn<QStringList>("atOnce");
+        QTest::addColumn<QStringList>("asFreed");
+        QTest::newRow("a freed connection: check-in, the latest press, the poll, the rest")
+            << checkinAttempts(6) + QList<Sent>{{"list"}, {"poll", P::Periodic}, {"press", P::Ordinary, 1},
+                                                {"attempt", P::Urgent}}
+            << QStringList{"u1", "u2", "u3", "u4", "u5", "u6"} << QStringList{"attempt", "press", "poll", "list"};
+        QTest::newRow("kept: three for the rest, the poll a fourth, a press a fifth, check-in the last")
+            << QList<Sent>{{"o1"}, {"o2"}, {"o3"}, {"o4"}, {"poll", P::Periodic}, {"poll2", P::Periodic},
+                           {"press", P::Ordinary, 1}, {"press2", P::Ordinary, 2}, {"attempt", P::Urgent},
+                           {"attempt2", P::Urgent}}
+            << QStringList{"o1", "o2", "o3", "poll", "press", "attempt"}
+            << QStringList{"attempt2", "press2", "poll2", "o4"};
+        QTest::newRow("an earlier press falls behind a newer one and the poll")
+            << checkinAttempts(6) + QList<Sent>{{"first press", P::Ordinary, 1}, {"poll", P::Periodic},
+                                                {"second press", P::Ordinary, 2}}
+            << QStringList{"u1", "u2", "u3", "u4", "u5", "u6"}
+            << QStringList{"second press", "poll", "first press"};
+        QTest::newRow("one rank in the order it came")
+            << checkinAttempts(6) + QList<Sent>{{"a"}, {"b"}, {"poll", P::Periodic}, {"c"}}
+            << QStringList{"u1", "u2", "u3", "u4", "u5", "u6"} << QStringList{"poll", "a", "b", "c"};
+    }
+
+    void serviceConnectionsGoByWhoSends()
+    {
+        QFETCH(QList<Sent>, sent);
+        QFETCH(QStringList, atOnce);
+        QFETCH(QStringList, asFreed);
+        NetworkLane &lane = NetworkLane::of(NetworkLane::Kind::Service);
+        const QUrl url(m_server.url("slow"));
+        // Each row's presses come after every earlier one, as presses do.
+        static quint64 pressesSoFar = 1000000;
+        const quint64 firstPress = pressesSoFar;
+        pressesSoFar += 100;
+        QObject owner;
+        QStringList started;
+        QList<QNetworkReply *> running;
+        for (const Sent &request : sent) {
+            const auto send = [&started, &running, url, name = request.name](QNetworkAccessManager &manager) {
+                started.append(name);
+                running.append(manager.get(QNetworkRequest(url)));
+                return running.last();
+            };
+            const quint64 press = request.press ? firstPress + quint64(request.press) : 0;
+            lane.start(&owner, url, send, NetworkLane::Sender{request.precedence, press});
+        }
+        QCOMPARE(started, atOnce);
+        QCOMPARE(lane.waitingFor(url), asFreed.size());
+        for (int i = 0; i < asFreed.size(); ++i) {
+            running.at(i)->abort();
+            QTRY_COMPARE(started.size(), atOnce.size() + i + 1);
+        }
+        QCOMPARE(started.mid(atOnce.size()), asFreed);
+        for (QNetworkReply *reply : std::as_const(running)) {
+            reply->abort();
+            reply->deleteLater();
+        }
+        QCOMPARE(lane.runningFor(url), 0);
+        QCOMPARE(lane.waitingFor(url), 0);
     }
 
 private:

@@ -412,6 +412,19 @@ int FakeHttpServer::release(const QString &path, bool keepHolding)
     return answered;
 }
 
+bool FakeHttpServer::releaseOldest(const QString &path)
+{
+    const auto waiting = m_held.find(normalisedPath(path));
+    while (waiting != m_held.end() && !waiting->isEmpty()) {
+        const Held held = waiting->takeFirst();
+        if (held.socket && held.socket->state() == QAbstractSocket::ConnectedState) {
+            answer(held.socket, held.reply, held.closeAfter, held.request);
+            return true;
+        }
+    }
+    return false;
+}
+
 void FakeHttpServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
 {
     // Not reached (handleRequest answers everything), but a socket must never be left hanging.

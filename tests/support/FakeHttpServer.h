@@ -112,6 +112,8 @@ public:
     // Answers what waits for path, oldest first, and returns how many; the path stays held unless
     // `keepHolding` is false.
     int release(const QString &path, bool keepHolding = true);
+    // Answers the oldest request that waits for path, if any, and keeps holding the rest.
+    bool releaseOldest(const QString &path);
 
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requests(const QString &path) const;

@@ -71,7 +71,7 @@ void MessageRequest::tick()
         return;
     HttpRequest &request = SchoolRequest::authPost(this, kPath, kTag);
     m_inFlight = &request;
-    request.send();
+    request.setPrecedence(NetworkLane::Precedence::Periodic).send();
 }
 
 void MessageRequest::handleRequest(HttpRequest &request)
