@@ -7,13 +7,13 @@
 # a file is one line there, and the next build configures again and runs moc on a new Q_OBJECT header.
 # A folder whose sub-folders hold the files only adds those sub-folders.
 #
-# With KELVARO_UNITY on, the files of a folder are compiled together (a unity build, grouped by
-# cmake/KelvaroUnityGroups.cmake, a few units per folder): the Qt headers that every file includes cost
-# most of a file's compile, and are read once for each unit. A precompiled header did the same less well: loading its
-# 190 MB for every file cost as much as reading the headers. A group never changes with the files of
-# another folder, so the one rule is that a name private to a file (an anonymous namespace, a static
-# function) is unique within its folder; a value that several files share lives in a shared header
-# (widgets/UiConstants.h, platform/PlatformShared.h). A CTest per folder holds the rule.
+# With KELVARO_UNITY on (scripts/test and CI), the files of a folder are compiled as one unit: the Qt
+# headers that every file includes cost most of a file's compile, and are read once for the folder. A
+# precompiled header did the same less well: loading its 190 MB for every file cost as much as reading
+# the headers. A unit never takes in the files of another folder, so the one rule is that a name private
+# to a file (an anonymous namespace, a static function) is unique within its folder; two files that
+# break it fail that build with the compiler's own redefinition error, which names both. A file with
+# compile settings of its own is compiled on its own.
 
 # The library's debug information stays in a .dwo file beside each object (the debugger reads it
 # there): linking then copies only code and line tables, not hundreds of megabytes of debug entries.
@@ -31,6 +31,8 @@ function(kelvaro_folder_sources)
   endif()
   list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE files)
   target_sources(kelvaro_${layer} PRIVATE ${files})
+  string(MAKE_C_IDENTIFIER "${folder}" unit)
+  set_source_files_properties(${files} TARGET_DIRECTORY kelvaro_${layer} PROPERTIES UNITY_GROUP ${unit})
 endfunction()
 
 set(KELVARO_VISIBLE_FOLDERS "")
@@ -52,6 +54,7 @@ foreach(layer ${KELVARO_LAYERS})
   target_include_directories(kelvaro_${layer} PRIVATE ${layer_root})
   target_link_libraries(kelvaro_${layer} PRIVATE kelvaro_deps)
   target_compile_options(kelvaro_${layer} PRIVATE -Wall -Wextra ${KELVARO_LIBRARY_DEBUG_OPTIONS})
+  set_target_properties(kelvaro_${layer} PROPERTIES UNITY_BUILD ${KELVARO_UNITY} UNITY_BUILD_MODE GROUP)
   foreach(folder ${KELVARO_LAYER_${layer}})
     add_subdirectory(${CMAKE_SOURCE_DIR}/src/${folder} ${CMAKE_BINARY_DIR}/src/${folder})
   endforeach()

@@ -22,6 +22,7 @@ private slots:
     void classmateLinesComeAQuarterHourApart_data();
     void classmateLinesComeAQuarterHourApart();
     void aReturningProfileGetsOnlyNewLines();
+    void aClassmateAnswersWhatTheStudentWrote_data();
     void aClassmateAnswersWhatTheStudentWrote();
     void sentPicturesAreServedBack_data();
     void sentPicturesAreServedBack();
@@ -134,10 +135,23 @@ void TestDemoMessages::aReturningProfileGetsOnlyNewLines()
     QCOMPARE(id, QStringLiteral("msg-%1-1").arg(QDateTime(QDate(2026, 12, 14), QTime(9, 30)).toSecsSinceEpoch()));
 }
 
+void TestDemoMessages::aClassmateAnswersWhatTheStudentWrote_data()
+{
+    QTest::addColumn<int>("pollLateSecs");
+    QTest::addColumn<int>("writesAgainAfterSecs");
+    QTest::newRow("polled when due") << 0 << -1;
+    QTest::newRow("polled five minutes late") << 300 << -1;
+    QTest::newRow("the student writes again before it is due") << 0 << 60;
+}
+
 // A line the student sends comes back as its message; the classmate's answer comes through the poll a
-// minute or two later, and the poll never hands the student's own line back.
+// minute or two later, and the poll never hands the student's own line back. The answer carries the
+// time it is handed out, so that a chat sorted by time shows it after every line written before it.
 void TestDemoMessages::aClassmateAnswersWhatTheStudentWrote()
 {
+    QFETCH(int, pollLateSecs);
+    QFETCH(int, writesAgainAfterSecs);
+    const QDateTime started = m_now;
     poll(QStringLiteral("10001"));
     RecordedRequest request;
     request.form = {{QStringLiteral("id"), QStringLiteral("10001")}, {QStringLiteral("bisId"), QStringLiteral("10013")},
@@ -150,13 +164,24 @@ void TestDemoMessages::aClassmateAnswersWhatTheStudentWrote()
     QCOMPARE(line.value(QLatin1String("sendUserId")).toString(), QStringLiteral("10001"));
     QCOMPARE(line.value(QLatin1String("receiveId")).toString(), QStringLiteral("10013"));
 
-    m_now = m_now.addSecs(DemoMessages::kAnswerDelaySecs - 1);
+    QString lastWritten = line.value(QLatin1String("sendDate")).toString();
+    if (writesAgainAfterSecs >= 0) {
+        m_now = started.addSecs(writesAgainAfterSecs);
+        request.form.last().second = QStringLiteral("还在吗");
+        lastWritten = QJsonDocument::fromJson(m_messages->send(request).body).object().value(QLatin1String("result"))
+                              .toObject().value(QLatin1String("sendDate")).toString();
+    }
+
+    m_now = started.addSecs(DemoMessages::kAnswerDelaySecs - 1);
     QCOMPARE(poll(QStringLiteral("10001")).value(QLatin1String("result")).toArray().size(), 0);
-    m_now = m_now.addSecs(1);
+    m_now = started.addSecs(DemoMessages::kAnswerDelaySecs + pollLateSecs);
     const QJsonArray answers = poll(QStringLiteral("10001")).value(QLatin1String("result")).toArray();
     QCOMPARE(answers.size(), 1);
-    QCOMPARE(answers.at(0).toObject().value(QLatin1String("sendUserId")).toString(), QStringLiteral("10013"));
-    QCOMPARE(answers.at(0).toObject().value(QLatin1String("receiveId")).toString(), QStringLiteral("10001"));
+    const QJsonObject answer = answers.at(0).toObject();
+    QCOMPARE(answer.value(QLatin1String("sendUserId")).toString(), QStringLiteral("10013"));
+    QCOMPARE(answer.value(QLatin1String("receiveId")).toString(), QStringLiteral("10001"));
+    QCOMPARE(answer.value(QLatin1String("sendDate")).toString(), m_now.toString(QStringLiteral("yyyyMMdd HH:mm:ss")));
+    QVERIFY2(answer.value(QLatin1String("sendDate")).toString() > lastWritten, qPrintable(lastWritten));
 
     // An empty line is refused.
     request.form.last().second = QStringLiteral("  ");

@@ -40,6 +40,10 @@ private slots:
     void eachStudentHasFiguresOfTheirOwn_data();
     void eachStudentHasFiguresOfTheirOwn();
     void aTestHandedInJoinsTheStatistics();
+    void friendChangesShowEverywhere_data();
+    void friendChangesShowEverywhere();
+    void everyQuestionPageCanBeEnded_data();
+    void everyQuestionPageCanBeEnded();
 
 private:
     QDateTime m_now;
@@ -666,6 +670,78 @@ void TestDemoSchool::aTestHandedInJoinsTheStatistics()
     QCOMPARE(statistics().value(QLatin1String("examNum")).toInt(), before.value(QLatin1String("examNum")).toInt() + 2);
     QCOMPARE(courseTests().last().toObject().value(QLatin1String("examRecordId")).toString(), QStringLiteral("exam-2"));
     QCOMPARE(wrongTests().size(), withWrongAnswers + 1);
+}
+
+void TestDemoSchool::friendChangesShowEverywhere_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("friendStatus");
+
+    QTest::newRow("a friend left alone") << QStringList{"delete 10048"} << "10013" << "周子涵" << 1;
+    QTest::newRow("a friend deleted") << QStringList{"delete 10048"} << "10048" << "_小鱼" << 0;
+    QTest::newRow("a request accepted") << QStringList{"accept"} << "10034" << "林雨桐" << 1;
+    QTest::newRow("accepted, then deleted") << QStringList{"accept", "delete 10034"} << "10034" << "林雨桐" << 0;
+    QTest::newRow("deleted, then accepted") << QStringList{"delete 10034", "accept"} << "10034" << "林雨桐" << 1;
+}
+
+// What the run changes of the friends, a deletion or an accepted request, shows alike in the friend
+// list, the classmates grid, the search and the person's home page.
+void TestDemoSchool::friendChangesShowEverywhere()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QString, id);
+    QFETCH(QString, name);
+    QFETCH(int, friendStatus);
+    const auto server = start(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+    for (const QString &change : changes) {
+        const QJsonObject done = change == QLatin1String("accept")
+                ? ask(*server, QStringLiteral("app/reqmsg/process_msg.action"), {{"id", "10001"}, {"reqMsgId", "msg-4"}})
+                : ask(*server, QStringLiteral("app/friend/del_friend.action"), {{"id", "10001"}, {"delUserId", change.mid(7)}});
+        QCOMPARE(status(done), QStringLiteral("0"));
+    }
+
+    const QJsonArray friends = list(ask(*server, QStringLiteral("app/friend/stu_get_stu_friend_list.action"), {{"id", "10001"}}));
+    QCOMPARE(!row(friends, QStringLiteral("id"), id).isEmpty(), friendStatus == 1);
+    const auto statusIn = [&](const QJsonObject &reply) {
+        return row(list(reply), QStringLiteral("id"), id).value(QLatin1String("friendStatus")).toInt(-1);
+    };
+    QCOMPARE(statusIn(ask(*server, QStringLiteral("app/friend/get_classmate_student.action"), {{"id", "10001"}})), friendStatus);
+    QCOMPARE(statusIn(ask(*server, QStringLiteral("app/friend/search_student_user.action"), {{"id", "10001"}, {"keywords", name}})),
+             friendStatus);
+    QCOMPARE(ask(*server, QStringLiteral("app/user/get_user_info.action"), {{"id", "10001"}, {"userId", id}})
+                     .value(QLatin1String("result")).toObject().value(QLatin1String("friendStatus")).toInt(-1),
+             friendStatus);
+}
+
+void TestDemoSchool::everyQuestionPageCanBeEnded_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("the question") << "app/question/stu_get_question_detail.action" << false;
+    QTest::newRow("the result, not yet answered") << "app/question/stu_get_zgt_result.action" << false;
+    QTest::newRow("the result of an answer") << "app/question/stu_get_zgt_result.action" << true;
+}
+
+// The app ends a question by calling commitQuesAnswer() on whichever page of it it shows.
+void TestDemoSchool::everyQuestionPageCanBeEnded()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, answered);
+    const auto server = start(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+    if (answered) {
+        QCOMPARE(status(ask(*server, QStringLiteral("app/question/stu_save_answer_zgt.action"),
+                            {{"id", "10001"}, {"questionRecordId", "q-1"}, {"answerContent", "顺序表查找快"}})),
+                 QStringLiteral("0"));
+    }
+    RecordedRequest request;
+    request.method = "GET";
+    request.query.addQueryItem(QStringLiteral("questionRecordId"), QStringLiteral("q-1"));
+    request.query.addQueryItem(QStringLiteral("id"), QStringLiteral("10001"));
+    const QString page = QString::fromUtf8(server->school().answer(path, request).body);
+    QVERIFY2(page.contains(QLatin1String("function commitQuesAnswer(")), qPrintable(page.left(200)));
+    QCOMPARE(page.contains(QStringLiteral("顺序表查找快")), answered);
 }
 
 QTEST_GUILESS_MAIN(TestDemoSchool)

@@ -13,7 +13,7 @@
 // one of them "#" (a name that starts with no letter); the teacher friends show each friend mark:
 // 王立 is a friend (1), 李华 is not (0) and 陈静 has no mark (2). Searching students or teachers finds
 // everyone whose name holds the keyword ("无人" finds nobody); the grid lists all classmates, or the
-// five of the demo course's lecture. Deleting a friend takes him off the list for the rest of the run.
+// five of the demo course's lecture. Deleting a friend makes him a stranger everywhere for the rest of the run.
 // A person's home page: 杜峰 asks for a verification text with a friend request, 白雪 (a friend) and
 // 方圆 keep their notes to themselves; accepting 林雨桐's request makes her a friend for the run.
 
@@ -47,13 +47,34 @@ constexpr Person kTeachers[] = {
 // The lecture's classmates: five, so the grid's second row holds one.
 constexpr int kLectureClassmates[] = {0, 2, 3, 8, 11};
 
-QJsonObject record(const Person &person, const DemoCourse &course)
+// What the run changed of the friends: every list, the search, the grids and the home pages read it,
+// so that each shows a person as the friend list does.
+struct Friends
 {
+    QMutex lock;
+    QSet<QString> deleted;
+    QSet<QString> accepted; // requests accepted during the run
+};
+
+// Called with the friends locked.
+int friendStatus(const Person &person, const Friends &friends)
+{
+    const QString id = QString::fromUtf16(person.id);
+    if (friends.deleted.contains(id))
+        return 0;
+    if (friends.accepted.contains(id))
+        return 1;
+    return person.friendStatus;
+}
+
+QJsonObject record(const Person &person, const DemoCourse &course, Friends &friends)
+{
+    QMutexLocker locked(&friends.lock);
     return QJsonObject{
         {"id", QString::fromUtf16(person.id)},
         {"nickName", QString::fromUtf16(person.name)},
         {"picUrl", course.url(DemoCourse::avatarPath(person.avatar))},
-        {"friendStatus", person.friendStatus},
+        {"friendStatus", friendStatus(person, friends)},
         {"friendAuth", person.friendAuth},
         {"noteAuth", person.noteAuth},
         {"indexChar", QString::fromUtf16(person.indexChar)},
@@ -61,13 +82,13 @@ QJsonObject record(const Person &person, const DemoCourse &course)
 }
 
 template <size_t N>
-FakeReply search(const Person (&people)[N], const RecordedRequest &request, const DemoCourse &course)
+FakeReply search(const Person (&people)[N], const RecordedRequest &request, const DemoCourse &course, Friends &friends)
 {
     const QString keyword = request.field(QStringLiteral("keywords")).trimmed();
     QJsonArray found;
     for (const Person &person : people) {
         if (QString::fromUtf16(person.name).contains(keyword, Qt::CaseInsensitive))
-            found.append(record(person, course));
+            found.append(record(person, course, friends));
     }
     return found.isEmpty() ? FakeReply::failure(2, QStringLiteral("没有找到")) : FakeReply::envelope(found);
 }
@@ -76,24 +97,14 @@ FakeReply search(const Person (&people)[N], const RecordedRequest &request, cons
 
 void registerContactHandlers(DemoSchool &school, std::shared_ptr<const DemoCourse> course)
 {
-    struct Friends
-    {
-        QMutex lock;
-        QSet<QString> deleted;
-        QSet<QString> accepted;   // requests accepted during the run
-    };
     const auto friends = std::make_shared<Friends>();
 
     school.add(QStringLiteral("app/friend/stu_get_stu_friend_list.action"), [course, friends](const RecordedRequest &) {
-        QMutexLocker locked(&friends->lock);
         QJsonArray list;
         for (const Person &person : kClassmates) {
-            const QString id = QString::fromUtf16(person.id);
-            if ((person.friendStatus == 1 || friends->accepted.contains(id)) && !friends->deleted.contains(id)) {
-                QJsonObject friendRecord = record(person, *course);
-                friendRecord.insert(QStringLiteral("friendStatus"), 1);
+            QJsonObject friendRecord = record(person, *course, *friends);
+            if (friendRecord.value(QLatin1String("friendStatus")).toInt() == 1)
                 list.append(friendRecord);
-            }
         }
         return FakeReply::envelope(list);
     });
@@ -101,45 +112,43 @@ void registerContactHandlers(DemoSchool &school, std::shared_ptr<const DemoCours
         const QString id = request.field(QStringLiteral("delUserId"));
         std::fprintf(stderr, "friend %s deleted\n", qPrintable(id));
         QMutexLocker locked(&friends->lock);
+        friends->accepted.remove(id);
         friends->deleted.insert(id);
         return FakeReply::envelope(QJsonValue());
     });
-    school.add(QStringLiteral("app/friend/stu_get_teacher_friend_list.action"), [course](const RecordedRequest &) {
+    school.add(QStringLiteral("app/friend/stu_get_teacher_friend_list.action"), [course, friends](const RecordedRequest &) {
         QJsonArray list;
         for (const Person &person : kTeachers)
-            list.append(record(person, *course));
+            list.append(record(person, *course, *friends));
         return FakeReply::envelope(list);
     });
-    school.add(QStringLiteral("app/friend/search_student_user.action"),
-               [course](const RecordedRequest &request) { return search(kClassmates, request, *course); });
-    school.add(QStringLiteral("app/friend/search_teacher_user.action"),
-               [course](const RecordedRequest &request) { return search(kTeachers, request, *course); });
-    school.add(QStringLiteral("app/friend/get_classmate_student.action"), [course](const RecordedRequest &) {
+    school.add(QStringLiteral("app/friend/search_student_user.action"), [course, friends](const RecordedRequest &request) {
+        return search(kClassmates, request, *course, *friends);
+    });
+    school.add(QStringLiteral("app/friend/search_teacher_user.action"), [course, friends](const RecordedRequest &request) {
+        return search(kTeachers, request, *course, *friends);
+    });
+    school.add(QStringLiteral("app/friend/get_classmate_student.action"), [course, friends](const RecordedRequest &) {
         QJsonArray list;
         for (const Person &person : kClassmates)
-            list.append(record(person, *course));
+            list.append(record(person, *course, *friends));
         return FakeReply::envelope(list);
     });
-    school.add(QStringLiteral("app/course/get_classmate_list.action"), [course](const RecordedRequest &) {
+    school.add(QStringLiteral("app/course/get_classmate_list.action"), [course, friends](const RecordedRequest &) {
         QJsonArray list;
         for (int index : kLectureClassmates)
-            list.append(record(kClassmates[index], *course));
+            list.append(record(kClassmates[index], *course, *friends));
         return FakeReply::envelope(list);
     });
 
     // A person's home page asks for them by id.
     school.add(QStringLiteral("app/user/get_user_info.action"), [course, friends](const RecordedRequest &request) {
         const QString id = request.field(QStringLiteral("userId"));
-        QMutexLocker locked(&friends->lock);
         for (const auto *people : {std::data(kClassmates), std::data(kTeachers)}) {
             const qsizetype count = people == std::data(kClassmates) ? std::size(kClassmates) : std::size(kTeachers);
             for (qsizetype i = 0; i < count; ++i) {
-                if (QString::fromUtf16(people[i].id) != id)
-                    continue;
-                QJsonObject found = record(people[i], *course);
-                if (friends->accepted.contains(id))
-                    found.insert(QStringLiteral("friendStatus"), 1);
-                return FakeReply::envelope(found);
+                if (QString::fromUtf16(people[i].id) == id)
+                    return FakeReply::envelope(record(people[i], *course, *friends));
             }
         }
         return FakeReply::failure(1, QStringLiteral("没有这个用户"));
@@ -150,6 +159,7 @@ void registerContactHandlers(DemoSchool &school, std::shared_ptr<const DemoCours
             return FakeReply::failure(1, QStringLiteral("没有这条请求"));
         std::fprintf(stderr, "friend request %s accepted\n", qPrintable(request.field(QStringLiteral("reqMsgId"))));
         QMutexLocker locked(&friends->lock);
+        friends->deleted.remove(QStringLiteral("10034"));
         friends->accepted.insert(QStringLiteral("10034"));
         return FakeReply::envelope(QJsonValue());
     });

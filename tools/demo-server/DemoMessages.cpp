@@ -106,8 +106,11 @@ FakeReply DemoMessages::poll(const RecordedRequest &request)
         inbox.nextLine = now.addSecs(kLineIntervalSecs);
     }
     // A classmate's answers to what the student wrote, as they fall due.
-    while (!inbox.answers.isEmpty() && inbox.answers.first().first <= now)
-        result.append(inbox.answers.takeFirst().second);
+    // Stamped as they are handed out: the student may have written again while one was due.
+    while (!inbox.answers.isEmpty() && inbox.answers.first().due <= now) {
+        const Answer answer = inbox.answers.takeFirst();
+        result.append(message(student, answer.classmate, 1, answer.contentType, answer.content));
+    }
     if (!result.isEmpty())
         sayTimed(QStringLiteral("message poll of student %1: %2 new").arg(student).arg(result.size()));
     return FakeReply::envelope(result);
@@ -157,10 +160,10 @@ FakeReply DemoMessages::send(const RecordedRequest &request)
         if (partner != QString::fromUtf16(kClassmates[n].id))
             continue;
         const int turn = m_answersGiven++;
-        const QJsonObject answer = turn % 3 == 2
-                ? message(student, n, 1, 2, m_schoolUrl(DemoCourse::notePicturePath(3)))
-                : message(student, n, 1, 1, QString::fromUtf16(kAnswers[turn % std::size(kAnswers)]));
-        m_inboxes[student].answers.append({now.addSecs(kAnswerDelaySecs), answer});
+        const Answer answer = turn % 3 == 2
+                ? Answer{now.addSecs(kAnswerDelaySecs), n, 2, m_schoolUrl(DemoCourse::notePicturePath(3))}
+                : Answer{now.addSecs(kAnswerDelaySecs), n, 1, QString::fromUtf16(kAnswers[turn % std::size(kAnswers)])};
+        m_inboxes[student].answers.append(answer);
         break;
     }
     sayTimed(QStringLiteral("student %1 wrote to %2").arg(student, partner));

@@ -52,11 +52,20 @@ public:
     static constexpr int kAnswerDelaySecs = 90;
 
 private:
+    // A classmate's answer, chosen when the student writes and made a message when it is handed out.
+    struct Answer
+    {
+        QDateTime due;
+        int classmate = 0;
+        int contentType = 1;
+        QString content;
+    };
+
     struct Inbox
     {
         QDateTime nextLine;     // when a classmate writes again unasked; invalid before the first poll
         int linesDelivered = 0; // the unasked lines, not the first poll's
-        QList<QPair<QDateTime, QJsonObject>> answers; // due time, message; in the order they were written
+        QList<Answer> answers;  // in the order they were written
     };
 
     // sender: a classmate by number, or -1 for the school's own sender of badge counts.

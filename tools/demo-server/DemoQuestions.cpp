@@ -97,7 +97,9 @@ QByteArray resultPage(const QString *answer)
                                         "<div class=\"kind\">参考答案</div><div class=\"said\">%4</div>")
                                  .arg(question.kind, DemoExamPages::escaped(question.stem), said,
                                       DemoExamPages::escaped(question.explanation));
-    return DemoExamPages::page(QStringLiteral("提问结果"), body);
+    // The app ends every question by calling the page's commitQuesAnswer(), and after an answer the
+    // page it shows is this one: the answer is in, so there is nothing left to commit.
+    return DemoExamPages::page(QStringLiteral("提问结果"), body, QStringLiteral("function commitQuesAnswer() { return false; }"));
 }
 
 } // namespace
