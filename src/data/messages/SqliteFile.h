@@ -16,7 +16,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One SQLite file of the documents folder, open for the life of the process on one connection.
+// One SQLite file of the documents folder, open for the life of the process on one connection (opened
+// again only when the file is moved away beneath it).
 // Statements are fixed texts and every value is bound, so no text from a message can change what a
 // statement does. Rows are read back as records of text, NULL as empty, whatever the column's type.
 class SqliteFile

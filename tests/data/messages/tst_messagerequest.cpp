@@ -49,12 +49,12 @@ QMap<QString, QString> conversations()
 }
 
 // The shared stores on files of their own in a fresh folder, for as long as it lives: a row of a fault
-// table that fails leaves nothing behind for the next. Another program's lock and a read-only folder
-// end with it, whatever way the row ends.
+// table that fails leaves nothing behind for the next. Another program's lock, a read-only folder and
+// another user's session end with it, whatever way the row ends.
 class RowStores
 {
 public:
-    RowStores()
+    RowStores() : m_user(Session::userInfo())
     {
         QDir().mkpath(folder());
         MessageDB::sharedInstance()->relocate(path("message.sqlite"));
@@ -63,6 +63,7 @@ public:
     ~RowStores()
     {
         endFaults();
+        Session::setUserInfo(m_user);
         MessageDB::sharedInstance()->relocate(standardPath(MessageDB::kFileName));
         ChatDB::sharedInstance()->relocate(standardPath(ChatDB::kFileName));
         LocalStore::takeNotice();
@@ -99,6 +100,7 @@ public:
     }
 
 private:
+    const Record m_user;
     QTemporaryDir m_dir;
     sqlite3 *m_otherProgram = nullptr;
     std::unique_ptr<ReadOnlyFolder> m_readOnly;
@@ -375,7 +377,7 @@ private slots:
         QCOMPARE(lineStore.keptCount(), 0);
         if (anotherUserMeanwhile) {
             QVERIFY(conversations().isEmpty());
-            TestSession::signIn(m_server.url(QStringLiteral("school/")));
+            StoreBench::signInAs(QStringLiteral("1024"));
         }
 
         QStringList from77;
