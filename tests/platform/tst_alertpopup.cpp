@@ -153,6 +153,43 @@ private slots:
         QCOMPARE(clicked.size(), 1);
     }
 
+    // An alert that comes by itself (a reply's) between two presses aimed at the screen beneath takes
+    // neither: a press in the moment it comes is held, and the alert stays until it is answered.
+    void anAlertComingTakesNoPressMeantForBeneath_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Return") << true;
+        QTest::newRow("click") << false;
+    }
+
+    void anAlertComingTakesNoPressMeantForBeneath()
+    {
+        QFETCH(bool, byKey);
+        Clock::useRealClock();
+        KeyboardFocus::install();
+        int answers = 0;
+        QObject owner;
+        QTimer::singleShot(0, &owner, [&] {
+            AlertPopup::ask({}, "提交成功", "确定", {}, &owner, [&](int) { ++answers; });
+        });
+        QTRY_VERIFY(AlertPopup::current());
+        QWidget *button = AlertPopup::current()->findChild<SignalButton *>();
+        const QPoint onButton = button->mapTo(m_window.get(), button->rect().center());
+        const auto press = [&] {
+            if (byKey)
+                QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+            else
+                QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton);
+        };
+        press();
+        QCOMPARE(answers, 0);
+        QVERIFY(AlertPopup::current());
+
+        QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_pressHold")), nullptr);
+        press();
+        QCOMPARE(answers, 1);
+    }
+
     // The second press of a double click or a doubled Enter on the answer goes nowhere: not to the
     // control beneath the alert's button, not to the one the focus went back to. Then the window
     // takes presses again.
@@ -181,6 +218,9 @@ private slots:
             AlertPopup::ask({}, "添加好友成功", "确定", {}, &owner, [&](int index) { answers.append(index); });
         });
         QTRY_VERIFY(AlertPopup::current());
+        // Coming, the alert holds the window's presses for a moment (one then was aimed at what lay
+        // beneath); the two presses come once it has arrived.
+        QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_pressHold")), nullptr);
         QWidget *button = AlertPopup::current()->findChild<SignalButton *>();
         const QPoint onButton = button->mapTo(m_window.get(), button->rect().center());
         if (byKey) {
