@@ -133,6 +133,14 @@ QString fieldText(const QJsonObject &json, Key key)
     return value.isString() ? value.toString() : RecordText::scalarText(value);
 }
 
+// A row's text as its object would give it: a field the object holds is never a null string.
+QString rowFieldText(const QString *text)
+{
+    if (!text)
+        return QString();
+    return text->isNull() ? QStringLiteral("") : *text;
+}
+
 } // namespace
 
 namespace RecordText {
@@ -293,19 +301,15 @@ QStringList Record::keys() const
 
 QString Record::text(const QString &key) const
 {
-    if (m_node->row) {
-        const QString *found = m_node->rowText(QStringView(key));
-        return found ? *found : QString();
-    }
+    if (m_node->row)
+        return rowFieldText(m_node->rowText(QStringView(key)));
     return fieldText(m_node->json(), QStringView(key));
 }
 
 QString Record::text(QLatin1StringView key) const
 {
-    if (m_node->row) {
-        const QString *found = m_node->rowText(key);
-        return found ? *found : QString();
-    }
+    if (m_node->row)
+        return rowFieldText(m_node->rowText(key));
     return fieldText(m_node->json(), key);
 }
 

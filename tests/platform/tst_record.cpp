@@ -12,8 +12,8 @@ QJsonObject parse(const char *text)
 }
 
 // A store's row as the stores read it, and the object holding the same texts.
-const QStringList kRowKeys{"id", "msgType", "newMessage", "unReadCount", "sendDate"};
-const QStringList kRowTexts{"42", "2", "下课见", "", " -7 days"};
+const QStringList kRowKeys{"id", "msgType", "newMessage", "unReadCount", "sendDate", "groupId"};
+const QStringList kRowTexts{"42", "2", "下课见", "", " -7 days", QString()};
 
 Record storeRow()
 {
@@ -353,6 +353,7 @@ void TestRecord::storeRowReadsAsItsObject_data()
     QTest::newRow("a text") << QStringLiteral("newMessage");
     QTest::newRow("a number's text") << QStringLiteral("msgType");
     QTest::newRow("an empty text") << QStringLiteral("unReadCount");
+    QTest::newRow("a null text") << QStringLiteral("groupId");
     QTest::newRow("blanks and a sign before digits") << QStringLiteral("sendDate");
     QTest::newRow("a key the row lacks") << QStringLiteral("friendId");
 }
@@ -366,7 +367,7 @@ void TestRecord::storeRowReadsAsItsObject()
     const QByteArray latin1Key = key.toLatin1();
     const Record row = storeRow();
     const auto fieldsMatch = [&] {
-        return row.text(key) == object.text(key)
+        return row.text(key) == object.text(key) && row.text(key).isNull() == object.text(key).isNull()
                 && row.text(QLatin1StringView(latin1Key)) == object.text(QLatin1StringView(latin1Key))
                 && row.integer(key) == object.integer(key) && row.contains(key) == object.contains(key);
     };
