@@ -604,6 +604,50 @@ private slots:
         QCOMPARE(m_server.requestCount("press"), 3);
     }
 
+    // What a press sets going is that press's own, also when the screen it opens or the list it
+    // refreshes asks: while the host's connections are full it goes before the request of an earlier
+    // press that waits.
+    void whatTheLatestPressSetsGoingGoesFirst_data()
+    {
+        QTest::addColumn<PressSends>("sends");
+        QTest::newRow("sent by the press") << PressSends{};
+        QTest::newRow("by the screen it opens") << PressSends{false, false, false, true};
+        QTest::newRow("by the list it refreshes") << PressSends{false, false, false, false, true};
+    }
+
+    void whatTheLatestPressSetsGoingGoesFirst()
+    {
+        QFETCH(PressSends, sends);
+        m_server.setReply("full", FakeReply::json(QByteArray("{}")));
+        m_server.hold("full");
+        m_server.setReply("press", FakeReply::json(QByteArray("{}")));
+        m_server.setReply("earlier", FakeReply::json(QByteArray("{}")));
+        Responder holding;
+        for (int i = 0; i < NetworkLane::kConnectionsPerHost; ++i)
+            HttpRequest::get(&holding, m_server.url("full"))->setPrecedence(NetworkLane::Precedence::Urgent).send();
+        QTRY_COMPARE(m_server.requestCount("full"), NetworkLane::kConnectionsPerHost);
+        Responder earlier;
+        QPushButton other;
+        QObject::connect(&other, &QPushButton::clicked, &other,
+                         [&] { HttpRequest::get(&earlier, m_server.url("earlier"))->send(); });
+        QTest::mouseClick(&other, Qt::LeftButton);
+        PressBench bench(m_server, sends);
+        QTest::mouseClick(&bench.m_button, Qt::LeftButton);
+        QCOMPARE(m_server.requestCount("press") + m_server.requestCount("earlier"), 0);
+
+        QVERIFY(m_server.releaseOldest("full"));
+        QTRY_COMPARE(earlier.finished.size(), 1);
+        QCOMPARE(bench.heard(), 1);
+        QStringList order;
+        for (const RecordedRequest &request : m_server.requests()) {
+            if (request.path != QLatin1String("full"))
+                order.append(request.path);
+        }
+        QCOMPARE(order, (QStringList{"press", "earlier"}));
+        m_server.release("full", false);
+        QTRY_COMPARE(holding.finished.size(), NetworkLane::kConnectionsPerHost);
+    }
+
 private:
     // Whatever the server wrote before now reaches the client before the answer to a later request.
     bool clientCaughtUp()
