@@ -3,7 +3,9 @@
 # are compiled a few at a time; with it off, each test is its own translation unit, as tools expect.
 #
 # Compiled one by one, each program paid again for the Qt and project headers that every test reads,
-# which is most of a test's compile, and for a moc run that read them all too. So a group of a
+# which is most of a test's compile (the 19 tests of tests/views/classroom: 14.7 s of processor time
+# each alone, 3.9 s each in groups of 6 or 7; over all the tests, a quarter of an hour more on two
+# cores), and for a moc run that read them all too. So a group of a
 # folder's tests is one translation unit: their includes come first, once, and then each test inside
 # a namespace named after it, where its own names (helpers, fixtures, the `main` that QTEST_MAIN
 # writes) cannot meet another test's. A program is its test's group and a `main` that calls the
