@@ -11,11 +11,6 @@
 
 namespace {
 
-qint64 pixelCount(const QSize &size)
-{
-    return qint64(size.width()) * size.height();
-}
-
 // The picture the reader gives, or a null one with the reason in the log.
 QImage readOrSay(QImageReader &reader, const QSize &stored)
 {
@@ -112,7 +107,7 @@ QImage PictureDecoder::decode(const QByteArray &bytes, const QSize &shown)
     wanted = PictureCost::withinPixels(wanted, kMaxDecodedPixels);
     const PictureCost cost = PictureCost::of(bytes, format, stored, reader.imageFormat(), quarterTurn);
     const bool png = cost.decoder() == PictureCost::Decoder::PngRows || cost.decoder() == PictureCost::Decoder::PngWhole;
-    if (png && pixelCount(stored) > kMaxPngRowPixels) {
+    if (png && qint64(stored.width()) * stored.height() > kMaxPngRowPixels) {
         qCInfo(lcNet) << "picture of" << stored << "not decoded: far larger than any picture shown";
         return {};
     }

@@ -26,8 +26,6 @@ const char kLandedInsert[] = "INSERT INTO kept_landed (id) VALUES (?)";
 
 const QString kJournalSuffix = QStringLiteral(".kept");
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 } // namespace
 
 void LocalStore::open(const SqliteFile::Schema &schema)
@@ -184,7 +182,7 @@ bool LocalStore::saveJournal() const
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
             continue;
-        QFile::setPermissions(path, kOwnerOnly);
+        QFile::setPermissions(path, SqliteFile::kOwnerOnly);
         // The other place held fewer entries, all of them read at this start.
         if (path == beside)
             QFile::remove(journalInCache(m_path));

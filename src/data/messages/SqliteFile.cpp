@@ -19,8 +19,6 @@ using StoreFileCheck::kOpenFailed;
 using StoreFileCheck::kStatementFailed;
 using Health = StoreFileCheck::Health;
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 // Resets a statement taken from the cache whatever way its use ends.
 class StatementUse
 {

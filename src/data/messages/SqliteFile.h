@@ -3,6 +3,7 @@
 #include "data/messages/StoreFileCheck.h"
 #include "platform/Record.h"
 
+#include <QFileDevice>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -29,6 +30,8 @@ public:
     // A read shown on a screen rides over another program's commit, not its long lock: past this the
     // store answers from what it read last.
     static constexpr int kReadBusyTimeoutMs = 50;
+    // Private messages: a store's file, and whatever is kept beside it, is readable by its owner alone.
+    static constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
     using Schema = StoreSchema;
 
