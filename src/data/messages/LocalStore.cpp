@@ -179,9 +179,17 @@ bool LocalStore::saveJournal() const
     const QString beside = journalBeside(m_path);
     for (const QString &path : {beside, journalInCache(m_path)}) {
         QDir().mkpath(QFileInfo(path).absolutePath());
+        // Unbuffered, so that a full disk fails the write itself; and looked at afterwards, as a file
+        // system may take the name and not the bytes.
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text) != text.size()
+            || !file.commit()) {
             continue;
+        }
+        if (QFileInfo(path).size() != text.size()) {
+            QFile::remove(path);
+            continue;
+        }
         QFile::setPermissions(path, SqliteFile::kOwnerOnly);
         // The other place held fewer entries, all of them read at this start.
         if (path == beside)
