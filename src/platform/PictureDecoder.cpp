@@ -11,7 +11,7 @@
 
 namespace {
 
-qint64 pixelCount(const QSize &size)
+qint64 pixelsOf(const QSize &size)
 {
     return qint64(size.width()) * size.height();
 }
@@ -112,7 +112,7 @@ QImage PictureDecoder::decode(const QByteArray &bytes, const QSize &shown)
     wanted = PictureCost::withinPixels(wanted, kMaxDecodedPixels);
     const PictureCost cost = PictureCost::of(bytes, format, stored, reader.imageFormat(), quarterTurn);
     const bool png = cost.decoder() == PictureCost::Decoder::PngRows || cost.decoder() == PictureCost::Decoder::PngWhole;
-    if (png && pixelCount(stored) > kMaxPngRowPixels) {
+    if (png && pixelsOf(stored) > kMaxPngRowPixels) {
         qCInfo(lcNet) << "picture of" << stored << "not decoded: far larger than any picture shown";
         return {};
     }
