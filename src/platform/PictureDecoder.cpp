@@ -11,6 +11,11 @@
 
 namespace {
 
+qint64 pixelsOf(const QSize &size)
+{
+    return qint64(size.width()) * size.height();
+}
+
 // The picture the reader gives, or a null one with the reason in the log.
 QImage readOrSay(QImageReader &reader, const QSize &stored)
 {
@@ -107,7 +112,7 @@ QImage PictureDecoder::decode(const QByteArray &bytes, const QSize &shown)
     wanted = PictureCost::withinPixels(wanted, kMaxDecodedPixels);
     const PictureCost cost = PictureCost::of(bytes, format, stored, reader.imageFormat(), quarterTurn);
     const bool png = cost.decoder() == PictureCost::Decoder::PngRows || cost.decoder() == PictureCost::Decoder::PngWhole;
-    if (png && qint64(stored.width()) * stored.height() > kMaxPngRowPixels) {
+    if (png && pixelsOf(stored) > kMaxPngRowPixels) {
         qCInfo(lcNet) << "picture of" << stored << "not decoded: far larger than any picture shown";
         return {};
     }
