@@ -26,7 +26,7 @@ const char kLandedInsert[] = "INSERT INTO kept_landed (id) VALUES (?)";
 
 const QString kJournalSuffix = QStringLiteral(".kept");
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kJournalPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 } // namespace
 
@@ -192,7 +192,7 @@ bool LocalStore::saveJournal() const
             QFile::remove(path);
             continue;
         }
-        QFile::setPermissions(path, kOwnerOnly);
+        QFile::setPermissions(path, kJournalPermissions);
         // The other place held fewer entries, all of them read at this start.
         if (path == beside)
             QFile::remove(journalInCache(m_path));
