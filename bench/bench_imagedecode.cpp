@@ -13,6 +13,7 @@
 // decoded within the bound.
 #include "BenchRun.h"
 #include "HeapPeak.h"
+#include "support/TestPictures.h"
 #include "platform/ImageLoader.h"
 
 #include <QBuffer>
@@ -26,8 +27,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
-#include <vector>
 
 #include "PairedTiming.h"
 
@@ -49,110 +48,21 @@ QByteArray hugePicture(const char *format)
     return saved(image, format);
 }
 
-// A GIF of one colour: Qt writes no GIF, so this is the least of one (a two-colour table and the
-// pixels compressed as LZW, sent in blocks of 255 bytes).
-QByteArray gifOfOneColour(const QSize &size)
-{
-    QByteArray out("GIF89a");
-    const auto word = [&out](int value) {
-        out.append(char(value & 0xff));
-        out.append(char(value >> 8));
-    };
-    word(size.width());
-    word(size.height());
-    out.append("\x80\x00\x00", 3);              // a global table of two colours
-    out.append("\x30\x90\xA0\x00\x00\x00", 6);
-    out.append(',');
-    word(0);
-    word(0);
-    word(size.width());
-    word(size.height());
-    out.append(char(0));
-    out.append(char(2));                         // the least code size
-
-    QByteArray data;
-    quint32 pending = 0;
-    int pendingBits = 0;
-    int codeSize = 3;
-    const auto put = [&](int code) {
-        pending |= quint32(code) << pendingBits;
-        pendingBits += codeSize;
-        for (; pendingBits >= 8; pendingBits -= 8, pending >>= 8)
-            data.append(char(pending & 0xff));
-    };
-    constexpr int clear = 4;
-    constexpr int end = 5;
-    std::unordered_map<int, int> longer;         // a code's string followed by colour 0, as a code
-    int next = end + 1;
-    put(clear);
-    int current = 0;
-    const qint64 pixels = qint64(size.width()) * size.height();
-    for (qint64 i = 1; i < pixels; ++i) {
-        if (const auto found = longer.find(current); found != longer.end()) {
-            current = found->second;
-            continue;
-        }
-        put(current);
-        if (next < 4096) {
-            longer[current] = next++;
-            if (next > (1 << codeSize) && codeSize < 12)
-                ++codeSize;
-        } else {
-            put(clear);
-            longer.clear();
-            next = end + 1;
-            codeSize = 3;
-        }
-        current = 0;
-    }
-    put(current);
-    put(end);
-    if (pendingBits > 0)
-        data.append(char(pending & 0xff));
-    for (qsizetype at = 0; at < data.size(); at += 255) {
-        const qsizetype length = std::min<qsizetype>(255, data.size() - at);
-        out.append(char(length));
-        out.append(data.mid(at, length));
-    }
-    out.append(char(0));
-    out.append(';');
-    return out;
-}
-
 // A PNG of RGB stripes written a row at a time, interlaced or not, at 8 or 16 bits a channel: Qt's
 // writer makes neither an interlaced PNG nor one too large to hold whole.
 QByteArray pngByRows(const QSize &size, int bitDepth, bool interlaced)
 {
-    QByteArray bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp writer, png_bytep data, size_t length) {
-            static_cast<QByteArray *>(png_get_io_ptr(writer))->append(reinterpret_cast<const char *>(data), qsizetype(length));
-        },
-        nullptr);
-    png_set_IHDR(png, info, png_uint_32(size.width()), png_uint_32(size.height()), bitDepth, PNG_COLOR_TYPE_RGB,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const int passes = png_set_interlace_handling(png);
-    std::vector<unsigned char> row(png_get_rowbytes(png, info));
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < size.height(); ++y) {
-            std::fill(row.begin(), row.end(), (unsigned char)(0x30 + y % 64));
-            png_write_row(png, row.data());
-        }
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
+    const int rowBytes = size.width() * 3 * (bitDepth / 8);
+    return TestPictures::pngByRows(size, PNG_COLOR_TYPE_RGB, bitDepth, interlaced, [rowBytes](int y, unsigned char *row) {
+        std::fill(row, row + rowBytes, (unsigned char)(0x30 + y % 64));
+    });
 }
 
 QByteArray pictureOf(const char *kind, const QSize &size)
 {
     const QByteArray name(kind);
     if (name == "gif")
-        return gifOfOneColour(size);
+        return TestPictures::gifOfOneColour(size);
     if (name == "png-interlaced" || name == "png-16" || name == "png-interlaced-16")
         return pngByRows(size, name.endsWith("16") ? 16 : 8, name.startsWith("png-interlaced"));
     QImage image(size, QImage::Format_RGB32);
