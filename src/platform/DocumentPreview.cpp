@@ -1,6 +1,6 @@
 #include "platform/DocumentPreview.h"
 
-#include "platform/FocusTrap.h"
+#include "platform/KeyPath.h"
 #include "platform/Logging.h"
 #include "platform/ModalLayer.h"
 #include "platform/Screen.h"
@@ -120,7 +120,7 @@ DocumentPreview::DocumentPreview(const Texts &texts, QWidget *parent)
     barLayout->addWidget(m_title, 1);
     m_close->setAccessibleName(texts.close);
     m_close->setFlat(true);
-    FocusTrap::setCancelControl(m_close);
+    KeyPath::markClosing(m_close);
     connect(m_close, &QPushButton::clicked, this, &DocumentPreview::dismiss);
     barLayout->addWidget(m_close);
 

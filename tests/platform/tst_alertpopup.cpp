@@ -1,5 +1,6 @@
 #include "platform/AlertPopup.h"
 #include "platform/Clock.h"
+#include "platform/InputHold.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/SignalButton.h"
 
@@ -195,7 +196,7 @@ private slots:
         QCOMPARE(clicked.size(), 0);
         QCOMPARE(QApplication::focusWidget(), beneath);
 
-        QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_pressHold")), nullptr);
+        QTRY_VERIFY(!InputHold::isHolding(m_window.get()));
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
         QCOMPARE(clicked.size(), 1);
     }

@@ -5,8 +5,10 @@
 #include "core/ReplyHandling.h"
 #include "core/Session.h"
 #include "platform/AlertPopup.h"
+#include "platform/Clock.h"
 #include "platform/HttpRequest.h"
 #include "platform/ModalLayer.h"
+#include "platform/PlatformShared.h"
 #include "platform/ScreenStack.h"
 #include "platform/SignalButton.h"
 #include "platform/TipsCenter.h"
@@ -122,6 +124,8 @@ public:
         if (found.isEmpty())
             return false;
         view->scrollTo(found.first());
+        // The user touches the row once the chooser has slid in.
+        Clock::advance(PlatformShared::kSlideMs);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.first()).center());
         return true;
     }
