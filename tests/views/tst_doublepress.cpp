@@ -68,6 +68,7 @@ struct KeyPress
     std::function<Screen *()> open;
     std::function<QWidget *(Screen *)> control;
     std::function<QString(Screen *)> outcome;
+    std::function<void(Screen *)> between = {};   // what happens between the two presses
 };
 
 // The visible button of that accessible name, text or title on the screen or on its navigation bar.
@@ -284,12 +285,16 @@ private slots:
                               }};
         QTest::newRow("Return Return on the rating's 确定") << submit << int(Qt::Key_Return) << "no popup, stars lit 0, ratings 1";
 
-        const KeyPress play{[this] { return lessonsOfLecture(); }, named("播放轻课件"), [this](Screen *screen) {
-                                QTest::qWaitFor([screen] { return screen->findChild<DownloadPopupView *>(); });
+        // A server as quick as the second key: the list's popup is there when it comes.
+        const KeyPress play{[this] { return lessonsOfLecture(); }, named("播放轻课件"),
+                            [this](Screen *screen) {
                                 ClassroomBench::waitForReplies(screen);
                                 return QStringLiteral("popups %1, lessons playing %2")
                                     .arg(screen->findChildren<DownloadPopupView *>().size())
                                     .arg(ModalLayer::topOf(m_bench.window.get()) ? 1 : 0);
+                            },
+                            [](Screen *screen) {
+                                QTest::qWaitFor([screen] { return screen->findChild<DownloadPopupView *>(); });
                             }};
         QTest::newRow("Return Return on 播放轻课件") << play << int(Qt::Key_Return) << "popups 1, lessons playing 0";
     }
@@ -308,8 +313,11 @@ private slots:
         QWidget *control = press.control(screen);
         QVERIFY(control);
         control->setFocus();
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 2; ++i) {
             QTest::keyClick(m_bench.window->windowHandle(), Qt::Key(key), {}, 1);
+            if (i == 0 && press.between)
+                press.between(screen);
+        }
         QCOMPARE(press.outcome(screen), outcome);
     }
 
@@ -362,6 +370,8 @@ private:
                                 FakeReply::envelope(QJsonObject{{"evaluateScore", 3}, {"courseSchedId", 503}}));
         auto *board = qobject_cast<ClassDetailBoard *>(lectureBoard());
         ClassroomBench::waitForReplies(board);
+        // Opened by the keyboard: the focus goes back to 给老师评分 when the popup closes.
+        board->info()->setFocus();
         board->info()->click();
         if (!board->starPopup())
             return nullptr;
