@@ -1,6 +1,7 @@
 #include "platform/DocumentPreview.h"
 
 #include "platform/KeyPath.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/Logging.h"
 #include "platform/ModalLayer.h"
 #include "platform/Screen.h"
@@ -120,11 +121,15 @@ DocumentPreview::DocumentPreview(const Texts &texts, QWidget *parent)
     barLayout->addWidget(m_title, 1);
     m_close->setAccessibleName(texts.close);
     m_close->setFlat(true);
+    // Flat, the button draws no frame of its own; neither does the page, which Tab reaches so that
+    // the keys can scroll it.
+    KeyboardFocus::frameOver(m_close);
     KeyPath::markClosing(m_close);
     connect(m_close, &QPushButton::clicked, this, &DocumentPreview::dismiss);
     barLayout->addWidget(m_close);
 
     m_pdfView->setDocument(m_pdf);
+    KeyboardFocus::frameOver(m_pdfView);
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     m_message->setTextFormat(Qt::PlainText);
@@ -183,6 +188,8 @@ void DocumentPreview::open(const QUrl &url, const QString &title)
 {
     m_url = url;
     m_title->setText(title);
+    // The page is read by the document's name.
+    m_pdfView->setAccessibleName(title);
     m_pdf->close();
     m_picture->setPicture(QImage());
     m_kind = url.isLocalFile() ? kindOf(url.toLocalFile()) : Kind::Refused;

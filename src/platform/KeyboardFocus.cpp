@@ -110,6 +110,61 @@ void frameReadOnly(QWidget *field, bool focusIn)
     frame->update();
 }
 
+// The frame laid over a control that draws none: a child on top of it, as large as it, that takes no
+// input and is drawn only while the control shows its frame.
+class InnerFrame : public QWidget
+{
+public:
+    explicit InnerFrame(QWidget *control) : QWidget(control), m_control(control)
+    {
+        setObjectName(QStringLiteral("kelvaro_innerFrame"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        control->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_control) {
+            switch (event->type()) {
+            case QEvent::Resize:
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+            // A child added later (a scroll area's viewport made anew) must not cover the frame.
+            case QEvent::ChildAdded:
+                follow();
+                break;
+            default:
+                break;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!showsFrame(m_control))
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(QColor::fromRgb(kFrameRgb), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+
+private:
+    void follow()
+    {
+        setGeometry(m_control->rect());
+        // Shown only with the focus: otherwise the control's readers and hit tests never meet it.
+        setVisible(m_control->hasFocus());
+        raise();
+        update();
+    }
+
+    QWidget *m_control;
+};
+
 } // namespace
 
 void install()
@@ -149,6 +204,12 @@ KELVARO_CASTS_FOREIGN_OBJECTS void see(QWidget *widget, QEvent *event)
     default:
         break;
     }
+}
+
+void frameOver(QWidget *control)
+{
+    if (control && !control->findChild<InnerFrame *>(QStringLiteral("kelvaro_innerFrame"), Qt::FindDirectChildrenOnly))
+        new InnerFrame(control);
 }
 
 bool showsFrame(const QWidget *widget)

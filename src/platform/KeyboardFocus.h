@@ -30,4 +30,9 @@ void see(QWidget *widget, QEvent *event);
 // Whether widget, if it has the focus, draws its focus frame now.
 bool showsFrame(const QWidget *widget);
 
+// For a control whose looks draw no focus frame of their own (a flat push button, a document's page):
+// the frame is laid inside its edge whenever showsFrame() says so. Once per control; the frame goes
+// with it.
+void frameOver(QWidget *control);
+
 } // namespace KeyboardFocus

@@ -4,6 +4,7 @@
 #include "platform/KeyboardFocus.h"
 #include "platform/ListRefreshView.h"
 #include "platform/ListViewAccessible.h"
+#include "platform/RowDeleteControl.h"
 #include "platform/UserAction.h"
 
 #include <QAccessible>
@@ -15,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -36,7 +38,7 @@ protected:
         if (!KeyboardFocus::showsFrame(m_list))
             return;
         QPainter painter(this);
-        painter.setPen(QPen(QColor(117, 213, 73), 2));
+        painter.setPen(QPen(QColor::fromRgb(KeyboardFocus::kFrameRgb), 2));
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 
@@ -45,13 +47,15 @@ private:
 };
 
 constexpr int kWheelSettleMs = 250;
+// How far to the left a row is swiped before its delete control comes out.
+constexpr int kSwipeDistance = 30;
 constexpr int kMaxPull = ListView::kRefreshHeight * 3 / 2;
 
 } // namespace
 
 ListView::ListView(QWidget *parent)
     : QAbstractScrollArea(parent), m_content(new QWidget(viewport())), m_focusFrame(new FocusFrame(this, m_content)),
-      m_wheelSettle(new Timer(this))
+      m_deleteControl(new RowDeleteControl(this, m_content)), m_wheelSettle(new Timer(this))
 {
     ListViewAccessible::install();
     setFrameShape(QFrame::NoFrame);
@@ -64,6 +68,12 @@ ListView::ListView(QWidget *parent)
     m_wheelSettle->setSingleShot(true);
     m_wheelSettle->setInterval(kWheelSettleMs);
     connect(m_wheelSettle, &Timer::timeout, this, [this] { releasePull(); });
+    connect(m_deleteControl, &QAbstractButton::clicked, this, [this] {
+        const int row = m_deleteControl->row();
+        hideDeleteControl();
+        if (m_source && row >= 0 && row < rowCount())
+            m_source->commitDeleteRow(this, row);
+    });
     // Tab moves through the controls of the rows shown, the last of which may lie below the bottom
     // edge (a note's 删除 and praise under its pictures): the list brings the one reached into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
@@ -96,6 +106,7 @@ void ListView::reloadData()
     // A row still shown is offered its own widget back first. A widget that stays with its row is
     // never hidden on the way, so what it holds (the keyboard focus on the control just used, a
     // picture already loaded) stays with it; the others are put aside once the rows are placed.
+    hideDeleteControl();
     m_reloading = std::exchange(m_visible, {});
     m_offsets = {0};
     const int rows = m_source ? std::max(0, m_source->numberOfRows(this)) : 0;
@@ -108,6 +119,22 @@ void ListView::reloadData()
     layoutContent();
     for (const QPointer<QWidget> &widget : std::exchange(m_reloading, {}))
         park(widget);
+    // Rows that arrive under the keyboard's focus get a current row, as if the list had been reached
+    // with them.
+    if (KeyboardFocus::showsFrame(this))
+        landOnFirstRow();
+}
+
+bool ListView::landOnFirstRow()
+{
+    if (m_currentRow >= 0 || !m_source)
+        return false;
+    const int row = firstStopInView();
+    if (row < 0)
+        return false;
+    scrollToRow(row);
+    setCurrentRow(row);
+    return true;
 }
 
 // The viewport's size as it will be once laid out: a list that is not shown yet has not resized its
@@ -203,6 +230,8 @@ void ListView::layoutContent()
     if (m_moreView)
         m_moreView->setGeometry(0, content.height() - kMoreHeight, content.width(), kMoreHeight);
     placeRows();
+    if (m_deleteControl->row() >= 0)
+        m_deleteControl->follow(rowRect(m_deleteControl->row()).adjusted(0, 0, -m_trailingInset, 0));
     updateFocusFrame();
 }
 
@@ -292,6 +321,17 @@ void ListView::selectRow(int row)
         m_source->didSelectRow(this, row);
 }
 
+void ListView::activateRow(int row)
+{
+    // A row that is a button in whole (a heading that opens a map) takes a tap itself, and the list
+    // never hears of it: the keys press it the same way.
+    auto *button = qobject_cast<QAbstractButton *>(rowWidget(row));
+    if (!button)
+        return selectRow(row);
+    if (button->isEnabled())
+        button->click();
+}
+
 void ListView::setCurrentRow(int row)
 {
     const int before = m_currentRow;
@@ -335,12 +375,48 @@ void ListView::announceCurrentRow()
 
 void ListView::updateFocusFrame()
 {
-    const bool shown = hasFocus() && m_currentRow >= 0 && m_currentRow < rowCount();
-    if (shown) {
-        m_focusFrame->setGeometry(rowRect(m_currentRow));
+    const bool onRow = m_currentRow >= 0 && m_currentRow < rowCount();
+    // With no current row (a plain scroll area, a list whose rows have not come) the keys scroll what
+    // shows: the ring goes round all of it.
+    const QRect shown = onRow ? rowRect(m_currentRow) : QRect(m_content->mapFrom(viewport(), QPoint()), viewSize());
+    if (hasFocus()) {
+        m_focusFrame->setGeometry(shown);
         m_focusFrame->raise();
     }
-    m_focusFrame->setVisible(shown);
+    m_focusFrame->setVisible(hasFocus());
+}
+
+bool ListView::canDeleteRow(int row)
+{
+    return m_source && row >= 0 && row < rowCount() && !m_source->deleteTitleOfRow(this, row).isEmpty();
+}
+
+void ListView::showDeleteControl(int row)
+{
+    if (!canDeleteRow(row))
+        return;
+    const QString title = m_source->deleteTitleOfRow(this, row);
+    m_deleteControl->present(row, rowRect(row).adjusted(0, 0, -m_trailingInset, 0), title);
+}
+
+void ListView::setTrailingInset(int inset)
+{
+    m_trailingInset = std::max(0, inset);
+}
+
+void ListView::hideDeleteControl()
+{
+    m_deleteControl->withdraw();
+}
+
+int ListView::deleteControlRow() const
+{
+    return m_deleteControl->row();
+}
+
+QAbstractButton *ListView::deleteControl() const
+{
+    return m_deleteControl;
 }
 
 void ListView::setHeaderWidget(QWidget *header)
@@ -490,8 +566,15 @@ void ListView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
+    // A press beside a row's delete control puts it away, and is no tap on a row.
+    if (m_deleteControl->row() >= 0) {
+        hideDeleteControl();
+        m_pressed = false;
+        return event->accept();
+    }
     m_pressed = true;
     m_dragging = false;
+    m_swiping = false;
     m_pressPos = event->position().toPoint();
     m_pressValue = verticalScrollBar()->value();
     m_pressRow = rowOf(m_content->childAt(m_content->mapFrom(viewport(), m_pressPos)));
@@ -505,7 +588,11 @@ void ListView::mouseMoveEvent(QMouseEvent *event)
     const QPoint moved = event->position().toPoint() - m_pressPos;
     if (!m_dragging && moved.manhattanLength() < QApplication::startDragDistance())
         return;
+    if (!m_dragging)
+        m_swiping = std::abs(moved.x()) > std::abs(moved.y()) && canDeleteRow(m_pressRow);
     m_dragging = true;
+    if (m_swiping)
+        return event->accept();
     const int target = m_pressValue - moved.y();
     // Past the top the content follows the finger at half speed: the pull that refreshes.
     if (target < 0 && m_onRefresh && !isRefreshing()) {
@@ -524,7 +611,10 @@ void ListView::mouseReleaseEvent(QMouseEvent *event)
     if (!m_pressed || event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseReleaseEvent(event);
     m_pressed = false;
-    if (m_dragging) {
+    if (m_swiping) {
+        if (event->position().toPoint().x() - m_pressPos.x() <= -kSwipeDistance)
+            showDeleteControl(m_pressRow);
+    } else if (m_dragging) {
         releasePull();
     } else if (m_pressRow >= 0) {
         const QPoint at = m_content->mapFrom(viewport(), event->position().toPoint());
@@ -557,9 +647,17 @@ void ListView::keyPressEvent(QKeyEvent *event)
     const QWidget *focus = QApplication::focusWidget();
     if (select && focus && focus != this && isAncestorOf(focus))
         return QAbstractScrollArea::keyPressEvent(event);
+    // The key only brings out the row's delete control, which takes the keyboard: deleting is a press
+    // of its own. A Delete let through by an input in the list was the input's.
+    if (event->key() == Qt::Key_Delete && focus == this && canDeleteRow(m_currentRow)) {
+        scrollToRow(m_currentRow);
+        showDeleteControl(m_currentRow);
+        m_deleteControl->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!m_scrollEnabled) {
         if (select && m_currentRow >= 0 && m_currentRow < rows)
-            return selectRow(m_currentRow);
+            return activateRow(m_currentRow);
         return QWidget::keyPressEvent(event);
     }
     switch (event->key()) {
@@ -591,7 +689,7 @@ void ListView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
     case Qt::Key_Space:
         if (m_currentRow >= 0 && m_currentRow < rows && m_source->isRowStop(this, m_currentRow))
-            return selectRow(m_currentRow);
+            return activateRow(m_currentRow);
         break;
     default:
         break;
@@ -602,15 +700,13 @@ void ListView::keyPressEvent(QKeyEvent *event)
 void ListView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    // Tabbed onto with no current row, the list would take the keys with nothing on screen saying so:
-    // the keyboard lands on the first row in view, as on Qt's own item views.
+    // Reached by keyboard with no current row, the list would take the keys with nothing on screen
+    // saying so: the keyboard lands on the first row in view, as on Qt's own item views. That is by Tab,
+    // and by the program while the keyboard is the user's hand (a screen opened by Enter focuses its
+    // list).
     const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    if (tabbed && m_currentRow < 0 && m_source) {
-        if (const int row = firstStopInView(); row >= 0) {
-            scrollToRow(row);
-            return setCurrentRow(row);
-        }
-    }
+    if ((tabbed || KeyboardFocus::showsFrame(this)) && landOnFirstRow())
+        return;
     updateFocusFrame();
     // Coming to the list, the reader tells the row the keyboard is on, not only the list's name.
     announceCurrentRow();

@@ -9,7 +9,9 @@
 #include <functional>
 
 class ListRefreshView;
+class QAbstractButton;
 class ListView;
+class RowDeleteControl;
 class Timer;
 
 // What a list shows. Row widgets are made on demand and reused: a row that scrolls away is handed
@@ -27,6 +29,11 @@ public:
     virtual void didSelectRow(ListView *, int) {}
     // Whether the keyboard stops on the row: a section's title is read as the rows go by, not chosen.
     virtual bool isRowStop(ListView *, int) { return true; }
+    // The title of the row's delete control, in the app's words; a row without one is not deleted
+    // from the list. The control comes out by a swipe to the left or the Delete key, and only a press
+    // on it calls commitDeleteRow, after which the source removes the row and reloads.
+    virtual QString deleteTitleOfRow(ListView *, int) { return {}; }
+    virtual void commitDeleteRow(ListView *, int) {}
 };
 
 // A scrolling list that keeps widgets only for the rows in view, with an optional header widget that
@@ -34,9 +41,10 @@ public:
 // is a plain scroll area: add widgets to contentView() and set the content size.
 //
 // Scrolling works by wheel, by dragging the content, and by keyboard (arrows, Page Up/Down, Home/End);
-// with rows, Up/Down move a current row that Enter or Space selects (not when typed into a widget
-// inside the list, such as a field in the header), passing over rows that are no stops, and F5
-// refreshes. A screen reader hears the current row, by its name and place, as the keyboard moves it.
+// with rows, Up/Down move a current row that Enter or Space selects, or presses when the row is a
+// button (not when typed into a widget inside the list, such as a field in the header), passing over
+// rows that are no stops, and F5 refreshes. A screen reader hears the current row, by its name and place, as the keyboard moves it.
+// A row that can be deleted shows its delete control on Delete or a swipe; Backspace does nothing.
 class ListView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -59,6 +67,16 @@ public:
     void selectRow(int row);
     int currentRow() const { return m_currentRow; }
     void setCurrentRow(int row);
+
+    // The delete control shown over a row (its focus goes there when the keyboard brought it out); -1
+    // while none is. A reload puts it away: the row it was shown for may be another one by then.
+    void showDeleteControl(int row);
+    void hideDeleteControl();
+    int deleteControlRow() const;
+    QAbstractButton *deleteControl() const;
+    // Room along the right edge that something laid over the list takes (an index strip): the delete
+    // control stands left of it.
+    void setTrailingInset(int inset);
 
     void setHeaderWidget(QWidget *header);      // owned; its height is kept, its width follows the list
     QWidget *headerWidget() const { return m_header; }
@@ -124,7 +142,12 @@ private:
     void bringIntoView(const QWidget *widget);
     // The first row the keyboard stops on that is at least partly in view; -1 when none is a stop.
     int firstStopInView();
+    // Makes that row current when there is none; whether it did.
+    bool landOnFirstRow();
     void announceCurrentRow();
+    // Enter or Space on the row: what a tap on it does.
+    void activateRow(int row);
+    bool canDeleteRow(int row);
 
     ListDataSource *m_source = nullptr;
     QWidget *m_content;
@@ -137,6 +160,7 @@ private:
     QSize m_contentSize;
     int m_currentRow = -1;
     QWidget *m_focusFrame;
+    RowDeleteControl *m_deleteControl;
 
     ListRefreshView *m_refreshView = nullptr;
     QString m_idleTitle;
@@ -151,9 +175,11 @@ private:
 
     bool m_pressed = false;
     bool m_dragging = false;
+    bool m_swiping = false;
     QPoint m_pressPos;
     int m_pressValue = 0;
     int m_pressRow = -1;
     bool m_adjustingRange = false;
     bool m_scrollEnabled = true;
+    int m_trailingInset = 0;
 };

@@ -7,6 +7,13 @@
 #include "platform/Logging.h"
 #include "platform/SignalButton.h"
 
+#include <QKeyEvent>
+
+namespace {
+// The cell a button sits in on its page, counted row by row.
+const char *const kCellProperty = "kelvaro_faceCell";
+} // namespace
+
 FaceSelectView::FaceSelectView(QWidget *parent) : QWidget(parent) {}
 
 int FaceSelectView::faceNumber(int page, int row, int column)
@@ -59,10 +66,13 @@ QWidget *FaceSelectView::scrollPageView(CVScrollPageViewController *controller, 
     const int side = w / kColumns;
     const QSize faceSize(kFaceSize, kFaceSize);
     const FaceTable &faces = FaceTable::shared();
-    for (int column = 0; column < kColumns; ++column) {
-        for (int row = 0; row < kRows; ++row) {
+    // Made row by row, so that the window's tab order reads the page as it shows.
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
             auto *button = new SignalButton(page);
             button->setGeometry(column * w / kColumns, kRowPitch * row, side, side);
+            button->setProperty(kCellProperty, row * kColumns + column);
+            button->installEventFilter(this);
             const int number = faceNumber(index, row, column);
             if (number == 0) {
                 button->setImage(kDeleteImage);
@@ -79,6 +89,35 @@ QWidget *FaceSelectView::scrollPageView(CVScrollPageViewController *controller, 
         }
     }
     return page;
+}
+
+bool FaceSelectView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const QVariant at = watched->property(kCellProperty);
+    if (!at.isValid() || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QWidget::eventFilter(watched, event);
+    int step = 0;
+    switch (key->key()) {
+    case Qt::Key_Left: step = -1; break;
+    case Qt::Key_Right: step = 1; break;
+    case Qt::Key_Up: step = -kColumns; break;
+    case Qt::Key_Down: step = kColumns; break;
+    default: return QWidget::eventFilter(watched, event);
+    }
+    // At the page's edge the key stays on the page: the next page is a Tab or a swipe away.
+    const int target = at.toInt() + step;
+    const auto cells = static_cast<QWidget *>(watched)->parentWidget()->findChildren<SignalButton *>(
+        QString(), Qt::FindDirectChildrenOnly);
+    for (SignalButton *cell : cells) {
+        if (cell->property(kCellProperty).toInt() == target) {
+            cell->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+    return true;
 }
 
 void FaceSelectView::clickFace(SignalButton *button)

@@ -20,6 +20,8 @@ public:
 
 // The face panel shown in place of the keyboard: three pages of 7 x 3 cells, 20 faces and a delete
 // key in the last cell of each page. Owners give it the screen's width and a height of 160.
+// By keyboard the cells are a grid, as they show: Tab reads a page row by row, Left and Right move
+// along a row (on to the next row at its end), Up and Down to the cell above or below.
 class FaceSelectView : public QWidget, public CVScrollPageViewDeleage
 {
     Q_OBJECT
@@ -51,6 +53,9 @@ public:
 
     void clickFace(SignalButton *button);
     void clickDelFace();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     CVScrollPageViewController *m_facePageCtrl = nullptr;

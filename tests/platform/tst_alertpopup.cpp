@@ -3,6 +3,7 @@
 #include "platform/InputHold.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/SignalButton.h"
+#include "platform/UserAction.h"
 
 #include "support/PhoneWindow.h"
 
@@ -152,6 +153,45 @@ private slots:
         AlertPopup::current()->answer(0);
         QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(60, 30));
         QCOMPARE(clicked.size(), 1);
+    }
+
+    // An alert that a reply opens between two presses aimed at the screen beneath takes neither: a
+    // press in the moment it comes is held, and the alert stays until it is answered.
+    void anAlertComingTakesNoPressMeantForBeneath_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Return") << true;
+        QTest::newRow("click") << false;
+    }
+
+    void anAlertComingTakesNoPressMeantForBeneath()
+    {
+        QFETCH(bool, byKey);
+        Clock::useRealClock();
+        KeyboardFocus::install();
+        int answers = 0;
+        QObject owner;
+        // The reply to a request that an earlier press sent.
+        QTimer::singleShot(0, &owner, [&] {
+            const UserAction::Answering answering(1);
+            AlertPopup::ask({}, "提交成功", "确定", {}, &owner, [&](int) { ++answers; });
+        });
+        QTRY_VERIFY(AlertPopup::current());
+        QWidget *button = AlertPopup::current()->findChild<SignalButton *>();
+        const QPoint onButton = button->mapTo(m_window.get(), button->rect().center());
+        const auto press = [&] {
+            if (byKey)
+                QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+            else
+                QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton);
+        };
+        press();
+        QCOMPARE(answers, 0);
+        QVERIFY(AlertPopup::current());
+
+        QTRY_VERIFY(!InputHold::isHolding(m_window.get()));
+        press();
+        QCOMPARE(answers, 1);
     }
 
     // The second press of a double click or a doubled Enter on the answer goes nowhere: not to the

@@ -1,4 +1,5 @@
 #include "platform/DocumentPreview.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/ModalLayer.h"
 #include "platform/Screen.h"
 #include "support/TestDocuments.h"
@@ -44,6 +45,13 @@ QByteArray jpeg()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
     return bytes;
+}
+
+// Whether the keyboard's frame shows along the widget's left edge.
+bool framed(QWidget *widget)
+{
+    const QImage shot = widget->grab().toImage();
+    return shot.pixelColor(1, shot.height() / 2) == QColor::fromRgb(KeyboardFocus::kFrameRgb);
 }
 
 } // namespace
@@ -196,6 +204,54 @@ private slots:
             preview->closeButton()->click();
         QCOMPARE(closed.size(), 1);
         QTRY_VERIFY(!ModalLayer::topOf(&window));
+    }
+
+    // Each stop that Tab reaches in the preview has a name and says it has the keyboard with the frame.
+    void everyStopIsNamedAndFramed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("stops");
+        QTest::newRow("pdf: 关闭 and the page") << TestDocuments::pdf() << 2;
+        QTest::newRow("picture: 关闭") << TestPictures::png(Qt::green, QSize(30, 20)) << 1;
+    }
+
+    void everyStopIsNamedAndFramed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, stops);
+        KeyboardFocus::install();
+        QTemporaryDir dir;
+        OneFile source;
+        source.title = QStringLiteral("第一讲");
+        source.path = dir.filePath(QStringLiteral("k1"));
+        QFile file(source.path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+
+        QWidget window;
+        window.resize(320, 568);
+        auto *presenter = new Screen(&window);
+        presenter->setGeometry(window.rect());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *preview = new DocumentPreview(kTexts);
+        preview->setDataSource(&source);
+        presenter->presentModal(preview, false);
+        QSet<QWidget *> seen;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : preview, Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus && preview->isAncestorOf(focus));
+            QVERIFY2(!focus->accessibleName().isEmpty(), focus->metaObject()->className());
+            QVERIFY2(framed(focus), focus->metaObject()->className());
+            seen.insert(focus);
+        }
+        QCOMPARE(seen.size(), stops);
+        // With the mouse the user's hand again, the frame goes.
+        window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        QVERIFY(!framed(QApplication::focusWidget()));
     }
 
 private:

@@ -87,12 +87,78 @@ public:
     }
 };
 
+// Rows that are buttons in whole, each counting its clicks.
+class WholeButtonRows : public Rows
+{
+public:
+    using Rows::Rows;
+    QWidget *widgetForRow(ListView *, int row, QWidget *reused) override
+    {
+        auto *button = qobject_cast<QPushButton *>(reused);
+        if (!button) {
+            button = new QPushButton;
+            QObject::connect(button, &QPushButton::clicked, button, [this, button] { clicked.append(button->text()); });
+        }
+        button->setText(QStringLiteral("row %1").arg(row));
+        return button;
+    }
+
+    QStringList clicked;
+};
+
 // Rows under a title every fourth row, as a list by initial letters has them.
 class TitledRows : public Rows
 {
 public:
     using Rows::Rows;
     bool isRowStop(ListView *, int row) override { return row % 4 != 0; }
+};
+
+// Rows that can be deleted, all but the first; a delete is recorded and the row leaves the list.
+class DeletableRows : public Rows
+{
+public:
+    using Rows::Rows;
+    QString deleteTitleOfRow(ListView *, int row) override { return row > 0 ? QStringLiteral("删除") : QString(); }
+    void commitDeleteRow(ListView *list, int row) override
+    {
+        deleted.append(row);
+        --count;
+        list->reloadData();
+    }
+
+    QList<int> deleted;
+};
+
+// An active window holding a list, that counts the keys which reach it past the list: an Escape
+// that got this far would close the screen.
+class ListWindow : public QWidget
+{
+public:
+    explicit ListWindow(ListDataSource *rows)
+    {
+        resize(320, 340);
+        before = new QLineEdit(this);
+        before->setGeometry(0, 0, 320, 40);
+        list = new ListView(this);
+        list->setGeometry(0, 40, 320, 300);
+        list->setDataSource(rows);
+        show();
+        activateWindow();
+    }
+
+    // A key as the user presses it: to whatever has the focus.
+    void press(Qt::Key key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+
+    QLineEdit *before;
+    ListView *list;
+    QList<int> keysPassedOn;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { keysPassedOn.append(event->key()); }
 };
 
 // A shown list of 40-point rows that counts how often it asks for more.
@@ -220,6 +286,157 @@ private slots:
         QCOMPARE(selected.size(), expected.size());
     }
 
+    // A key never deletes a row by itself: Delete brings out the row's 删除 with the keyboard on it, and
+    // only pressing that deletes. A key that moves on, or Escape, puts it away and the keyboard goes
+    // back to the list; Backspace, which people press to erase or to go back, does nothing here.
+    void deleteByKeyboardTakesTwoSteps_data()
+    {
+        QTest::addColumn<QList<Qt::Key>>("keys");
+        QTest::addColumn<QList<int>>("deleted");
+        QTest::addColumn<int>("shownFor");
+        QTest::addColumn<int>("current");
+        using Keys = QList<Qt::Key>;
+        QTest::newRow("Delete brings out 删除") << Keys{Qt::Key_Delete} << QList<int>{} << 2 << 2;
+        QTest::newRow("Delete again") << Keys{Qt::Key_Delete, Qt::Key_Delete} << QList<int>{} << 2 << 2;
+        QTest::newRow("Backspace on the row") << Keys{Qt::Key_Backspace} << QList<int>{} << -1 << 2;
+        QTest::newRow("Backspace on 删除") << Keys{Qt::Key_Delete, Qt::Key_Backspace} << QList<int>{} << 2 << 2;
+        QTest::newRow("Return presses 删除") << Keys{Qt::Key_Delete, Qt::Key_Return} << QList<int>{2} << -1 << 2;
+        QTest::newRow("Space presses 删除") << Keys{Qt::Key_Delete, Qt::Key_Space} << QList<int>{2} << -1 << 2;
+        QTest::newRow("Escape puts it away") << Keys{Qt::Key_Delete, Qt::Key_Escape} << QList<int>{} << -1 << 2;
+        QTest::newRow("Down moves on") << Keys{Qt::Key_Delete, Qt::Key_Down} << QList<int>{} << -1 << 3;
+        QTest::newRow("Up moves on") << Keys{Qt::Key_Delete, Qt::Key_Up} << QList<int>{} << -1 << 1;
+        QTest::newRow("the next row after a delete") << Keys{Qt::Key_Delete, Qt::Key_Return, Qt::Key_Delete}
+                                                    << QList<int>{2} << 2 << 2;
+    }
+
+    void deleteByKeyboardTakesTwoSteps()
+    {
+        QFETCH(QList<Qt::Key>, keys);
+        QFETCH(QList<int>, deleted);
+        QFETCH(int, shownFor);
+        QFETCH(int, current);
+        KeyboardFocus::install();
+        DeletableRows rows(10);
+        ListWindow window(&rows);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.list->setFocus(Qt::TabFocusReason);
+        window.press(Qt::Key_Down);
+        window.press(Qt::Key_Down);
+        for (Qt::Key key : keys)
+            window.press(key);
+
+        QCOMPARE(rows.deleted, deleted);
+        QCOMPARE(window.list->deleteControlRow(), shownFor);
+        QCOMPARE(window.list->deleteControl()->isVisible(), shownFor >= 0);
+        QCOMPARE(window.list->currentRow(), current);
+        QVERIFY(rows.selected.isEmpty());
+        if (shownFor >= 0) {
+            QCOMPARE(QApplication::focusWidget(), window.list->deleteControl());
+            QCOMPARE(window.list->deleteControl()->text(), QStringLiteral("删除"));
+            QCOMPARE(window.list->deleteControl()->geometry().intersected(window.list->rowRect(shownFor)),
+                     window.list->deleteControl()->geometry());
+            QVERIFY(KeyboardFocus::showsFrame(window.list->deleteControl()));
+        } else {
+            QCOMPARE(QApplication::focusWidget(), window.list);
+        }
+        QCOMPARE(window.keysPassedOn.contains(Qt::Key_Escape), false);
+    }
+
+    // Tab away from the shown 删除, or a row that cannot be deleted: nothing shows, nothing goes.
+    void deleteControlOnlyWhereItBelongs()
+    {
+        KeyboardFocus::install();
+        DeletableRows rows(10);
+        ListWindow window(&rows);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.list->setFocus(Qt::TabFocusReason);
+        QCOMPARE(window.list->currentRow(), 0);
+        window.press(Qt::Key_Delete);
+        QCOMPARE(window.list->deleteControlRow(), -1);
+        QCOMPARE(QApplication::focusWidget(), window.list);
+
+        window.press(Qt::Key_Down);
+        window.press(Qt::Key_Delete);
+        QCOMPARE(window.list->deleteControlRow(), 1);
+        window.press(Qt::Key_Tab);
+        QCOMPARE(window.list->deleteControlRow(), -1);
+        QVERIFY(!window.list->deleteControl()->isVisible());
+        QVERIFY(rows.deleted.isEmpty());
+    }
+
+    // The swipe is the other way to 删除: to the left it brings it out, a press beside it puts it away
+    // without choosing the row under it, and only a click on it deletes.
+    void swipeBringsOutTheDeleteControl_data()
+    {
+        QTest::addColumn<QPoint>("swipe");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QList<int>>("deleted");
+        QTest::addColumn<int>("shownFor");
+        QTest::addColumn<int>("scrolled");
+        QTest::newRow("to the left") << QPoint(-80, -10) << "" << QList<int>{} << 3 << 0;
+        QTest::newRow("too short") << QPoint(-20, 0) << "" << QList<int>{} << -1 << 0;
+        QTest::newRow("to the right") << QPoint(80, 0) << "" << QList<int>{} << -1 << 0;
+        QTest::newRow("up is a scroll") << QPoint(-10, -80) << "" << QList<int>{} << -1 << 80;
+        QTest::newRow("click on 删除") << QPoint(-80, 0) << "control" << QList<int>{3} << -1 << 0;
+        QTest::newRow("press beside it") << QPoint(-80, 0) << "beside" << QList<int>{} << -1 << 0;
+    }
+
+    void swipeBringsOutTheDeleteControl()
+    {
+        QFETCH(QPoint, swipe);
+        QFETCH(QString, then);
+        QFETCH(QList<int>, deleted);
+        QFETCH(int, shownFor);
+        QFETCH(int, scrolled);
+        DeletableRows rows(10);
+        ListWindow window(&rows);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *viewport = window.list->viewport();
+        const QPoint start = window.list->rowRect(3).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        QTest::mouseMove(viewport, start + swipe / 2);
+        QTest::mouseMove(viewport, start + swipe);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + swipe);
+        QCOMPARE(window.list->contentOffset().y(), scrolled);
+        if (then == QLatin1String("control")) {
+            QAbstractButton *control = window.list->deleteControl();
+            QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        } else if (then == QLatin1String("beside")) {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, window.list->rowRect(1).center());
+        }
+        QCOMPARE(rows.deleted, deleted);
+        QCOMPARE(window.list->deleteControlRow(), shownFor);
+        QVERIFY(rows.selected.isEmpty());
+    }
+
+    // The keys press a row that is a button as a tap does, instead of selecting it past the button.
+    void keysPressARowThatIsAButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("Return") << int(Qt::Key_Return) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << true;
+        QTest::newRow("Return, scrolling off") << int(Qt::Key_Return) << false;
+    }
+
+    void keysPressARowThatIsAButton()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, scrolls);
+        WholeButtonRows rows(20);
+        ListView list;
+        list.resize(320, 200);
+        list.setDataSource(&rows);
+        list.setScrollEnabled(scrolls);
+        list.show();
+        list.setFocus();
+        list.setCurrentRow(2);
+        QTest::keyClick(&list, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(rows.clicked, QStringList{"row 2"});
+        QVERIFY(rows.selected.isEmpty());
+    }
+
     // Up and Down pass over the titles, and Enter on one (made current by the program) chooses
     // nothing; the first title still comes into view above the first row.
     void titlesAreNoStops()
@@ -286,6 +503,79 @@ private slots:
             list->viewport()->mapFromGlobal(list->rowWidget(expected)->mapToGlobal(QPoint(0, 0)))));
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(rows.selected, QList<int>{expected});
+    }
+
+    // The program's focus (a screen opened by Enter focusing its list) lands on a row too while the
+    // keyboard is the user's hand, and so do rows arriving under it; after a click it does not.
+    void theProgramsFocusLandsOnARowByKeyboard_data()
+    {
+        QTest::addColumn<bool>("keyboard");
+        QTest::addColumn<bool>("rowsLater");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("keyboard") << true << false << 0;
+        QTest::newRow("keyboard, rows arriving later") << true << true << 0;
+        QTest::newRow("mouse") << false << false << -1;
+        QTest::newRow("mouse, rows arriving later") << false << true << -1;
+    }
+
+    void theProgramsFocusLandsOnARowByKeyboard()
+    {
+        QFETCH(bool, keyboard);
+        QFETCH(bool, rowsLater);
+        QFETCH(int, expected);
+        Rows rows(rowsLater ? 0 : 30);
+        ListWindow window(&rows);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // The mode as the keys or the mouse leave it (see KeyboardFocus).
+        window.setAttribute(Qt::WA_KeyboardFocusChange, keyboard);
+        window.list->setFocus(Qt::OtherFocusReason);
+        if (rowsLater) {
+            rows.count = 30;
+            window.list->reloadData();
+        }
+        QCOMPARE(window.list->currentRow(), expected);
+        QCOMPARE(KeyboardFocus::showsFrame(window.list), keyboard);
+    }
+
+    // The keyboard's frame says where the keys act: round the current row, or round all that shows
+    // when there is no row to be on (a plain scroll area, a list whose rows have not come).
+    void theFrameShowsWhereTheKeysAct_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("keyboard");
+        QTest::addColumn<int>("framedTop");   // -1: no frame
+        QTest::newRow("on the current row") << 30 << true << 40;
+        QTest::newRow("a plain scroll area") << -1 << true << 0;
+        QTest::newRow("a list without rows") << 0 << true << 0;
+        QTest::newRow("clicked into") << -1 << false << -1;
+    }
+
+    void theFrameShowsWhereTheKeysAct()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, keyboard);
+        QFETCH(int, framedTop);
+        Rows source(std::max(rows, 0));
+        ListWindow window(rows >= 0 ? &source : nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (rows < 0)
+            window.list->setContentSize({320, 1000});
+        else
+            window.list->addPullToRefresh([] {});
+        window.setAttribute(Qt::WA_KeyboardFocusChange, keyboard);
+        window.list->setFocus(Qt::OtherFocusReason);
+        if (rows > 0)
+            window.list->setCurrentRow(1);
+        const QImage shot = window.list->grab().toImage();
+        const QColor frame = QColor::fromRgb(KeyboardFocus::kFrameRgb);
+        QList<int> framedRows;
+        for (int y = 0; y < shot.height(); ++y) {
+            if (shot.pixelColor(shot.width() / 2, y) == frame)
+                framedRows.append(y);
+        }
+        QCOMPARE(framedRows.isEmpty() ? -1 : framedRows.first(), framedTop);
+        if (framedTop >= 0)
+            QCOMPARE(shot.pixelColor(1, framedTop + 10), frame);
     }
 
     // Tab to a control of a row that the bottom edge cuts off brings it into view; Shift+Tab back to

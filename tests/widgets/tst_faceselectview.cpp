@@ -163,6 +163,34 @@ private slots:
         QVERIFY(m_picker->facePageCtrl()->dequeueReusablePage(2));
     }
 
+    // The keys walk the cells as they are laid out: along a row, across rows, and Tab in reading order.
+    void keysWalkTheGridAsItShows_data()
+    {
+        QTest::addColumn<QPoint>("from");   // (column, row)
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QPoint>("to");
+        QTest::newRow("Right along the row") << QPoint(0, 0) << int(Qt::Key_Right) << QPoint(1, 0);
+        QTest::newRow("Left along the row") << QPoint(3, 1) << int(Qt::Key_Left) << QPoint(2, 1);
+        QTest::newRow("Down to the next row") << QPoint(0, 0) << int(Qt::Key_Down) << QPoint(0, 1);
+        QTest::newRow("Up to the row above") << QPoint(3, 1) << int(Qt::Key_Up) << QPoint(3, 0);
+        QTest::newRow("Right at a row's end") << QPoint(6, 0) << int(Qt::Key_Right) << QPoint(0, 1);
+        QTest::newRow("Down on the last row") << QPoint(2, 2) << int(Qt::Key_Down) << QPoint(2, 2);
+        QTest::newRow("Right on the delete key") << QPoint(6, 2) << int(Qt::Key_Right) << QPoint(6, 2);
+        QTest::newRow("Tab reads on") << QPoint(6, 0) << int(Qt::Key_Tab) << QPoint(0, 1);
+    }
+
+    void keysWalkTheGridAsItShows()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(int, key);
+        QFETCH(QPoint, to);
+        QVERIFY(m_window->isActive());
+        cell(0, from.y(), from.x())->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), cell(0, to.y(), to.x()));
+        QVERIFY(m_owner->chosen.isEmpty());
+    }
+
     void keyboardFocusBringsItsPageIntoView()
     {
         SignalButton *face = cell(1, 0, 0);

@@ -107,6 +107,8 @@ void ScheduleView::loadContent()
     if (!m_scroll) {
         m_scroll = new ListView(this);
         m_scroll->setFrameShape(QFrame::NoFrame);
+        // A stop of its own when the periods reach below the screen (the keys scroll it): named.
+        m_scroll->setAccessibleName(QStringLiteral("课表"));
         m_canvas = new QWidget(m_scroll->contentView());
         // Inside a scroll area a widget paints in the viewport's roles (Base, Text) unless told
         // otherwise; the grid's looks are set as Window and WindowText.

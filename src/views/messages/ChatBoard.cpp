@@ -151,7 +151,7 @@ void ChatBoard::loadContent()
     m_btnSend->setGeometry(width - kSendWidth, 0, kSendWidth, kBarHeight);
     m_btnSend->setSignal(kClass, SEND);
     m_btnSend->setEnabled(false);
-    setTabOrder(m_textView, m_btnSend);
+    // Tab goes through the bar as it reads, left to right: the controls were made in that order.
 
     loadCache();
 }

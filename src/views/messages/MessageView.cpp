@@ -107,6 +107,16 @@ void MessageView::didSelectRow(ListView *, int row)
     SceneFactory::pushOnRoot(SceneNames::ChatBoard, {{"dictFriend", QVariant::fromValue(partner)}});
 }
 
+QString MessageView::deleteTitleOfRow(ListView *, int)
+{
+    return kDeleteTitle;
+}
+
+void MessageView::commitDeleteRow(ListView *, int row)
+{
+    deleteRow(row);
+}
+
 void MessageView::deleteRow(int row)
 {
     if (row < 0 || row >= m_arrayMessage.size())
@@ -168,10 +178,6 @@ bool MessageView::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     if (watched == m_myTableView && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && m_myTableView->currentRow() >= 0) {
-            deleteRow(m_myTableView->currentRow());
-            return true;
-        }
         if (key->key() == Qt::Key_Menu && m_myTableView->currentRow() >= 0) {
             const int row = m_myTableView->currentRow();
             const QRect rect = m_myTableView->rowRect(row);

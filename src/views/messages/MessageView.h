@@ -14,8 +14,8 @@ class QMenu;
 // newest first. It rereads the store whenever the poll has filed a reply. A row opens the chat, or for
 // a friend request the requester's page; deleting a row forgets that partner on this device only.
 //
-// Deleting is offered the desktop's ways: the row's context menu ("删除") and the Delete key on the
-// current row.
+// Deleting takes two steps each way: the row's context menu, or its 删除 control (brought out by a
+// swipe or the Delete key), and then 删除.
 class MessageView : public QWidget, public ListDataSource
 {
     Q_OBJECT
@@ -42,6 +42,8 @@ public:
     QWidget *widgetForRow(ListView *list, int row, QWidget *reused) override;
     QString kindOfRow(ListView *list, int row) override;
     void didSelectRow(ListView *list, int row) override;
+    QString deleteTitleOfRow(ListView *list, int row) override;
+    void commitDeleteRow(ListView *list, int row) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -16,7 +16,6 @@
 #include "widgets/SectionIndexStrip.h"
 
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -60,9 +59,9 @@ void StudentListView::loadContent()
     m_myTableView->setAccessibleName(QStringLiteral("我的好友"));
     m_myTableView->viewport()->setAutoFillBackground(false);
     m_myTableView->setHeaderWidget(makeHeader());
-    m_myTableView->installEventFilter(this);
     m_myTableView->viewport()->installEventFilter(this);
     m_myTableView->setDataSource(this);
+    m_myTableView->setTrailingInset(SectionIndexStrip::kWidth);
     // Scrolling the friends puts the keyboard away.
     connect(m_myTableView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideKeyboard(); });
 
@@ -190,6 +189,16 @@ bool StudentListView::isRowStop(ListView *, int row)
     return row >= 0 && row < m_rows.size() && m_rows.at(row).index >= 0;
 }
 
+QString StudentListView::deleteTitleOfRow(ListView *, int row)
+{
+    return contactAt(row).isEmpty() ? QString() : kDeleteTitle;
+}
+
+void StudentListView::commitDeleteRow(ListView *, int row)
+{
+    deleteRow(row);
+}
+
 void StudentListView::didSelectRow(ListView *, int row)
 {
     const ContactRecord contact = contactAt(row);
@@ -276,14 +285,7 @@ bool StudentListView::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_myTableView)
         return QWidget::eventFilter(watched, event);
-    if (watched == m_myTableView && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const int row = m_myTableView->currentRow();
-        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && !contactAt(row).isEmpty()) {
-            deleteRow(row);
-            return true;
-        }
-    } else if (watched == m_myTableView->viewport() && event->type() == QEvent::ContextMenu) {
+    if (watched == m_myTableView->viewport() && event->type() == QEvent::ContextMenu) {
         auto *menu = static_cast<QContextMenuEvent *>(event);
         QWidget *content = m_myTableView->contentView();
         const int row = m_myTableView->rowOf(content->childAt(content->mapFrom(m_myTableView->viewport(), menu->pos())));

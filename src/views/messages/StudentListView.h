@@ -17,8 +17,8 @@ class SectionIndexStrip;
 
 // "我的好友": the signed-in student's classmate friends in letter sections with an index strip, under a
 // search field and (for students) the row that opens the classmates to add. A row opens the friend's
-// home page; deleting a friend is offered by the row's context menu ("删除") and the Delete key, and
-// the friend leaves the list when the server has agreed.
+// home page; deleting a friend takes two steps, the row's context menu or its 删除 control (a swipe or
+// the Delete key) and then 删除, and the friend leaves the list when the server has agreed.
 class StudentListView : public QWidget, public ListDataSource, public UiSignalReceiver, public RequestResponder
 {
     Q_OBJECT
@@ -66,6 +66,8 @@ public:
     QString kindOfRow(ListView *list, int row) override;
     void didSelectRow(ListView *list, int row) override;
     bool isRowStop(ListView *list, int row) override;
+    QString deleteTitleOfRow(ListView *list, int row) override;
+    void commitDeleteRow(ListView *list, int row) override;
 
     bool receiveUiSignal(const UiSignal &signal) override;
     void handleRequest(HttpRequest &request) override;

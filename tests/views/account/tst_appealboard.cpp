@@ -1,6 +1,7 @@
 #include "views/account/AppealBoard.h"
 
 #include "AccountBench.h"
+#include "platform/InputHold.h"
 #include "platform/SignalTextView.h"
 #include "support/TestHome.h"
 
@@ -93,6 +94,39 @@ private slots:
         QCOMPARE(m_bench.root->top(), stays ? static_cast<Screen *>(board) : below);
         if (stays)
             QCOMPARE(board->reasonView()->text(), QStringLiteral("理由"));
+    }
+
+    // The reply's alert may come between the two presses of a double Return on 确定申诉: the second
+    // press was aimed at the button, and must not close the confirmation before it was seen. Once it
+    // has come, Return closes it.
+    void theConfirmationStaysUntilClosed()
+    {
+        // The window's hold after an alert has come keeps real time.
+        struct RealTime
+        {
+            RealTime() { Clock::useRealClock(); }
+            ~RealTime() { Clock::useManualClock(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL, Qt::UTC)); }
+        } realTime;
+        m_bench.server.setReply(kAppeal, FakeReply::envelope(QJsonValue()));
+        m_bench.push(new AppealBoard);
+        AppealBoard *board = open();
+        board->reasonView()->setText("理由");
+        SignalButton *send = AccountBench::button(board, "确定申诉");
+        send->setFocus();
+        QTest::keyClick(send, Qt::Key_Return);
+        AccountBench::waitForReplies(board);
+        AlertPopup *alert = AlertPopup::current();
+        QVERIFY(alert);
+        QCOMPARE(alert->message(), AppealBoard::kSentText);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(AlertPopup::current(), alert);
+        QVERIFY(!alert->isAnswered());
+        QCOMPARE(m_bench.server.requestCount(kAppeal), 1);
+
+        QTRY_VERIFY(!InputHold::isHolding(m_bench.window.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(alert->isAnswered());
     }
 
     void thePhoneIsShownOnly()

@@ -1,3 +1,4 @@
+#include "platform/KeyboardFocus.h"
 #include "platform/ListView.h"
 #include "platform/SignalButton.h"
 #include "platform/TextLabel.h"
@@ -414,6 +415,25 @@ private slots:
             QVERIFY(!button->accessibleName().isEmpty() || !button->title().isEmpty());
         // The check-in icon is a picture only: its state is heard with the lecture.
         QCOMPARE(m_view->blocks().first()->accessibleName(), QStringLiteral("高等数学3，未签到"));
+    }
+
+    // Periods reaching below the view make the grid a stop of its own, before the periods: the keys
+    // scroll it there, so it is named and shows the keyboard's frame.
+    void theGridIsANamedFramedStop()
+    {
+        m_view->setArrayCourse(RecordList());
+        m_view->setSelDate(kNow);
+        m_view->loadContent();
+        ListView *grid = m_view->scrollArea();
+        QCOMPARE(grid->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(grid->accessibleName(), QStringLiteral("课表"));
+        m_bench.window->setAttribute(Qt::WA_KeyboardFocusChange);
+        grid->setFocus(Qt::TabFocusReason);
+        const QImage shot = grid->grab().toImage();
+        m_bench.window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        QCOMPARE(shot.pixelColor(1, shot.height() / 2), QColor::fromRgb(KeyboardFocus::kFrameRgb));
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QVERIFY(grid->contentOffset().y() > 0);
     }
 
 private:

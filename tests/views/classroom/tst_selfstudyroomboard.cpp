@@ -305,8 +305,22 @@ private slots:
         QCOMPARE(AlertPopup::current()->message(), QStringLiteral("网络不给力，请检查网络"));
     }
 
+    // The heading is reached as a control of its own and as the list's current row: either way the
+    // keys open the map as a click does.
+    void headingOpensItsBuildingOnTheMap_data()
+    {
+        QTest::addColumn<bool>("asRow");
+        QTest::addColumn<int>("key");
+        QTest::newRow("the heading, Return") << false << int(Qt::Key_Return);
+        QTest::newRow("the list's row, Return") << true << int(Qt::Key_Return);
+        QTest::newRow("the list's row, keypad Enter") << true << int(Qt::Key_Enter);
+        QTest::newRow("the list's row, Space") << true << int(Qt::Key_Space);
+    }
+
     void headingOpensItsBuildingOnTheMap()
     {
+        QFETCH(bool, asRow);
+        QFETCH(int, key);
         SelfStudyRoomBoard *board = open();
         choose(board, 0, 1);
         QTest::mouseClick(board->btnFilter(), Qt::LeftButton);
@@ -314,8 +328,15 @@ private slots:
 
         auto *heading = qobject_cast<SelfStudyRoomHeading *>(board->myTableView()->rowWidget(3));
         QVERIFY(heading);
-        heading->setFocus();
-        QTest::keyClick(heading, Qt::Key_Return);
+        QWidget *focus = heading;
+        if (asRow) {
+            focus = board->myTableView();
+            focus->setFocus();
+            board->myTableView()->setCurrentRow(3);
+        } else {
+            heading->setFocus();
+        }
+        QTest::keyClick(focus, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
 
         QTRY_VERIFY(qobject_cast<ClassRoomMapBoard *>(m_bench.root->top()));
         auto *map = qobject_cast<ClassRoomMapBoard *>(m_bench.root->top());

@@ -1,4 +1,6 @@
 #include "platform/AlertPopup.h"
+#include "platform/KeyboardFocus.h"
+#include "platform/ListView.h"
 #include "platform/NavBar.h"
 #include "platform/TipsCenter.h"
 #include "support/TestHome.h"
@@ -129,6 +131,32 @@ private slots:
         QCOMPARE(card->navItems().leftImage, QStringLiteral("navi_back"));
         m_bench.root->navBar()->leftButton()->click();
         QTRY_COMPARE(m_bench.root->top(), board);
+    }
+
+    // Opened from the keyboard, the list that takes the focus has it on its first row, framed, where
+    // Return opens the row. (The rows are there before the screen shows, as when the reply comes
+    // while the screen slides in.)
+    void openedByKeyboardTheFirstRowIsCurrent()
+    {
+        m_bench.server.setReply(kTests, FakeReply::envelope(tests(3)));
+        auto *board = new TestDetailAnalysisBoard;
+        board->setDictTest(course());
+        board->ensureViews();
+        ClassroomBench::waitForReplies(board);
+        m_bench.root->setNavBarHidden(true, false);
+        QTest::keyClick(m_bench.window.get(), Qt::Key_Tab);
+        QVERIFY(m_bench.window->testAttribute(Qt::WA_KeyboardFocusChange));
+        m_bench.root->push(board, true);
+        ListView *list = board->myTableView();
+        QVERIFY(list->hasFocus());
+        QCOMPARE(list->currentRow(), 0);
+        QVERIFY(KeyboardFocus::showsFrame(list));
+        QTest::keyClick(list, Qt::Key_Return);
+        auto *card = qobject_cast<AnswerCardBoard *>(m_bench.root->top());
+        QVERIFY(card);
+        QCOMPARE(card->examRecordId(), QStringLiteral("R0"));
+        ClassroomBench::waitForReplies(card);
+        m_bench.window->setAttribute(Qt::WA_KeyboardFocusChange, false);
     }
 
 private:

@@ -173,9 +173,10 @@ private slots:
         // Nor does the keyboard stop on them.
         ListView *table = board->table();
         table->setCurrentRow(-1);
-        table->setFocus();
-        QList<int> path;
-        for (int i = 0; i < 4; ++i) {
+        // Reached by Tab, the list lands on its first row that is a stop.
+        table->setFocus(Qt::TabFocusReason);
+        QList<int> path{table->currentRow()};
+        for (int i = 0; i < 3; ++i) {
             QTest::keyClick(table, Qt::Key_Down);
             path.append(table->currentRow());
         }

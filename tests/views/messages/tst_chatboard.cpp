@@ -174,6 +174,22 @@ private slots:
         QCOMPARE(chat->textView()->text(), QStringLiteral("one more"));
     }
 
+    // Tab goes through the bar as it reads on screen, 图片 before 发送 at the right edge.
+    void tabReadsTheBarLeftToRight()
+    {
+        ChatBoard *chat = open();
+        chat->textView()->setText(QStringLiteral("hi"));
+        chat->btnFace()->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> path{QApplication::focusWidget()};
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            path.append(QApplication::focusWidget());
+        }
+        QCOMPARE(path, (QList<QWidget *>{chat->btnFace(), chat->textView(), chat->btnPhoto(), chat->btnSend()}));
+        for (int i = 1; i < path.size(); ++i)
+            QVERIFY(path[i]->mapToGlobal(QPoint()).x() > path[i - 1]->mapToGlobal(QPoint()).x());
+    }
+
     // A send the server refused leaves its text to be sent again.
     void aRefusedSendCanBeRepeated()
     {

@@ -6,6 +6,7 @@
 #include "views/messages/MessageView.h"
 #include "views/messages/MessagesBench.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 #include <QTest>
@@ -119,7 +120,8 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("context menu") << "menu";
-        QTest::newRow("delete key") << "key";
+        QTest::newRow("Delete, then 删除") << "key";
+        QTest::newRow("swipe, then 删除") << "swipe";
     }
 
     void deletingForgetsThePartnerOnly()
@@ -145,10 +147,22 @@ private slots:
             QCOMPARE(menu->actions().size(), 1);
             QCOMPARE(menu->actions().first()->text(), QStringLiteral("删除"));
             menu->actions().first()->trigger();
-        } else {
+        } else if (how == QLatin1String("key")) {
             list->setFocus();
             list->setCurrentRow(0);
             QTest::keyClick(list, Qt::Key_Delete);
+            QCOMPARE(partnersStored().size(), 3);
+            QCOMPARE(QApplication::focusWidget(), list->deleteControl());
+            QCOMPARE(list->deleteControl()->text(), QStringLiteral("删除"));
+            QTest::keyClick(list->deleteControl(), Qt::Key_Return);
+        } else {
+            const QPoint start = list->rowRect(0).center();
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, start);
+            QTest::mouseMove(list->viewport(), start - QPoint(40, 0));
+            QTest::mouseMove(list->viewport(), start - QPoint(100, 0));
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, start - QPoint(100, 0));
+            QCOMPARE(partnersStored().size(), 3);
+            QTest::mouseClick(list->deleteControl(), Qt::LeftButton);
         }
 
         QCOMPARE(partnersStored(), QStringList{"88/1"});
@@ -156,6 +170,41 @@ private slots:
         QCOMPARE(lines("88"), (QStringList{"from 88", "to 88"}));
         QCOMPARE(partnersListed(*m_view), (QStringList{"88/1", "77/4"}));
         QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(m_bench.root->depth(), 1);
+    }
+
+    // One key deletes nothing: Delete brings out the row's 删除 and Backspace does nothing, however
+    // often pressed; Escape puts 删除 away. The keys go where the focus is, as the user's do.
+    void oneKeyDeletesNothing_data()
+    {
+        QTest::addColumn<QList<Qt::Key>>("keys");
+        QTest::addColumn<bool>("shown");
+        using Keys = QList<Qt::Key>;
+        QTest::newRow("Delete") << Keys{Qt::Key_Delete} << true;
+        QTest::newRow("Delete twice") << Keys{Qt::Key_Delete, Qt::Key_Delete} << true;
+        QTest::newRow("Backspace") << Keys{Qt::Key_Backspace, Qt::Key_Backspace} << false;
+        QTest::newRow("Delete, Backspace") << Keys{Qt::Key_Delete, Qt::Key_Backspace} << true;
+        QTest::newRow("Delete, Escape") << Keys{Qt::Key_Delete, Qt::Key_Escape} << false;
+        QTest::newRow("Delete, Down, Delete") << Keys{Qt::Key_Delete, Qt::Key_Down, Qt::Key_Delete} << true;
+    }
+
+    void oneKeyDeletesNothing()
+    {
+        QFETCH(QList<Qt::Key>, keys);
+        QFETCH(bool, shown);
+        MessagesBench::file(MessagesBench::conversation("77", 1, QStringLiteral("早"), "0", "20261213 10:00:00"));
+        MessagesBench::file(MessagesBench::conversation("88", 1, QStringLiteral("嗨"), "0", "20261213 09:00:00"));
+        MessagesBench::fileLine("77", QStringLiteral("from 77"));
+        m_view->loadContent();
+        ListView *list = m_view->myTableView();
+        list->setFocus(Qt::TabFocusReason);
+        QCOMPARE(list->currentRow(), 0);
+        for (Qt::Key key : keys)
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(partnersStored(), (QStringList{"77/1", "88/1"}));
+        QCOMPARE(lines("77"), QStringList{"from 77"});
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->deleteControl()->isVisible(), shown);
         QCOMPARE(m_bench.root->depth(), 1);
     }
 

@@ -6,6 +6,8 @@
 #include "widgets/BaseButton.h"
 #include "widgets/SectionIndexStrip.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -113,6 +115,49 @@ private slots:
         QCOMPARE(view->arrayStudent().titles(), titles);
         QCOMPARE(view->indexStrip()->titles(), titles);
         QCOMPARE(rowOf(view, id), -1);
+    }
+
+    // By keyboard a friend goes in two steps as by the swipe: Delete brings out the row's 删除, and
+    // only pressing it sends del_friend. Backspace, or the key again, sends nothing; a title row has
+    // no 删除.
+    void theKeysDeleteInTwoSteps_data()
+    {
+        QTest::addColumn<QList<Qt::Key>>("keys");
+        QTest::addColumn<bool>("onTitle");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("sent");
+        using Keys = QList<Qt::Key>;
+        QTest::newRow("Backspace") << Keys{Qt::Key_Backspace} << false << false << 0;
+        QTest::newRow("Delete") << Keys{Qt::Key_Delete} << false << true << 0;
+        QTest::newRow("Delete twice") << Keys{Qt::Key_Delete, Qt::Key_Delete} << false << true << 0;
+        QTest::newRow("Delete, Escape") << Keys{Qt::Key_Delete, Qt::Key_Escape} << false << false << 0;
+        QTest::newRow("Delete, then 删除") << Keys{Qt::Key_Delete, Qt::Key_Return} << false << false << 1;
+        QTest::newRow("a title row") << Keys{Qt::Key_Delete} << true << false << 0;
+    }
+
+    void theKeysDeleteInTwoSteps()
+    {
+        QFETCH(QList<Qt::Key>, keys);
+        QFETCH(bool, onTitle);
+        QFETCH(bool, shown);
+        QFETCH(int, sent);
+        m_bench.server.setReply(kList, FakeReply::envelope(ContactsBench::people({"C", "A"})));
+        StudentListView *view = open();
+        ListView *list = view->myTableView();
+        list->setFocus();
+        list->setCurrentRow(onTitle ? 0 : rowOf(view, "u1"));
+        for (Qt::Key key : keys) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+        QCOMPARE(list->deleteControl()->isVisible(), shown);
+        // 删除 stands clear of the letters' strip laid over the list's right edge.
+        if (shown)
+            QVERIFY(list->deleteControl()->mapTo(view, QPoint(list->deleteControl()->width(), 0)).x()
+                    <= view->indexStrip()->x());
+        ContactsBench::waitForReplies(view);
+        QCOMPARE(m_bench.server.requestCount(kDelete), sent);
+        if (sent)
+            QCOMPARE(m_bench.server.requests(kDelete).first().field("delUserId"), QStringLiteral("u1"));
     }
 
     void aRefusedDeleteKeepsTheFriend()
@@ -261,8 +306,9 @@ private:
         m_bench.root->push(host, false);
         auto *view = new StudentListView(host);
         view->setGeometry(0, 50, 320, 404);
-        view->show();
+        // Built, then shown, as the messages tab brings a page to the front.
         view->loadContent();
+        view->show();
         ContactsBench::waitForReplies(view);
         return view;
     }
