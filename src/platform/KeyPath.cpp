@@ -83,8 +83,9 @@ KELVARO_CASTS_FOREIGN_OBJECTS bool takes(QObject *receiver, QEvent *event)
         return false;
     auto *widget = static_cast<QWidget *>(receiver);
     // Only the key as first delivered counts, to the focus or to a window without one; not the same
-    // key travelling up from a control that let it through.
-    QWidget *focus = QApplication::focusWidget();
+    // key travelling up from a control that let it through. The window's own focus: a key may come to
+    // a window that is not the active one.
+    QWidget *focus = widget->window()->focusWidget();
     if (widget != (focus ? focus : widget->window()))
         return false;
     auto *key = static_cast<QKeyEvent *>(event);

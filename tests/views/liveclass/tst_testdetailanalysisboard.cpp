@@ -4,6 +4,7 @@
 #include "platform/NavBar.h"
 #include "platform/TipsCenter.h"
 #include "support/TestHome.h"
+#include "platform/PlatformShared.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/liveclass/AnswerCardBoard.h"
 #include "views/liveclass/TestDetailAnalysisBoard.h"
@@ -54,6 +55,8 @@ private slots:
         m_bench.root->popToFirst(false);
         m_bench.server.clearRequests();
         TipsCenter::instance().dismissTips();
+        // The next test's presses come after a pause, not into what this one's last press held.
+        Clock::advance(PlatformShared::kSlideMs);
     }
 
     void listsTheCourseTests_data()

@@ -4,7 +4,9 @@
 #include "core/ReplyHandling.h"
 #include "core/Session.h"
 #include "platform/AlertPopup.h"
+#include "platform/Clock.h"
 #include "platform/HttpRequest.h"
+#include "platform/PlatformShared.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
 #include "platform/TipsCenter.h"
@@ -56,6 +58,9 @@ public:
         TipsCenter::instance().dismissTips();
         server.clearRequests();
         UserDefaults::instance().setFlag(SessionKeys::teacher, false);
+        // The next test's presses come after a pause, not into what this one's last press held.
+        if (Clock::isManual())
+            Clock::advance(PlatformShared::kSlideMs);
     }
 
     // A request deletes itself after its last state: the sender has heard every reply once it has none.
