@@ -4,6 +4,7 @@
 #include "platform/NavBar.h"
 #include "platform/TipsCenter.h"
 #include "support/TestHome.h"
+#include "platform/InputHold.h"
 #include "platform/PlatformShared.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/liveclass/AnswerCardBoard.h"
@@ -150,6 +151,9 @@ private slots:
         QTest::keyClick(m_bench.window.get(), Qt::Key_Tab);
         QVERIFY(m_bench.window->testAttribute(Qt::WA_KeyboardFocusChange));
         m_bench.root->push(board, true);
+        // The student presses once the screen has slid in.
+        Clock::advance(PlatformShared::kSlideMs);
+        QTRY_VERIFY(!InputHold::isHolding(m_bench.window.get()));
         ListView *list = board->myTableView();
         QVERIFY(list->hasFocus());
         QCOMPARE(list->currentRow(), 0);
