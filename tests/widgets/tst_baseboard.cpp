@@ -222,6 +222,7 @@ private slots:
         QCOMPARE(visited.size(), 5);
         for (SignalButton *row : rows)
             QVERIFY(visited.contains(row));
+        pauseForInput(&m_window);
         QTest::keyClick(m_window.windowHandle(), Qt::Key_Escape);
         QVERIFY(!popup->isVisible());
         QCOMPARE(QApplication::focusWidget(), menu);

@@ -224,6 +224,7 @@ private slots:
         tap(doneButton());
         QTRY_VERIFY(AlertPopup::current());
         QVERIFY(TipsCenter::instance().isLoading());
+        pauseForInput(m_bench.window.get());
         tap(alertButton(PostImage::kCancelTitle));
         QTRY_VERIFY(!TipsCenter::instance().isShowing());
         QCOMPARE(m_bench.server.requestCount(kCreate), 0);
