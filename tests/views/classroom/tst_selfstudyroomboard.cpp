@@ -4,6 +4,7 @@
 #include "platform/PlaceMapView.h"
 #include "platform/SceneFactory.h"
 #include "platform/TipsCenter.h"
+#include "support/UserPause.h"
 #include "support/TestHome.h"
 #include "views/classroom/ClassRoomMapBoard.h"
 #include "views/classroom/ClassroomBench.h"
@@ -355,6 +356,8 @@ private:
         if (!board)
             return nullptr;
         m_bench.root->push(board, false);
+        // Not into what the last test's presses held.
+        pauseForInput(m_bench.window.get());
         if (wait)
             ClassroomBench::waitForReplies(board);
         return board;
@@ -375,10 +378,13 @@ private:
     void choose(SelfStudyRoomBoard *board, int first, int last)
     {
         QTest::mouseClick(board->btnBegin(), Qt::LeftButton);
+        // The wheel is turned once it has slid in.
+        Clock::advance(PickerPanel::kSlideMs);
         turnTo(board->pickView(), first);
         board->customPicker()->okButton()->click();
         Clock::advance(PickerPanel::kSlideMs);
         QTest::mouseClick(board->btnEnd(), Qt::LeftButton);
+        Clock::advance(PickerPanel::kSlideMs);
         turnTo(board->pickView(), last);
         board->customPicker()->okButton()->click();
         Clock::advance(PickerPanel::kSlideMs);
