@@ -147,6 +147,7 @@ private slots:
         QCOMPARE(board->btnBegin()->text(), SelfStudyRoomBoard::kUnchosen);
 
         QTest::mouseClick(board->btnBegin(), Qt::LeftButton);
+        Clock::advance(PickerPanel::kSlideMs);
         turnTo(wheel, 2);
         QCOMPARE(board->dictBeginTime()->text("teachTimeCode"), QStringLiteral("3"));
         QCOMPARE(board->btnBegin()->text(), QStringLiteral("10:00"));
@@ -157,6 +158,7 @@ private slots:
 
         // The end picker finds the wheel where it was left, with end times, and chooses nothing yet.
         QTest::mouseClick(board->btnEnd(), Qt::LeftButton);
+        Clock::advance(PickerPanel::kSlideMs);
         QVERIFY(!board->isBegin());
         QCOMPARE(wheel->selectedRow(), 2);
         QCOMPARE(wheel->selectedTitle(), QStringLiteral("10:45"));
@@ -193,6 +195,8 @@ private slots:
         QTest::keyClick(board->btnBegin(), Qt::Key_Space);
         QVERIFY(panel->isVisible());
         QTRY_VERIFY(board->pickView()->hasFocus());
+        // The wheel is confirmed once it has slid in.
+        Clock::advance(PickerPanel::kSlideMs);
         QTest::keyClick(board->pickView(), Qt::Key_Down);
         QTest::keyClick(board->pickView(), Qt::Key_Return);
         Clock::advance(PickerPanel::kSlideMs);
@@ -202,6 +206,7 @@ private slots:
 
         QTest::keyClick(board->btnEnd(), Qt::Key_Space);
         QTRY_VERIFY(board->pickView()->hasFocus());
+        Clock::advance(PickerPanel::kSlideMs);
         QTest::keyClick(board->pickView(), Qt::Key_Escape);
         Clock::advance(PickerPanel::kSlideMs);
         QTRY_VERIFY(panel->isHidden());
