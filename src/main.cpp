@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "platform/InputRules.h"
 #include "platform/QtTranslation.h"
 #include "platform/QuitOnSignal.h"
 
@@ -9,6 +10,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QtTranslation::install();
+    // The one filter of the user's input, with its steps in order (InputRules.cpp), before any window.
+    InputRules::install();
     QuitOnSignal::install();
     QApplication::setApplicationName(QStringLiteral("kelvaro"));
     QApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));

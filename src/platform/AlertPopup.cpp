@@ -1,6 +1,6 @@
 #include "platform/AlertPopup.h"
 
-#include "platform/FocusTrap.h"
+#include "platform/KeyPath.h"
 #include "platform/PopupBox.h"
 #include "platform/SignalButton.h"
 
@@ -48,7 +48,7 @@ AlertPopup::AlertPopup(const QString &title, const QString &message, const QStri
         connect(button, &QAbstractButton::clicked, this, [this, i] { answer(i); });
         m_buttons.append(button);
     }
-    FocusTrap::setCancelControl(m_buttons.first());
+    KeyPath::markClosing(m_buttons.first());
     m_signals.resize(m_buttonTitles.size());
 }
 

@@ -1,7 +1,7 @@
 #include "platform/ChoiceSheet.h"
 
 #include "platform/Clock.h"
-#include "platform/FocusTrap.h"
+#include "platform/KeyPath.h"
 #include "platform/PopupBox.h"
 #include "platform/SignalButton.h"
 
@@ -32,7 +32,7 @@ ChoiceSheet::ChoiceSheet(const QString &title, QWidget *host, const QString &can
     }
     m_cancelButton = m_cancelBox->addButton(cancelTitle, true);
     connect(m_cancelButton, &QAbstractButton::clicked, this, &ChoiceSheet::cancel);
-    FocusTrap::setCancelControl(m_cancelButton);
+    KeyPath::markClosing(m_cancelButton);
 }
 
 int ChoiceSheet::addChoice(const QString &title, const QString &declaringClass, const QString &name,

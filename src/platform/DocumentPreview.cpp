@@ -1,6 +1,6 @@
 #include "platform/DocumentPreview.h"
 
-#include "platform/FocusTrap.h"
+#include "platform/KeyPath.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Logging.h"
 #include "platform/ModalLayer.h"
@@ -124,7 +124,7 @@ DocumentPreview::DocumentPreview(const Texts &texts, QWidget *parent)
     // Flat, the button draws no frame of its own; neither does the page, which Tab reaches so that
     // the keys can scroll it.
     KeyboardFocus::frameOver(m_close);
-    FocusTrap::setCancelControl(m_close);
+    KeyPath::markClosing(m_close);
     connect(m_close, &QPushButton::clicked, this, &DocumentPreview::dismiss);
     barLayout->addWidget(m_close);
 

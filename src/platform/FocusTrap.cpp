@@ -1,14 +1,13 @@
 #include "platform/FocusTrap.h"
 
+#include "platform/InputHold.h"
+#include "platform/InputRules.h"
 #include "platform/PlatformShared.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 
 namespace {
-constexpr char kCancelControl[] = "focusTrapCancelControl";
-
 // Engaged traps, in the order engaged.
 QList<FocusTrap *> g_engaged;
 std::function<void(QWidget *window)> g_fallback;
@@ -30,17 +29,15 @@ bool isPlainKey(const QKeyEvent *event)
 }
 } // namespace
 
-FocusTrap::FocusTrap(QWidget *scope) : QObject(scope), m_scope(scope) {}
+FocusTrap::FocusTrap(QWidget *scope) : QObject(scope), m_scope(scope)
+{
+    // The keys that reach a modal, and the hold as it comes and goes, are the application's input rules.
+    InputRules::install();
+}
 
 FocusTrap::~FocusTrap()
 {
     g_engaged.removeAll(this);
-}
-
-void FocusTrap::setCancelControl(QAbstractButton *button)
-{
-    if (button)
-        button->setProperty(kCancelControl, true);
 }
 
 FocusTrap *FocusTrap::topmost(const QWidget *window)
@@ -71,7 +68,8 @@ void FocusTrap::engage(QWidget *focus)
     QWidget *current = m_scope->window()->focusWidget();
     if (current && !isWithin(current, m_scope))
         m_previousFocus = current;
-    qApp->installEventFilter(this);
+    if (InputHold::atPress())
+        InputHold::forMs(m_scope->window(), InputHold::kFadeMs);
     if (topmost(m_scope->window()) != this)
         return;
     if (!isWithin(focus, m_scope) || !focus->isVisible() || !focus->isEnabled())
@@ -85,8 +83,9 @@ void FocusTrap::release()
         return;
     m_engaged = false;
     g_engaged.removeAll(this);
-    qApp->removeEventFilter(this);
     QWidget *window = m_scope->window();
+    if (InputHold::atPress())
+        InputHold::forMs(window, InputHold::kFadeMs);
     QWidget *focus = window->focusWidget();
     // The keyboard went elsewhere meanwhile (a modal above): it stays there, and the modal above,
     // which would give it back here, gives it back to where this one would have.
@@ -173,47 +172,11 @@ bool FocusTrap::focusNextPrevChild(bool next)
     return true;
 }
 
-bool FocusTrap::cancel()
-{
-    return cancelIn(m_scope);
-}
-
-bool FocusTrap::cancelIn(const QWidget *scope)
-{
-    // The scope itself may be the control (a menu's backdrop that closes it).
-    QList<QAbstractButton *> buttons = scope->findChildren<QAbstractButton *>();
-    if (auto *own = qobject_cast<QAbstractButton *>(const_cast<QWidget *>(scope)))
-        buttons.prepend(own);
-    for (QAbstractButton *button : std::as_const(buttons)) {
-        if (button->property(kCancelControl).toBool() && button->isEnabled()
-            && (button == scope || button->isVisibleTo(scope))) {
-            button->click();
-            return true;
-        }
-    }
-    return false;
-}
-
-KELVARO_CASTS_FOREIGN_OBJECTS bool FocusTrap::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return false;
-    auto *receiver = static_cast<QWidget *>(watched);
-    // Escape that no control of the modal took on its way up.
-    if (receiver == m_scope) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        return key->key() == Qt::Key_Escape && isPlainKey(key) && cancel();
-    }
-    return keyForCoveredWidget(receiver, event);
-}
-
-bool FocusTrap::keyForCoveredWidget(QWidget *receiver, QEvent *event)
+bool FocusTrap::bringsFocusBack(QWidget *receiver, const QKeyEvent *key)
 {
     QWidget *window = m_scope->window();
     if (receiver->window() != window)
         return false;
-    // Only the key as first delivered counts, to the focus widget or to a window without one; the
-    // same key travelling up from inside the modal is the modal's.
     QWidget *focus = QApplication::focusWidget();
     if (focus ? receiver != focus || isWithin(focus, m_scope) : receiver != window)
         return false;
@@ -223,7 +186,6 @@ bool FocusTrap::keyForCoveredWidget(QWidget *receiver, QEvent *event)
     // when the modal goes.
     if (focus)
         m_previousFocus = focus;
-    const auto *key = static_cast<QKeyEvent *>(event);
     const bool plain = isPlainKey(key);
     const bool backtab = plain && (key->key() == Qt::Key_Backtab
                                    || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)));
@@ -234,7 +196,5 @@ bool FocusTrap::keyForCoveredWidget(QWidget *receiver, QEvent *event)
         return true;
     }
     firstControl()->setFocus(Qt::OtherFocusReason);
-    if (plain && key->key() == Qt::Key_Escape)
-        cancel();
     return true;
 }

@@ -5,14 +5,15 @@
 
 #include <functional>
 
-class QAbstractButton;
+class QKeyEvent;
 class QWidget;
 
 // Holds the keyboard inside a modal widget (an alert, a sheet, a presented screen) while it is
 // engaged: Tab and Shift+Tab cycle through the modal's own controls in tab order, a key meant for a
-// widget the modal covers brings the focus back into the modal instead, Escape presses the modal's
-// cancel control, and on release the focus goes back to the widget that had it before. Of stacked
-// modals in one window, the one on top holds the keyboard.
+// widget the modal covers brings the focus back into the modal instead (see KeyPath, which also gives
+// the modal Escape), and on release the focus goes back to the widget that had it before. Of stacked
+// modals in one window, the one on top holds the keyboard. A modal that comes or goes holds the
+// window's next activation for a fade's time (see InputHold).
 class FocusTrap : public QObject
 {
     Q_OBJECT
@@ -20,11 +21,6 @@ public:
     // Lives as long as `scope`, which must call focusNextPrevChild() from its own override.
     explicit FocusTrap(QWidget *scope);
     ~FocusTrap() override;
-
-    // Marks the control that closes the modal the button lies in, the way a user would close it
-    // (cancel, close, back): Escape clicks it, so its owner hears exactly what a click tells. Of
-    // several marked controls, the first that shows is pressed.
-    static void setCancelControl(QAbstractButton *button);
 
     // Takes the focus into the scope, giving it to `focus` if set, else to the first control in tab
     // order, else to the scope itself.
@@ -36,10 +32,10 @@ public:
     // Moves the focus to the next or previous control of the scope, wrapping around; false when the
     // trap is not engaged, for the scope to fall back on its default.
     bool focusNextPrevChild(bool next);
-    // Clicks the cancel control that shows; false when there is none.
-    bool cancel();
-    // Clicks the first marked cancel control that shows within scope; false when there is none.
-    static bool cancelIn(const QWidget *scope);
+    // For a key first delivered to receiver: when receiver is a widget this modal covers, the focus
+    // comes back into the modal (Tab to its first control, Shift+Tab to its last) and the key is the
+    // modal's; false for a key meant for the modal itself.
+    bool bringsFocusBack(QWidget *receiver, const QKeyEvent *key);
 
     // The engaged trap on top in `window`, or nullptr.
     static FocusTrap *topmost(const QWidget *window);
@@ -52,13 +48,9 @@ public:
     // The enabled controls that Tab reaches inside `scope` (shown within it), in tab order.
     static QList<QWidget *> tabStops(const QWidget *scope);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QList<QWidget *> controls() const { return tabStops(m_scope); }
     QWidget *firstControl() const;
-    bool keyForCoveredWidget(QWidget *receiver, QEvent *event);
 
     QWidget *m_scope;
     QPointer<QWidget> m_previousFocus;

@@ -150,7 +150,7 @@ void HttpRequest::send()
     m_sent = true;
     const quint64 press = UserAction::current();
     if (press != 0 && !m_repeatable && repeatsAnotherPress(press)) {
-        qCDebug(lcNet) << "request" << m_tag << "held back: the same one of an earlier press is on its way";
+        qCDebug(lcNet) << "request" << m_tag << "held back: the same one of another press is on its way";
         m_heldBack = true;
         m_responder = nullptr;
         deleteLater();
@@ -281,8 +281,11 @@ bool HttpRequest::repeatsAnotherPress(quint64 press) const
         if (!latest || other->m_sequence > latest->m_sequence)
             latest = other;
     }
-    // A press that sends the same request twice means it; only another press repeats it.
-    return latest && latest->m_press != press && latest->m_fields == m_fields && latest->m_files == m_files;
+    // A press that sends the same request twice means it; only another press repeats it. What the
+    // program asked for by itself (a list loading as the screen appears) is no answer to this press:
+    // the student who presses 刷新 meanwhile wants the answer of the press.
+    return latest && latest->m_press != 0 && latest->m_press != press && latest->m_fields == m_fields
+           && latest->m_files == m_files;
 }
 
 void HttpRequest::cancelAllOf(QObject *owner)
@@ -346,6 +349,7 @@ bool HttpRequest::setState(State state)
     if (!m_responder)
         return true;
     const QPointer<HttpRequest> alive(this);
+    const UserAction::Answering answering(m_press);
     m_responder->handleRequest(*this);
     return !alive.isNull();
 }

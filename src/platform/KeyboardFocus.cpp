@@ -1,9 +1,9 @@
 #include "platform/KeyboardFocus.h"
 
+#include "platform/InputRules.h"
 #include "platform/PlatformShared.h"
 #include "platform/SoftKeyboard.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFocusFrame>
@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -37,23 +36,6 @@ bool isNavigationKey(int key)
     default:
         return false;
     }
-}
-
-// Enter and keypad Enter press the focused button as the space bar does: a keyboard or screen-reader
-// user expects either, whatever kind of button it is (a bar's tool button, a dialog's push button).
-// Only the key as first delivered counts, not one an input inside a button let through.
-KELVARO_CASTS_FOREIGN_OBJECTS bool pressesButton(QWidget *receiver, const QKeyEvent *event)
-{
-    const int key = event->key();
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || event->isAutoRepeat()
-        || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    const QWidget *focus = QApplication::focusWidget();
-    auto *button = qobject_cast<QAbstractButton *>(receiver);
-    if (!button || (focus && focus != receiver) || !button->isEnabled())
-        return false;
-    button->click();
-    return true;
 }
 
 void setMode(QWidget *window, bool keyboard)
@@ -183,67 +165,45 @@ private:
     QWidget *m_control;
 };
 
-class ModeKeeper : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    // Every object of the application passes through here, the web engine's items too. Only QObject's
-    // own isWidgetType() is asked of an object before it is known to be a widget.
-    KELVARO_CASTS_FOREIGN_OBJECTS bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!watched->isWidgetType())
-            return false;
-        auto *widget = static_cast<QWidget *>(watched);
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            setMode(widget->window(), false);
-            break;
-        case QEvent::KeyPress: {
-            if (pressesButton(widget, static_cast<QKeyEvent *>(event)))
-                return true;
-            // Arrows in a list clicked into move its current row, which the ring then shows; in an
-            // input they move the caret, which shows anyway. Only the key as first delivered counts,
-            // not as it travels up from an input that let it through.
-            QWidget *focus = QApplication::focusWidget();
-            if (widget == (focus ? focus : widget->window()) && !SoftKeyboard::isTextInput(focus)
-                && isNavigationKey(static_cast<QKeyEvent *>(event)->key()))
-                setMode(widget->window(), true);
-            break;
-        }
-        case QEvent::FocusIn:
-            // Qt itself sets the mode for a Tab or a shortcut the user pressed. A Tab reason alone
-            // proves nothing: a focused control that hides hands the focus on with it too.
-            if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
-                setMode(widget->window(), false);
-            if (isReadOnlyText(widget))
-                frameReadOnly(widget, true);
-            break;
-        case QEvent::FocusOut:
-            if (isReadOnlyText(widget))
-                frameReadOnly(widget, false);
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 void install()
 {
-    // Besides the mode, the keeper holds the rule that Enter presses a focused button.
-    // One keeper for the application's life; a second application object (tests) gets its own.
-    static QPointer<QApplication> watched;
-    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!app || watched == app)
-        return;
-    watched = app;
-    app->installEventFilter(new ModeKeeper(app));
+    InputRules::install();
+}
+
+KELVARO_CASTS_FOREIGN_OBJECTS void see(QWidget *widget, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        setMode(widget->window(), false);
+        break;
+    case QEvent::KeyPress: {
+        // Arrows in a list clicked into move its current row, which the ring then shows; in an input
+        // they move the caret, which shows anyway. Only the key as first delivered counts, not as it
+        // travels up from an input that let it through.
+        QWidget *focus = QApplication::focusWidget();
+        if (widget == (focus ? focus : widget->window()) && !SoftKeyboard::isTextInput(focus)
+            && isNavigationKey(static_cast<QKeyEvent *>(event)->key()))
+            setMode(widget->window(), true);
+        break;
+    }
+    case QEvent::FocusIn:
+        // Qt itself sets the mode for a Tab or a shortcut the user pressed. A Tab reason alone proves
+        // nothing: a focused control that hides hands the focus on with it too.
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+            setMode(widget->window(), false);
+        if (isReadOnlyText(widget))
+            frameReadOnly(widget, true);
+        break;
+    case QEvent::FocusOut:
+        if (isReadOnlyText(widget))
+            frameReadOnly(widget, false);
+        break;
+    default:
+        break;
+    }
 }
 
 void frameOver(QWidget *control)

@@ -2,6 +2,7 @@
 
 #include <QRgb>
 
+class QEvent;
 class QWidget;
 
 // Whether the focus frame shows. A control draws it only while the user moves through the window by
@@ -20,9 +21,11 @@ namespace KeyboardFocus {
 // The frame's green, a shade darker than the controls' own so it shows on a selected one.
 inline constexpr QRgb kFrameRgb = 0xff3aa428;
 
-// Starts keeping the mode (once; later calls do nothing), and with it the rule that Enter and keypad
-// Enter press the focused button, of whatever kind, as the space bar does. Needs the application object.
+// Starts keeping the mode: installs the application's input rules (InputRules::install()).
 void install();
+
+// Called by the application's input filter for each event a widget receives.
+void see(QWidget *widget, QEvent *event);
 
 // Whether widget, if it has the focus, draws its focus frame now.
 bool showsFrame(const QWidget *widget);

@@ -2,10 +2,10 @@
 
 #include "platform/Clock.h"
 #include "platform/FocusTrap.h"
+#include "platform/InputHold.h"
 #include "platform/PlatformShared.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
-#include "platform/SlideHold.h"
 
 #include <QEvent>
 #include <QPropertyAnimation>
@@ -15,8 +15,7 @@ using PlatformShared::kSlideMs;
 }
 
 ModalLayer::ModalLayer(Screen *presenter, QWidget *content, QWidget *window)
-    : QWidget(window), m_presenter(presenter), m_content(content), m_trap(new FocusTrap(this)),
-      m_inputHold(new SlideHold(this, SlideHold::Reach::Window))
+    : QWidget(window), m_presenter(presenter), m_content(content), m_trap(new FocusTrap(this))
 {
     setAttribute(Qt::WA_StyledBackground, true);
     setGeometry(window->rect());
@@ -48,6 +47,9 @@ ModalLayer *ModalLayer::present(Screen *presenter, QWidget *content, bool animat
         layer->sendToContent(Screen::DID_APPEAR);
     };
     if (!animated || Clock::isManual()) {
+        // A slide the clock does not run (the test clock's) holds a press for its time all the same.
+        if (animated && InputHold::atPress())
+            InputHold::forMs(window, kSlideMs);
         finish();
         return layer;
     }
@@ -57,8 +59,8 @@ ModalLayer *ModalLayer::present(Screen *presenter, QWidget *content, bool animat
     animation->setStartValue(QPoint(0, window->height()));
     animation->setEndValue(QPoint(0, 0));
     connect(animation, &QAbstractAnimation::finished, layer, finish);
-    layer->m_inputHold->hold(animation);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+    InputHold::untilEnd(window, animation);
     return layer;
 }
 
@@ -103,6 +105,8 @@ void ModalLayer::dismiss(bool animated)
     if (m_presenter)
         m_presenter->sendAppearance(Screen::WILL_APPEAR);
     if (!animated || Clock::isManual()) {
+        if (animated && InputHold::atPress())
+            InputHold::forMs(window(), kSlideMs);
         finishDismiss();
         return;
     }
@@ -112,8 +116,8 @@ void ModalLayer::dismiss(bool animated)
     animation->setStartValue(pos());
     animation->setEndValue(QPoint(0, parentWidget() ? parentWidget()->height() : height()));
     connect(animation, &QAbstractAnimation::finished, this, &ModalLayer::finishDismiss);
-    m_inputHold->hold(animation);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+    InputHold::untilEnd(window(), animation);
 }
 
 void ModalLayer::finishDismiss()

@@ -5,14 +5,13 @@
 
 class FocusTrap;
 class Screen;
-class SlideHold;
 
 // A screen (or a stack of screens) presented modally: it covers the whole window, slides up when
 // animated, and the presenting screen hears will/did-disappear and, on dismissal, will/did-appear.
-// While presented it holds the keyboard (see FocusTrap): Escape presses the control the content
-// marked with FocusTrap::setCancelControl(). While it slides in or out, the window takes no taps,
-// clicks or keys, as a screen stack does during its slides: a second Escape or click meant for the
-// layer going away would otherwise close what lies beneath it too.
+// While presented it holds the keyboard (see FocusTrap), and Escape asks its screen in front (see
+// KeyPath). While it slides in or out, the window holds its next activation (see InputHold), as a
+// screen stack does during its slides: a second Escape or click meant for the layer going away would
+// otherwise close what lies beneath it too.
 class ModalLayer : public QWidget
 {
     Q_OBJECT
@@ -41,5 +40,4 @@ private:
     QPointer<QWidget> m_content;
     FocusTrap *m_trap;
     bool m_dismissing = false;
-    SlideHold *m_inputHold;
 };

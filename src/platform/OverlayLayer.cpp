@@ -1,8 +1,6 @@
 #include "platform/OverlayLayer.h"
 
 #include "platform/FocusTrap.h"
-#include "platform/PressHold.h"
-#include "platform/UserAction.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,14 +11,6 @@ namespace {
 QPointer<QWidget> g_applicationWindow;
 // Presented and not yet dismissed, in the order presented.
 QList<OverlayLayer *> g_presented;
-
-// A phone's alert or sheet fades in over the finger that opened it, and out under the one that
-// answered it, and the touches in those moments land nowhere. Here a layer comes and goes at once:
-// the second press of a double click or a doubled Enter would close the sheet it had just opened (a
-// press on its backdrop) or choose its first row, or, once the layer is gone, reach the screen
-// beneath (the back button the focus went to, the control that took the answered button's place).
-// For that moment the window's presses and keys end here.
-constexpr int kFadeMs = 200;
 } // namespace
 
 OverlayLayer::OverlayLayer(QWidget *window, bool blocking) : QWidget(window), m_blocking(blocking)
@@ -30,11 +20,8 @@ OverlayLayer::OverlayLayer(QWidget *window, bool blocking) : QWidget(window), m_
     // dimmed area or its box's text, which a phone ignores, leaves the focus where it is (the
     // alert's input), and so does a double click's second press that the layer swallows.
     setFocusPolicy(blocking ? Qt::TabFocus : Qt::NoFocus);
-    if (blocking) {
+    if (blocking)
         m_trap = new FocusTrap(this);
-        // Whether a press answered the layer decides whether its going holds the next press back.
-        UserAction::install();
-    }
     // A style sheet set on the window must not paint the overlay's texts over with its background.
     setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
     if (window) {
@@ -94,16 +81,6 @@ void OverlayLayer::present(QWidget *focus)
     raise();
     if (m_trap)
         m_trap->engage(focus ? focus : this);
-    holdTheNextPress(true);
-}
-
-// Coming, the layer holds the next press whatever brought it: a reply's alert that appears between
-// the two presses of a double Enter on the button that sent the request would otherwise take the
-// second one and be gone before it was seen. Going, only a press that answered it holds the next.
-void OverlayLayer::holdTheNextPress(bool coming)
-{
-    if (m_blocking && (coming || UserAction::isActive()) && parentWidget())
-        PressHold::start(parentWidget()->window(), kFadeMs);
 }
 
 void OverlayLayer::dismiss()
@@ -115,7 +92,6 @@ void OverlayLayer::dismiss()
     // Before hiding: a hidden layer holding the focus would hand it on along the window's tab order.
     if (m_trap)
         m_trap->release();
-    holdTheNextPress(false);
     hide();
     deleteLater();
 }

@@ -8,8 +8,9 @@ class FocusTrap;
 
 // A layer over a whole application window, for alerts, action sheets and tips. It follows the
 // window's size and sits above the window's other children. A blocking layer takes every mouse and
-// key event meant for the widgets beneath it and holds the keyboard (see FocusTrap) while it shows;
-// a passing layer lets the mouse through and never takes focus.
+// key event meant for the widgets beneath it and holds the keyboard (see FocusTrap) while it shows,
+// and its coming and going hold the window's next activation (see InputHold); a passing layer lets
+// the mouse through and never takes focus.
 class OverlayLayer : public QWidget
 {
     Q_OBJECT
@@ -54,8 +55,6 @@ protected:
 
 private:
     static QList<OverlayLayer *> presentedLayers();
-    // Coming, or going at a press, the layer keeps the window's next presses and keys for a moment.
-    void holdTheNextPress(bool coming);
 
     bool m_blocking;
     bool m_dismissed = false;

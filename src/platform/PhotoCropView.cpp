@@ -1,5 +1,7 @@
 #include "platform/PhotoCropView.h"
 
+#include "platform/KeyPath.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,6 +27,7 @@ PhotoCropView::PhotoCropView(const QImage &image, QWidget *parent)
         button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 16px; border: none; }"));
     }
     connect(m_cancel, &QPushButton::clicked, this, &PhotoCropView::cancel);
+    KeyPath::markClosing(m_cancel);
     connect(m_choose, &QPushButton::clicked, this, &PhotoCropView::choose);
 }
 
@@ -132,7 +135,6 @@ void PhotoCropView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Minus: return resizeCrop(1 / 1.1);
     case Qt::Key_Return:
     case Qt::Key_Enter: return choose();
-    case Qt::Key_Escape: return cancel();
     default: QWidget::keyPressEvent(event);
     }
 }

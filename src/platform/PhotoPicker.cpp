@@ -1,6 +1,6 @@
 #include "platform/PhotoPicker.h"
 
-#include "platform/FocusTrap.h"
+#include "platform/KeyPath.h"
 #include "platform/Logging.h"
 #include "platform/ModalLayer.h"
 #include "platform/PhotoCropView.h"
@@ -136,7 +136,7 @@ void PhotoPicker::openCamera()
     session->setVideoOutput(video);
     connect(shoot, &QPushButton::clicked, capture, [capture] { capture->capture(); });
     connect(cancel, &QPushButton::clicked, this, [this] { finish({}); });
-    FocusTrap::setCancelControl(cancel);
+    KeyPath::markClosing(cancel);
     connect(capture, &QImageCapture::imageCaptured, this, [this, camera](int, const QImage &image) {
         camera->stop();
         if (m_allowsEditing)

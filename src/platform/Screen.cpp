@@ -1,6 +1,6 @@
 #include "platform/Screen.h"
 
-#include "platform/FocusTrap.h"
+#include "platform/KeyPath.h"
 #include "platform/ModalLayer.h"
 #include "platform/NavBar.h"
 #include "platform/ScreenRouter.h"
@@ -9,14 +9,11 @@
 
 #include <QAbstractButton>
 #include <QToolButton>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
 
 namespace {
-constexpr char kBackControl[] = "screenBackControl";
-
 bool pressable(const QAbstractButton *button, const QWidget *within)
 {
     return button->isEnabled() && button->isVisibleTo(within);
@@ -203,15 +200,9 @@ void Screen::paintEvent(QPaintEvent *)
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
-void Screen::setBackControl(QAbstractButton *button)
-{
-    if (button)
-        button->setProperty(kBackControl, true);
-}
-
 bool Screen::escape()
 {
-    if (FocusTrap::cancelIn(this))
+    if (KeyPath::closeIn(this))
         return true;
     if (ScreenStack *own = stack(); own && own->navBar()->screen() == this && !own->isNavBarHidden()) {
         // The same button a tap presses, so the screen's own back handling and the stack's rules apply.
@@ -221,20 +212,6 @@ bool Screen::escape()
             return true;
         }
     }
-    const auto buttons = findChildren<QAbstractButton *>();
-    for (QAbstractButton *button : buttons) {
-        if (button->property(kBackControl).toBool() && pressable(button, this)) {
-            button->click();
-            return true;
-        }
-    }
     return false;
 }
 
-void Screen::keyPressEvent(QKeyEvent *event)
-{
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (event->key() == Qt::Key_Escape && plain && !event->isAutoRepeat() && escape())
-        return event->accept();
-    QWidget::keyPressEvent(event);
-}

@@ -92,14 +92,13 @@ public:
     void setRightBarTitle(const QString &title, const QColor &color = QColor());
     void clearBarButtons();
 
-    // Escape on a screen, as a desktop user expects it: it closes what is open over the screen's
-    // content (a picker, whose cancel control is marked with FocusTrap::setCancelControl()), else it
-    // does what the screen's back control does: the stack bar's left button while the bar shows this
-    // screen, else a control the screen drew itself and marked with setBackControl(). Where the
-    // screen shows none of them (a tab screen, a screen the user may not leave) Escape does nothing.
-    // Returns whether a control was pressed.
-    bool escape();
-    static void setBackControl(QAbstractButton *button);
+    // Escape on a screen, as a desktop user expects it (KeyPath asks the screen in front): it closes
+    // what is open over the screen's content (a picker), else it does what the screen's back control
+    // does. Both are the controls marked with KeyPath::markClosing(), the first that shows; else the
+    // stack bar's left button while the bar shows this screen. Where the screen shows none of them (a
+    // tab screen, a screen the user may not leave) Escape does nothing. A screen whose levels are not
+    // controls (full-screen playback) answers itself. Returns whether something closed.
+    virtual bool escape();
 
     // Modal presentation over the whole window.
     void presentModal(QWidget *content, bool animated);
@@ -113,7 +112,6 @@ protected:
     virtual void handleUiSignal(const UiSignal &signal);
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QHash<QString, Handler> m_perEvent;   // key: "Class.NAME"

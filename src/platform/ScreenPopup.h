@@ -6,7 +6,7 @@ class FocusTrap;
 
 // A popup laid over part of a screen: transparent, but it takes every touch inside its frame, so the
 // screen under it waits, and it holds the keyboard while it shows (Tab stays inside; Escape presses
-// the control marked with FocusTrap::setCancelControl()).
+// the control marked with KeyPath::markClosing()).
 class ScreenPopup : public QWidget
 {
     Q_OBJECT

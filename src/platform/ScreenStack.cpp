@@ -2,18 +2,17 @@
 
 #include "platform/Clock.h"
 #include "platform/FocusTrap.h"
+#include "platform/InputHold.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/NavBar.h"
 #include "platform/PlatformShared.h"
 #include "platform/Screen.h"
-#include "platform/SlideHold.h"
 #include "platform/UserAction.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
@@ -53,8 +52,7 @@ Screen *innermostShown(Screen *screen)
 } // namespace
 
 ScreenStack::ScreenStack(const QString &name, Screen *first, QWidget *parent)
-    : QWidget(parent), m_name(name), m_navBar(new NavBar(this)),
-      m_inputHold(new SlideHold(this, SlideHold::Reach::Owner))
+    : QWidget(parent), m_name(name), m_navBar(new NavBar(this))
 {
     registry().insert(name, this);
     // Every window of screens draws focus frames only for the keyboard user, and sends one request
@@ -234,6 +232,9 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
         releaseFocus(from);
 
     if (!sliding) {
+        // A slide the clock does not run (the test clock's) holds a press for its time all the same.
+        if (animated && change.visible && from && to && InputHold::atPress())
+            InputHold::forMs(window(), kSlideMs);
         finishTransition(change);
         return;
     }
@@ -282,11 +283,10 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
         m_slide = nullptr;
         group->deleteLater();
         const Change done = std::exchange(m_sliding, Change());
-        m_inputHold->release();
         finishTransition(done);
     });
     group->start();
-    m_inputHold->hold(group);
+    InputHold::untilEnd(window(), group);
 }
 
 void ScreenStack::settleSlide()
@@ -298,7 +298,6 @@ void ScreenStack::settleSlide()
     group->stop();
     group->deleteLater();
     const Change done = std::exchange(m_sliding, Change());
-    m_inputHold->release();
     finishTransition(done);
 }
 
@@ -337,15 +336,6 @@ void ScreenStack::finishTransition(const Change &change)
     settleFocus(gone);
 }
 
-void ScreenStack::keyPressEvent(QKeyEvent *event)
-{
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    Screen *shown = top();
-    if (event->key() == Qt::Key_Escape && plain && !event->isAutoRepeat() && shown && shown->escape())
-        return event->accept();
-    QWidget::keyPressEvent(event);
-}
-
 void ScreenStack::releaseFocus(Screen *screen)
 {
     m_coveredFocus.insert(screen, screen->focusWidget());
@@ -375,6 +365,26 @@ void ScreenStack::settleFocus(const QList<Screen *> &leaving)
         return;
 
     focusShownScreen();
+}
+
+QWidget *ScreenStack::frontScreen(QWidget *within)
+{
+    if (!within)
+        return nullptr;
+    // Found outermost first: a stack's own screens, and the stacks inside them, come after it.
+    const auto stacks = within->findChildren<ScreenStack *>();
+    for (ScreenStack *stack : stacks) {
+        Screen *top = stack->top();
+        if (stack->isVisible() && top && top->isVisible())
+            return innermostShown(top);
+    }
+    // A screen presented on its own.
+    const auto screens = within->findChildren<Screen *>();
+    for (Screen *screen : screens) {
+        if (screen->isVisible())
+            return innermostShown(screen);
+    }
+    return within;
 }
 
 void ScreenStack::focusShownScreen()

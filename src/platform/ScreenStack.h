@@ -8,7 +8,6 @@
 
 class NavBar;
 class Screen;
-class SlideHold;
 
 // A named navigation stack of screens with its navigation bar. The window's root is the stack named
 // "root". Push, pop and pop-to-first send each screen its appearance events in the usual order: the
@@ -17,9 +16,9 @@ class SlideHold;
 // (Screen::keepFor): that one is only taken off, views and all, to be pushed again later. Either way
 // it is hidden once the change ends, so nothing of it stays in the window's tab order.
 //
-// One change at a time. While a slide runs the stack takes no taps, clicks or keys: a second tap
-// meant for the screen that is leaving would act on it again (publish twice, pop past the screen
-// below), and one meant for the screen arriving would land on controls still moving. A change asked
+// One change at a time. While a slide runs its window holds the next activation (see InputHold): a
+// second tap meant for the screen that is leaving would act on it again (publish twice, pop past the
+// screen below), and one meant for the screen arriving would land on controls still moving. A change asked
 // for by the program meanwhile (a reply, a push from the classroom) ends the running slide at once and
 // then runs itself. The leaving screen slides from where it stands, whatever bar the arriving one
 // shows; when the arriving one hides the bar, a picture of the bar slides away with the leaving
@@ -70,6 +69,11 @@ public:
     // covered, else to its first control in tab order.
     void focusShownScreen();
 
+    // The screen the user sees in front within `within` (a window, a modal): the front screen of its
+    // outermost shown stack, and inside that the front screen of a stack built into it (the shown tab
+    // of a router), and so on down; `within` itself when it shows no stack.
+    static QWidget *frontScreen(QWidget *within);
+
     // Whether a slide between two screens is running.
     bool isSliding() const { return !m_slide.isNull(); }
     // Whether screen is one of the stack's screens (it has not been popped).
@@ -77,8 +81,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    // Escape from the bar's buttons is the shown screen's (Screen::escape()).
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // One push or pop: the screen that was in front, the one that comes to the front, the screens
@@ -112,6 +114,4 @@ private:
     bool m_shown = true;
     QPointer<QAbstractAnimation> m_slide;
     Change m_sliding;
-    // Takes the input meant for the stack while it slides.
-    SlideHold *m_inputHold;
 };

@@ -1,9 +1,10 @@
 #include "platform/UserAction.h"
 
+#include "platform/InputRules.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QThread>
 
 namespace UserAction {
@@ -13,6 +14,7 @@ namespace {
 quint64 g_last = 0;       // the number given to the latest press
 bool g_open = false;      // whether that press is still being handled
 int g_suspended = 0;
+int g_answering = 0;
 
 bool startsPress(QEvent::Type type)
 {
@@ -50,52 +52,44 @@ bool comesFromTheLoop(QEvent::Type type)
     }
 }
 
-class Watcher : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        const QEvent::Type type = event->type();
-        // A press travels up from the control to its parents and through the window first: each of
-        // those deliveries begins anew, but only the first is a new press.
-        if (startsPress(type)) {
-            if (!g_open || event != m_lastPress || type != m_lastType) {
-                ++g_last;
-                g_open = true;
-            }
-            m_lastPress = event;
-            m_lastType = type;
-        } else if (comesFromTheLoop(type)) {
-            g_open = false;
-            m_lastPress = nullptr;
-        }
-        return false;
-    }
-
-private:
-    // Compared, never followed: the event of the press being handled.
-    const QEvent *m_lastPress = nullptr;
-    QEvent::Type m_lastType = QEvent::None;
-};
+// Compared, never followed: the event of the press being handled.
+const QEvent *g_lastPress = nullptr;
+QEvent::Type g_lastType = QEvent::None;
 
 } // namespace
 
+void see(const QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    // A press travels up from the control to its parents and through the window first: each of
+    // those deliveries begins anew, but only the first is a new press.
+    if (startsPress(type)) {
+        if (!g_open || event != g_lastPress || type != g_lastType) {
+            ++g_last;
+            g_open = true;
+            // The loop runs what was posted as soon as the press has been handled, before it waits or
+            // takes the next input (a test's next line, too): that ends the action.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { g_open = false; }, Qt::QueuedConnection);
+        }
+        g_lastPress = event;
+        g_lastType = type;
+    } else if (comesFromTheLoop(type)) {
+        g_open = false;
+        g_lastPress = nullptr;
+    }
+}
+
+void start(QCoreApplication *app)
+{
+    g_open = false;
+    g_lastPress = nullptr;
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(app->thread()))
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, app, [] { g_open = false; });
+}
+
 void install()
 {
-    // One watcher for the application's life; a second application object (tests) gets its own.
-    static QPointer<QCoreApplication> watched;
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || watched == app)
-        return;
-    watched = app;
-    g_open = false;
-    auto *watcher = new Watcher(app);
-    app->installEventFilter(watcher);
-    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(app->thread()))
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, watcher, [] { g_open = false; });
+    InputRules::install();
 }
 
 quint64 current()
@@ -113,6 +107,24 @@ quint64 underway()
     if (!g_open || !app || QThread::currentThread() != app->thread())
         return 0;
     return g_last;
+}
+
+bool isAnswering()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return g_answering > 0 && app && QThread::currentThread() == app->thread();
+}
+
+Answering::Answering(quint64 press) : m_counts(press != 0)
+{
+    if (m_counts)
+        ++g_answering;
+}
+
+Answering::~Answering()
+{
+    if (m_counts)
+        --g_answering;
 }
 
 Suspend::Suspend()

@@ -2,20 +2,27 @@
 
 #include <QtGlobal>
 
+class QCoreApplication;
+class QEvent;
+
 // Whether the program is answering a press of the user (a click, a tap, a key) right now, or doing
 // its own work: a timer, a reply, a screen coming or going, a list fetching a page. The request
 // layer holds back a second press's request while the first press's is still on its way, and it must
 // never hold back what the program asks for by itself.
 //
-// An application-wide watcher opens a new action whenever a press, a release or a key starts being
-// delivered, wherever in the application it goes (screens, alerts, sheets, list rows). It cannot see
-// the delivery end, so the action closes at the next thing that only the event loop delivers, never
-// from inside an input handler (a timer, a queued call, a ready socket, the pointer moving, the wheel)
-// and whenever the loop is about to wait.
+// The application's input filter (see InputRules) opens a new action whenever a press, a release or
+// a key starts being delivered, wherever in the application it goes (screens, alerts, sheets, list
+// rows). It cannot see the delivery end, so the action closes at the next thing that only the event
+// loop delivers, never from inside an input handler (a call the press posts for that, a timer, a
+// ready socket, the pointer moving, the wheel) and whenever the loop is about to wait.
 namespace UserAction {
 
-// Starts watching the application's input (once per application object; later calls do nothing).
+// Starts watching the application's input (InputRules::install(), once per application object).
 void install();
+
+// Called by the application's input filter for every event, and once for its application object.
+void see(const QEvent *event);
+void start(QCoreApplication *app);
 
 // The number of the press being handled, 0 when none is (or the program's own work runs inside it,
 // see Suspend). Each press, release and key has a number of its own, so a request knows whether a
@@ -26,6 +33,23 @@ inline bool isActive() { return current() != 0; }
 // press sets going, a screen it opens and what that screen asks for, is what the user waits for. 0
 // when no press is being handled.
 quint64 underway();
+
+// Whether the program is answering a press: handling what became of a request that a press sent (its
+// reply). What comes then (an alert, a popup) comes at the press as much as what the press showed.
+bool isAnswering();
+
+class Answering
+{
+public:
+    // Nothing for press 0, the program's own request.
+    explicit Answering(quint64 press);
+    ~Answering();
+    Answering(const Answering &) = delete;
+    Answering &operator=(const Answering &) = delete;
+
+private:
+    const bool m_counts;
+};
 
 // While one lives, what runs is the program's own doing even inside a press: a screen's life-cycle
 // events (a back press makes the screen below appear), a list paging. Nests.

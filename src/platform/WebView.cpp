@@ -3,13 +3,10 @@
 #include "platform/KeyboardFocus.h"
 #include "platform/Logging.h"
 #include "platform/ModuleLoader.h"
-#include "platform/Screen.h"
 #include "platform/ServiceUrl.h"
 #include "platform/WebEngineModule.h"
 
 #include <QApplication>
-#include <QChildEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -78,10 +75,6 @@ bool WebView::makeEngineView()
     m_focusFrame = new PageFocusFrame(this);
     m_focusFrame->setGeometry(rect());
     connect(qApp, &QApplication::focusChanged, this, &WebView::updateFocusFrame);
-    // The keys go to the widget the engine draws the page into, a child it makes later.
-    m_view->installEventFilter(this);
-    for (QObject *child : m_view->children())
-        child->installEventFilter(this);
     // The engine releases its profile when the application object goes, and a page still alive then
     // is left without one. Views outlive the last event (screens kept for reuse, the window itself),
     // so their engine views, and the pages with them, go as the application quits.
@@ -150,26 +143,6 @@ bool WebView::isWebUrl(const QUrl &url)
 QUrl WebView::url() const
 {
     return m_view ? m_view->property("url").toUrl() : QUrl();
-}
-
-bool WebView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::ChildAdded && watched == m_view) {
-        static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (key->key() != Qt::Key_Escape || !plain || key->isAutoRepeat())
-        return false;
-    for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
-        auto *screen = qobject_cast<Screen *>(up);
-        if (screen && screen->escape())
-            return true;
-    }
-    return false;
 }
 
 bool WebView::showsFocusFrame() const

@@ -58,9 +58,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    // Escape in a page is the screen's, as everywhere else (Screen::escape()): the engine keeps the
-    // key for itself.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void engineLoadFinished(bool ok);

@@ -3,6 +3,7 @@
 #include "core/SceneNames.h"
 #include "core/Session.h"
 #include "platform/FocusTrap.h"
+#include "platform/KeyPath.h"
 #include "platform/NavBar.h"
 #include "platform/RemoteImageView.h"
 #include "platform/SceneFactory.h"
@@ -26,7 +27,7 @@ class MenuBackdrop : public SignalButton
 public:
     explicit MenuBackdrop(QWidget *parent) : SignalButton(parent), m_trap(new FocusTrap(this))
     {
-        FocusTrap::setCancelControl(this);
+        KeyPath::markClosing(this);
     }
 
     void setFirstRow(QWidget *row) { m_firstRow = row; }

@@ -3,6 +3,7 @@
 #include "core/FaceText.h"
 #include "core/Session.h"
 #include "platform/AlertPopup.h"
+#include "platform/KeyPath.h"
 #include "platform/RemoteImageView.h"
 #include "platform/Screen.h"
 #include "platform/TextLabel.h"
@@ -52,7 +53,7 @@ QWidget *PersonHeader::makeBar(QWidget *screen, const QString &declaringClass, i
     back->setAccessibleName(QStringLiteral("返回"));
     back->setFocusFrameColor(Qt::white);
     back->setSignal(declaringClass, NAVI_BACK);
-    Screen::setBackControl(back);
+    KeyPath::markClosing(back);
     bar->show();
     return bar;
 }

@@ -2,8 +2,8 @@
 
 #include "core/FaceText.h"
 #include "platform/ClockAnimation.h"
-#include "platform/FocusTrap.h"
-#include "platform/PressHold.h"
+#include "platform/InputHold.h"
+#include "platform/KeyPath.h"
 #include "platform/PickerWheel.h"
 #include "widgets/BaseButton.h"
 
@@ -29,7 +29,7 @@ PickerPanel::PickerPanel(int width, const QString &screenClass, QWidget *parent)
     m_cancel->setGeometry(0, 0, 60, kBarHeight);
     m_cancel->setSignal(screenClass, QStringLiteral("PICKVIEW_CANCEL"));
     // Escape on the screen closes the open picker before it takes the screen back.
-    FocusTrap::setCancelControl(m_cancel);
+    KeyPath::markClosing(m_cancel);
     m_ok = BaseButton::initBaseBtn(QString(), QString(), QStringLiteral("确认"), blue, FaceText::systemFont(18), this);
     m_ok->setGeometry(width - 60, 0, 60, kBarHeight);
     m_ok->setSignal(screenClass, QStringLiteral("PICKVIEW_OK"));
@@ -47,11 +47,11 @@ void PickerPanel::slideTo(int y, std::function<void()> done)
     if (m_slide)
         m_slide->stop();
     const int from = this->y();
-    // A second press as the panel comes or goes would confirm it at once, or open it again.
-    PressHold::start(window(), kSlideMs);
     m_slide = ClockAnimation::start(
         this, kSlideMs, [this, from, y](qreal progress) { move(x(), int(from + (y - from) * progress)); },
         std::move(done));
+    // A second press as the panel comes or goes would confirm it at once, or open it again.
+    InputHold::untilEnd(window(), m_slide.data());
 }
 
 bool PickerPanel::isSliding() const
@@ -61,10 +61,6 @@ bool PickerPanel::isSliding() const
 
 void PickerPanel::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        m_cancel->click();
-        return;
-    }
     // Enter on the wheel confirms what it shows; the bar's buttons take their own Enter.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_pickView->hasFocus()) {
         m_ok->click();

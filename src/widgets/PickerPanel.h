@@ -10,7 +10,8 @@ class ClockAnimation;
 class PickerWheel;
 
 // A panel that slides up from the bottom of a screen with a picker wheel under a bar with "取消" and
-// "确认" (the screen's PICKVIEW_CANCEL and PICKVIEW_OK; Escape cancels, Enter on the wheel confirms). What the wheel's turns do and
+// "确认" (the screen's PICKVIEW_CANCEL and PICKVIEW_OK; Escape on the screen cancels, Enter on the wheel
+// confirms). What the wheel's turns do and
 // what the buttons confirm is the screen's: the lecture screen changes lecture as the wheel turns,
 // the self-study rooms take the period on "确认". The screen names the wheel for screen readers.
 class PickerPanel : public QWidget

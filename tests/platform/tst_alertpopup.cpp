@@ -1,7 +1,9 @@
 #include "platform/AlertPopup.h"
 #include "platform/Clock.h"
+#include "platform/InputHold.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/SignalButton.h"
+#include "platform/UserAction.h"
 
 #include "support/PhoneWindow.h"
 
@@ -153,8 +155,8 @@ private slots:
         QCOMPARE(clicked.size(), 1);
     }
 
-    // An alert that comes by itself (a reply's) between two presses aimed at the screen beneath takes
-    // neither: a press in the moment it comes is held, and the alert stays until it is answered.
+    // An alert that a reply opens between two presses aimed at the screen beneath takes neither: a
+    // press in the moment it comes is held, and the alert stays until it is answered.
     void anAlertComingTakesNoPressMeantForBeneath_data()
     {
         QTest::addColumn<bool>("byKey");
@@ -169,7 +171,9 @@ private slots:
         KeyboardFocus::install();
         int answers = 0;
         QObject owner;
+        // The reply to a request that an earlier press sent.
         QTimer::singleShot(0, &owner, [&] {
+            const UserAction::Answering answering(1);
             AlertPopup::ask({}, "提交成功", "确定", {}, &owner, [&](int) { ++answers; });
         });
         QTRY_VERIFY(AlertPopup::current());
@@ -185,7 +189,7 @@ private slots:
         QCOMPARE(answers, 0);
         QVERIFY(AlertPopup::current());
 
-        QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_pressHold")), nullptr);
+        QTRY_VERIFY(!InputHold::isHolding(m_window.get()));
         press();
         QCOMPARE(answers, 1);
     }
@@ -218,9 +222,6 @@ private slots:
             AlertPopup::ask({}, "添加好友成功", "确定", {}, &owner, [&](int index) { answers.append(index); });
         });
         QTRY_VERIFY(AlertPopup::current());
-        // Coming, the alert holds the window's presses for a moment (one then was aimed at what lay
-        // beneath); the two presses come once it has arrived.
-        QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_pressHold")), nullptr);
         QWidget *button = AlertPopup::current()->findChild<SignalButton *>();
         const QPoint onButton = button->mapTo(m_window.get(), button->rect().center());
         if (byKey) {
@@ -235,7 +236,7 @@ private slots:
         QCOMPARE(clicked.size(), 0);
         QCOMPARE(QApplication::focusWidget(), beneath);
 
-        QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_pressHold")), nullptr);
+        QTRY_VERIFY(!InputHold::isHolding(m_window.get()));
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
         QCOMPARE(clicked.size(), 1);
     }

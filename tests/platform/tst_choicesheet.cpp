@@ -1,5 +1,6 @@
 #include "platform/ChoiceSheet.h"
 #include "platform/Clock.h"
+#include "platform/InputHold.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/SignalButton.h"
 
@@ -125,7 +126,7 @@ private slots:
         QVERIFY(sheet);
         QVERIFY(m_window->names.isEmpty());
 
-        QTRY_COMPARE(m_window->findChild<QObject *>(QStringLiteral("kelvaro_pressHold")), nullptr);
+        QTRY_VERIFY(!InputHold::isHolding(m_window.get()));
         QSignalSpy finished(sheet, &ChoiceSheet::finished);
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
         QCOMPARE(finished.size(), 1);

@@ -1,6 +1,9 @@
 #include "platform/AlertPopup.h"
 #include "platform/ChoiceSheet.h"
+#include "platform/Clock.h"
 #include "platform/FocusTrap.h"
+#include "platform/InputHold.h"
+#include "platform/KeyPath.h"
 #include "platform/ModalLayer.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Screen.h"
@@ -107,6 +110,10 @@ private slots:
         QCOMPARE(m_outcomes, QStringList{"answered 0"});
         QCOMPARE(QApplication::focusWidget(), inScreen);
         QVERIFY(isWithin(inScreen, screen));
+        // At once, the next Escape is held while the alert fades; one level per Escape.
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
+        QCOMPARE(m_outcomes, QStringList{"answered 0"});
+        Clock::advance(InputHold::kFadeMs);
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
         QCOMPARE(m_outcomes, (QStringList{"answered 0", "closed"}));
         QCOMPARE(QApplication::focusWidget(), m_idNumber);
@@ -190,7 +197,7 @@ private:
         auto *hidden = new QPushButton("删除", screen);
         hidden->hide();
         auto *close = new QPushButton("关闭", screen);
-        FocusTrap::setCancelControl(close);
+        KeyPath::markClosing(close);
         connect(close, &QPushButton::clicked, screen, [this, screen] {
             m_outcomes.append("closed");
             screen->dismissModal(true);

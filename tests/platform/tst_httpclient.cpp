@@ -184,7 +184,11 @@ private slots:
         QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(), 1);
         QTRY_COMPARE(heard, sent);
         QCOMPARE(returned, (QList<bool>{true, sent == 2}));
-        QTest::qWait(100);
+        // A request sent after the presses is answered after anything they sent.
+        m_server.setReply("probe", FakeReply::json(QByteArray("{}")));
+        bool probed = false;
+        HttpClient::getRaw(&button, m_server.url("probe"), [&](const QByteArray &) { probed = true; });
+        QTRY_VERIFY(probed);
         QCOMPARE(m_server.requestCount("voice"), sent);
     }
 

@@ -83,6 +83,7 @@ struct PressSends
     bool fromScreenEvent = false;   // the press makes a screen appear, which asks
     bool fromPaging = false;        // the press refreshes a list, which asks
     bool twicePerPress = false;
+    bool programFirst = false;      // the program asked the same by itself just before the presses
 };
 
 // A button whose press sends the request of PressSends, and what the server and the responders saw.
@@ -545,6 +546,8 @@ private slots:
         QTest::newRow("a list paging") << PressSends{false, false, false, false, true} << false << 2;
         // One press that asks twice means it: 2 from the first press, none from the second.
         QTest::newRow("twice by one press") << PressSends{false, false, false, false, false, true} << false << 2;
+        // The program's own request on its way answers no press: the first press goes, the second not.
+        QTest::newRow("after the program's own") << PressSends{false, false, false, false, false, false, true} << false << 2;
     }
 
     void aSecondPressWhileTheFirstIsOnItsWay()
@@ -554,6 +557,8 @@ private slots:
         QFETCH(int, sent);
         m_server.setReply("press", FakeReply::json(QByteArray("{}")).delayed(300));
         PressBench bench(m_server, sends);
+        if (sends.programFirst)
+            bench.send();
         for (int i = 0; i < 2; ++i) {
             if (byKey)
                 QTest::keyClick(&bench.m_button, Qt::Key_Space, {}, 1);
@@ -562,7 +567,7 @@ private slots:
         }
         QTRY_COMPARE(bench.heard(), sent);
         QCOMPARE(bench.created(), sent);
-        QTest::qWait(100);
+        QVERIFY(clientCaughtUp());
         QCOMPARE(m_server.requestCount("press"), sent);
         QCOMPARE(bench.heard(), sent);
     }

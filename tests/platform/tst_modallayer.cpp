@@ -1,4 +1,5 @@
-#include "platform/FocusTrap.h"
+#include "platform/InputHold.h"
+#include "platform/KeyPath.h"
 #include "platform/ModalLayer.h"
 #include "platform/NavBar.h"
 #include "platform/Screen.h"
@@ -25,7 +26,7 @@ public:
             auto *shown = new Screen;
             auto *close = new QPushButton(QStringLiteral("关闭"), shown);
             close->setGeometry(200, 10, 100, 40);
-            FocusTrap::setCancelControl(close);
+            KeyPath::markClosing(close);
             connect(close, &QPushButton::clicked, shown, [shown] { shown->dismissModal(true); });
             presentModal(shown, true);
         });
@@ -72,12 +73,13 @@ private slots:
         } else {
             presenter->open->click();
             QTRY_VERIFY(ModalLayer::topOf(&window) && ModalLayer::topOf(&window)->pos().y() == 0);
-            QTest::qWait(50);
+            QTRY_VERIFY(!InputHold::isHolding(&window));
             QTest::keyClick(handle, Qt::Key_Escape);
             QTest::keyClick(handle, Qt::Key_Escape);
         }
         QTRY_COMPARE_WITH_TIMEOUT(layersOver(&window), layers, 2000);
-        QTest::qWait(400);
+        // Nothing held comes later: once the hold is over, the window stands as it is.
+        QTRY_VERIFY(!InputHold::isHolding(&window));
         QCOMPARE(layersOver(&window), layers);
         QCOMPARE(stack->depth(), 2);
     }

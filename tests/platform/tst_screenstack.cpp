@@ -1,6 +1,7 @@
 #include "platform/AlertPopup.h"
 #include "platform/Clock.h"
-#include "platform/FocusTrap.h"
+#include "platform/InputHold.h"
+#include "platform/KeyPath.h"
 #include "platform/ModalLayer.h"
 #include "platform/NavBar.h"
 #include "platform/OverlayLayer.h"
@@ -564,8 +565,8 @@ private slots:
         } else {
             QVERIFY(!reaches(&window, before));
         }
-        // Nothing waits to run once the taps are over.
-        QTest::qWait(400);
+        // Nothing held comes later: once the hold is over, the stack stands as it is.
+        QTRY_VERIFY(!InputHold::isHolding(&window));
         QCOMPARE(stack->depth(), depth + moved);
     }
 
@@ -728,7 +729,7 @@ private slots:
             top->clearBarButtons();
             top->onEvent(Screen::WILL_APPEAR, [top](const UiSignal &) { top->stack()->setNavBarHidden(true, false); });
             auto *back = new QPushButton(QStringLiteral("返回"), top);
-            Screen::setBackControl(back);
+            KeyPath::markClosing(back);
             connect(back, &QPushButton::clicked, top, [top] {
                 top->stack()->setNavBarHidden(false, false);
                 top->stack()->pop(true);
@@ -737,7 +738,7 @@ private slots:
             auto *picker = new QWidget(top);
             picker->setGeometry(0, 300, 320, 200);
             auto *cancel = new QPushButton(QStringLiteral("取消"), picker);
-            FocusTrap::setCancelControl(cancel);
+            KeyPath::markClosing(cancel);
             connect(cancel, &QPushButton::clicked, picker, &QWidget::hide);
         }
         stack->push(top, false);

@@ -2,11 +2,15 @@
 #include "core/PostImage.h"
 #include "core/SceneNames.h"
 #include "core/Session.h"
+#include "app/MeBoard.h"
 #include "data/messages/MessageRecords.h"
 #include "platform/AlertPopup.h"
 #include "platform/ChoiceSheet.h"
+#include "platform/InputHold.h"
+#include "platform/ModalLayer.h"
 #include "platform/NavBar.h"
 #include "platform/PhotoPicker.h"
+#include "platform/PlatformShared.h"
 #include "platform/RemoteImageView.h"
 #include "platform/SceneFactory.h"
 #include "platform/SignalButton.h"
@@ -22,8 +26,12 @@
 #include "views/account/ResetPasswordBoard.h"
 #include "views/account/SmsCode.h"
 #include "views/classroom/ClassDetailBoard.h"
+#include "views/classroom/ClassRoomBoard.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/classroom/CurriculumBoard.h"
+#include "views/classroom/DownloadPopupView.h"
+#include "views/classroom/ResourcePopups.h"
+#include "views/classroom/StarPopupView.h"
 #include "views/messages/StudentHomePageBoard.h"
 #include "views/social/CreateAccountView.h"
 #include "views/social/PublicIntroBoard.h"
@@ -52,6 +60,16 @@ struct DoublePress
 };
 
 const QString kSchool = ClassroomBench::kSchool;
+
+// A control that opens or closes something, pressed twice by a key 1 ms apart, and what the window
+// shows after, in a few words.
+struct KeyPress
+{
+    std::function<Screen *()> open;
+    std::function<QWidget *(Screen *)> control;
+    std::function<QString(Screen *)> outcome;
+    std::function<void(Screen *)> between = {};   // what happens between the two presses
+};
 
 // The visible button of that accessible name, text or title on the screen or on its navigation bar.
 std::function<QWidget *(Screen *)> named(const QString &name)
@@ -119,8 +137,13 @@ private slots:
             alert->answer(0);
         TipsCenter::instance().dismissTips();
         PhotoPicker::clearScript();
+        ModalLayer *layer = ModalLayer::topOf(m_bench.window.get());
+        if (layer)
+            layer->dismiss(false);
         m_bench.root->popToFirst(false);
         m_bench.server.clearRequests();
+        // The next row's presses come after a pause.
+        Clock::advance(InputHold::kFadeMs + PlatformShared::kSlideMs);
     }
 
     void pressedTwice_data()
@@ -205,6 +228,8 @@ private slots:
         ClassroomBench::waitForReplies(screen);
         QWidget *control = press.control(screen);
         QVERIFY(control);
+        // What opening the screen showed (a sheet picking the logo) has long gone when the student presses.
+        Clock::advance(InputHold::kFadeMs + PlatformShared::kSlideMs);
         m_bench.server.clearRequests();
         const int depth = m_bench.root->depth();
         QStringList shown;
@@ -230,7 +255,140 @@ private slots:
         QCOMPARE(shown, tips);
     }
 
+    // A key pressed twice acts once, as a double click does: whatever the first press opened or closed
+    // takes no second press before it has arrived.
+    void keysPressedTwice_data()
+    {
+        QTest::addColumn<KeyPress>("press");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("outcome");
+        const KeyPress meMenu{[this] { return push(new MeBoard); }, named("菜单"), [this](Screen *) { return menus(); }};
+        const KeyPress classMenu{[this] { return classroom(); }, named("菜单"), [this](Screen *) { return menus(); }};
+        const QString oneMenu = QStringLiteral("menus 1, screens +0");
+        QTest::newRow("Return Return on 菜单 of 我的") << meMenu << int(Qt::Key_Return) << oneMenu;
+        QTest::newRow("Space Space on 菜单 of 我的") << meMenu << int(Qt::Key_Space) << oneMenu;
+        QTest::newRow("Return Return on 菜单 of 课堂") << classMenu << int(Qt::Key_Return) << oneMenu;
+        QTest::newRow("Space Space on 菜单 of 课堂") << classMenu << int(Qt::Key_Space) << oneMenu;
+
+        const KeyPress rate{[this] { return lectureBoard(); }, named("给老师评分"), &TestDoublePress::rating};
+        QTest::newRow("Return Return on 给老师评分") << rate << int(Qt::Key_Return) << "popup, stars lit 0, ratings 0";
+        QTest::newRow("Space Space on 给老师评分") << rate << int(Qt::Key_Space) << "popup, stars lit 0, ratings 0";
+        const KeyPress submit{[this] { return ratedLecture(); },
+                              [](Screen *screen) -> QWidget * {
+                                  StarPopupView *popup = qobject_cast<ClassDetailBoard *>(screen)->starPopup();
+                                  return popup ? popup->submitButton() : nullptr;
+                              },
+                              [this](Screen *screen) {
+                                  ClassroomBench::waitForReplies(screen);
+                                  return rating(screen).replace(QStringLiteral("ratings 0"), QStringLiteral("ratings %1")
+                                      .arg(m_bench.server.requestCount(kSchool + ClassDetailBoard::kRatePath)));
+                              }};
+        QTest::newRow("Return Return on the rating's 确定") << submit << int(Qt::Key_Return) << "no popup, stars lit 0, ratings 1";
+
+        // A server as quick as the second key: the list's popup is there when it comes.
+        const KeyPress play{[this] { return lessonsOfLecture(); }, named("播放轻课件"),
+                            [this](Screen *screen) {
+                                ClassroomBench::waitForReplies(screen);
+                                return QStringLiteral("popups %1, lessons playing %2")
+                                    .arg(screen->findChildren<DownloadPopupView *>().size())
+                                    .arg(ModalLayer::topOf(m_bench.window.get()) ? 1 : 0);
+                            },
+                            [](Screen *screen) {
+                                QTest::qWaitFor([screen] { return screen->findChild<DownloadPopupView *>(); });
+                            }};
+        QTest::newRow("Return Return on 播放轻课件") << play << int(Qt::Key_Return) << "popups 1, lessons playing 0";
+    }
+
+    void keysPressedTwice()
+    {
+        QFETCH(KeyPress, press);
+        QFETCH(int, key);
+        QFETCH(QString, outcome);
+        const QPointer<Screen> screen = press.open();
+        QVERIFY(screen);
+        ClassroomBench::waitForReplies(screen);
+        // What opened the screen has long arrived when the student presses.
+        Clock::advance(InputHold::kFadeMs + PlatformShared::kSlideMs);
+        m_depth = m_bench.root->depth();
+        QWidget *control = press.control(screen);
+        QVERIFY(control);
+        control->setFocus();
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(m_bench.window->windowHandle(), Qt::Key(key), {}, 1);
+            if (i == 0 && press.between)
+                press.between(screen);
+        }
+        QCOMPARE(press.outcome(screen), outcome);
+    }
+
 private:
+    QString menus() const
+    {
+        int shown = 0;
+        for (QAbstractButton *button : m_bench.window->findChildren<QAbstractButton *>()) {
+            if (button->accessibleName() == QStringLiteral("关闭菜单") && button->isVisible())
+                ++shown;
+        }
+        return QStringLiteral("menus %1, screens %2%3").arg(shown).arg(m_bench.root->depth() >= m_depth ? "+" : "")
+            .arg(m_bench.root->depth() - m_depth);
+    }
+
+    static QString rating(Screen *screen)
+    {
+        StarPopupView *popup = qobject_cast<ClassDetailBoard *>(screen)->starPopup();
+        int lit = 0;
+        if (popup) {
+            for (QAbstractButton *star : popup->starButtons())
+                lit += !star->accessibleDescription().isEmpty();
+        }
+        return QStringLiteral("%1, stars lit %2, ratings 0").arg(popup && popup->isVisible() ? "popup" : "no popup").arg(lit);
+    }
+
+    Screen *classroom()
+    {
+        m_bench.server.setReply(kSchool + ClassRoomBoard::kTimetablePath, FakeReply::envelope(QJsonArray()));
+        // A port nobody listens on: the classroom's socket is refused at once.
+        m_bench.server.setReply(kSchool + ClassRoomBoard::kSocketInfoPath,
+                                FakeReply::envelope(QJsonObject{{"host", "127.0.0.1"}, {"port", 9}, {"courseSchedId", "88"}}));
+        return push(new ClassRoomBoard);
+    }
+
+    Screen *lectureBoard()
+    {
+        m_bench.server.setReply(kSchool + ClassDetailBoard::kLecturesPath,
+                                FakeReply::envelope(QJsonArray{QJsonObject{{"id", "503"}, {"courseId", "C1"}, {"orderNum", 3},
+                                                                           {"evaluateStatus", false}, {"evaluateScore", 0}}}));
+        auto *board = new ClassDetailBoard;
+        board->setDictCourse(lecture());
+        return push(board);
+    }
+
+    // The lecture with its rating popup open and three stars chosen.
+    Screen *ratedLecture()
+    {
+        m_bench.server.setReply(kSchool + ClassDetailBoard::kRatePath,
+                                FakeReply::envelope(QJsonObject{{"evaluateScore", 3}, {"courseSchedId", 503}}));
+        auto *board = qobject_cast<ClassDetailBoard *>(lectureBoard());
+        ClassroomBench::waitForReplies(board);
+        // Opened by the keyboard: the focus goes back to 给老师评分 when the popup closes.
+        board->info()->setFocus();
+        board->info()->click();
+        if (!board->starPopup())
+            return nullptr;
+        board->starPopup()->starButtons().at(2)->click();
+        return board;
+    }
+
+    Screen *lessonsOfLecture()
+    {
+        m_bench.server.setReply(kSchool + ResourcePopups::kVideosPath,
+                                FakeReply::envelope(QJsonArray{QJsonObject{
+                                    {"name", "第一讲"}, {"resExtName", "mp4"}, {"uuid", "lesson-1"},
+                                    {"masterUrl", m_bench.server.url(QStringLiteral("master/"))},
+                                    {"veUrl", m_bench.server.url(QStringLiteral("lessons/"))}}}));
+        return lectureBoard();
+    }
+
     Screen *push(Screen *screen)
     {
         m_bench.root->push(screen, false);
@@ -391,6 +549,7 @@ private:
 
     TestHome m_home;
     ClassroomBench m_bench;
+    int m_depth = 0;
 };
 
 QTEST_MAIN(TestDoublePress)

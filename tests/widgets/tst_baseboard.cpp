@@ -8,6 +8,7 @@
 #include "platform/ScreenStack.h"
 #include "platform/SignalButton.h"
 #include "platform/TipsCenter.h"
+#include "support/UserPause.h"
 #include "support/TestHome.h"
 #include "views/messages/StudentHomePageBoard.h"
 #include "widgets/BaseBoard.h"
@@ -205,6 +206,7 @@ private slots:
         TipsCenter::instance().dismissTips();
         m_window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&m_window));
+        pauseForInput(&m_window);
         QToolButton *menu = m_root->navBar()->rightButton();
         menu->setFocus(Qt::TabFocusReason);
         QTest::keyClick(m_window.windowHandle(), Qt::Key_Return);
@@ -220,6 +222,7 @@ private slots:
         QCOMPARE(visited.size(), 5);
         for (SignalButton *row : rows)
             QVERIFY(visited.contains(row));
+        pauseForInput(&m_window);
         QTest::keyClick(m_window.windowHandle(), Qt::Key_Escape);
         QVERIFY(!popup->isVisible());
         QCOMPARE(QApplication::focusWidget(), menu);

@@ -8,7 +8,7 @@
 #include <QTest>
 
 // The panel as a screen opens it: a button slides it up with the keyboard on the wheel, where Enter
-// confirms. On the real clock, so that it slides.
+// confirms. Its slide runs on the project's clock, which the test moves on.
 class TestPickerPanel : public QObject
 {
     Q_OBJECT
@@ -39,14 +39,18 @@ private slots:
         open->setFocus();
 
         QWindow *handle = window.windowHandle();
+        Clock::useManualClock(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL, Qt::UTC));
         QTest::keyClick(handle, Qt::Key_Space);
         QTest::keyClick(handle, Qt::Key_Return);
         QVERIFY(panel->isSliding());
-        QTRY_VERIFY(!panel->isSliding());
+        Clock::advance(PickerPanel::kSlideMs - 1);
+        QTest::keyClick(handle, Qt::Key_Return);
         QCOMPARE(confirmed.size(), 0);
-        QTest::qWait(100);
+        Clock::advance(1);
+        QVERIFY(!panel->isSliding());
         QTest::keyClick(handle, Qt::Key_Return);
         QCOMPARE(confirmed.size(), 1);
+        Clock::useRealClock();
     }
 };
 

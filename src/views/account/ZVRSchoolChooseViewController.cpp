@@ -1,8 +1,8 @@
 #include "views/account/ZVRSchoolChooseViewController.h"
 #include "ui_ZVRSchoolChooseViewController.h"
 
-#include "platform/FocusTrap.h"
 #include "platform/ImageStore.h"
+#include "platform/KeyPath.h"
 #include "platform/ModalLayer.h"
 #include "platform/NavBar.h"
 #include "platform/NotificationCenter.h"
@@ -15,7 +15,6 @@
 #include "widgets/BarButtonItem.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -72,20 +71,19 @@ void ZVRSchoolChooseViewController::buildViews()
     m_closeButton = BarButtonItem::itemWithTarget(this, [this] { close(); }, QStringLiteral("btn_navigation_close"),
                                                   QStringLiteral("btn_navigation_close_hl"), QStringLiteral("关闭"));
     m_closeButton->setParent(m_naviBar);
-    FocusTrap::setCancelControl(m_closeButton);
+    KeyPath::markClosing(m_closeButton);
     refreshTitle();
 
     m_body = new QWidget(this);
     m_ui->setupUi(m_body);
     m_ui->searchBarView->installEventFilter(this);
-    m_ui->searchBar->installEventFilter(this);
     m_ui->searchBar->setStyleSheet(
         QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0 6px; font-size: 15px; }"));
     m_ui->cancelButton->setStyleSheet(QStringLiteral("QPushButton { color: #45A81E; font-size: 15px; border: none; }"));
     m_ui->cancelButton->hide();
     // Escape backs out a step: out of the search while it runs (the close button is hidden then),
     // else out of the chooser.
-    FocusTrap::setCancelControl(m_ui->cancelButton);
+    KeyPath::markClosing(m_ui->cancelButton);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &ZVRSchoolChooseViewController::coverClick);
     connect(m_ui->searchBar, &QLineEdit::textChanged, this, &ZVRSchoolChooseViewController::searchTextChanged);
 
@@ -354,11 +352,6 @@ bool ZVRSchoolChooseViewController::eventFilter(QObject *watched, QEvent *event)
         painter.fillRect(m_ui->searchBarView->rect(), kBarGrey);
         const QString image = m_searching ? QStringLiteral("bg_login_textfield_hl") : QStringLiteral("bg_login_textfield");
         StretchablePixmap::draw(painter, m_ui->searchBar->geometry(), ImageStore::pixmap(image), kFieldCap, kFieldCap);
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress && watched == m_ui->searchBar
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        coverClick();
         return true;
     }
     return Screen::eventFilter(watched, event);

@@ -1,8 +1,8 @@
 #include "views/classroom/DownloadPopupView.h"
 
 #include "core/FaceText.h"
-#include "platform/FocusTrap.h"
 #include "platform/ImageStore.h"
+#include "platform/KeyPath.h"
 #include "platform/StretchablePixmap.h"
 #include "platform/TextLabel.h"
 #include "views/classroom/DownloadPopupCell.h"
@@ -52,7 +52,7 @@ void DownloadPopupView::loadContent()
     m_close->setAccessibleName(QStringLiteral("关闭"));
     m_close->setSignal(DownloadPopupCell::ownerClass(m_isCurriculum, m_isMyClass), ResourcePopups::CLOSE, m_isVideo);
     m_close->setGeometry(panel.right() + 1 - kCloseSize, panel.top() + 2, kCloseSize, kCloseSize);
-    FocusTrap::setCancelControl(m_close);
+    KeyPath::markClosing(m_close);
 
     m_title = BaseLabel::initLabel(m_isVideo ? kVideoTitle : kHandoutTitle, FaceText::systemFont(14), kTitleColor,
                                    Qt::AlignLeft | Qt::AlignVCenter, this);

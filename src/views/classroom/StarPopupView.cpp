@@ -1,7 +1,7 @@
 #include "views/classroom/StarPopupView.h"
 
 #include "core/FaceText.h"
-#include "platform/FocusTrap.h"
+#include "platform/KeyPath.h"
 #include "platform/TextLabel.h"
 #include "widgets/BaseButton.h"
 #include "widgets/BaseLabel.h"
@@ -35,7 +35,7 @@ void StarPopupView::loadContent()
     m_close->setAccessibleName(QStringLiteral("关闭"));
     m_close->setSignal(kClass, CLOSE);
     m_close->setGeometry(kPanelWidth - 35, 0, 35, 35);
-    FocusTrap::setCancelControl(m_close);
+    KeyPath::markClosing(m_close);
 
     for (int i = 0; i < 5; ++i) {
         BaseButton *star = BaseButton::initBaseBtn(QStringLiteral("star1"), QString(), panel);

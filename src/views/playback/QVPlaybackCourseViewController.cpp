@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/IdleTimer.h"
 #include "platform/ImageStore.h"
+#include "platform/InputHold.h"
 #include "platform/ServiceUrl.h"
 #include "platform/TipsCenter.h"
 #include "platform/VideoFrameView.h"
@@ -12,7 +13,6 @@
 #include "views/playback/QVPlaybackCourseVideoViewController.h"
 #include "views/playback/QVPlaybackCoursewareViewController.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -541,6 +541,18 @@ void QVPlaybackCourseViewController::mousePressEvent(QMouseEvent *event)
         touchBars();
 }
 
+bool QVPlaybackCourseViewController::escape()
+{
+    if (!m_topBar)
+        return Screen::escape();
+    // Escape leaves what the user is in, one level at a time: full screen first, then the lesson.
+    if (m_fullScreen)
+        setCurrentFullScreen(true);
+    else
+        dismissSelf();
+    return true;
+}
+
 void QVPlaybackCourseViewController::keyPressEvent(QKeyEvent *event)
 {
     if (!m_topBar || !isPlainKey(event)) {
@@ -548,25 +560,10 @@ void QVPlaybackCourseViewController::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-    if (event->key() == Qt::Key_Escape) {
-        // Escape leaves what the user is in: full screen first, then the lesson.
-        if (m_fullScreen)
-            setCurrentFullScreen(true);
-        else
-            dismissSelf();
-        return;
-    }
     // Keys that reach the screen while the focus is parked on it bring the bars and the focus back,
     // and act on nothing the user could not see.
     if (showBarsForKeyboard() || QApplication::focusWidget() == this)
         return;
-    // Enter presses the focused button, as the space bar does.
-    auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() && button
-        && isAncestorOf(button)) {
-        button->click();
-        return;
-    }
     event->ignore();
     Screen::keyPressEvent(event);
 }
@@ -677,6 +674,9 @@ void QVPlaybackCourseViewController::setCurrentFullScreen(bool courseVideoChosen
     if (!m_container)
         return;
     m_courseVideoMainScreen = courseVideoChosen;
+    // The picture turns at once where a phone turns it over a moment: the next press waits that moment.
+    if (InputHold::atPress())
+        InputHold::forMs(window(), InputHold::kFadeMs);
     if (m_fullScreen)
         leaveFullScreen();
     else

@@ -65,6 +65,7 @@ public:
     void hideBottomBar();
     void scrollBtnDidClick(int index);
     void setCurrentFullScreen(bool courseVideoChosen);
+    bool escape() override;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -5,8 +5,10 @@
 #include "core/ReplyHandling.h"
 #include "core/Session.h"
 #include "platform/AlertPopup.h"
+#include "platform/Clock.h"
 #include "platform/HttpRequest.h"
 #include "platform/ModalLayer.h"
+#include "platform/PlatformShared.h"
 #include "platform/ScreenStack.h"
 #include "platform/SignalButton.h"
 #include "platform/TipsCenter.h"
@@ -122,7 +124,11 @@ public:
         if (found.isEmpty())
             return false;
         view->scrollTo(found.first());
+        // The user touches the row once the chooser has slid in.
+        Clock::advance(PlatformShared::kSlideMs);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.first()).center());
+        // And goes on once it has slid away.
+        Clock::advance(PlatformShared::kSlideMs);
         return true;
     }
 
@@ -135,6 +141,8 @@ public:
         TipsCenter::instance().dismissTips();
         while (ModalLayer *layer = ModalLayer::topOf(window.get()))
             layer->dismiss(false);
+        // The next test's presses come after a pause, not into what this one's last press held.
+        Clock::advance(PlatformShared::kSlideMs);
         const QList<Screen *> screens = root->screens();
         bool mainShown = false;
         for (Screen *screen : screens)

@@ -1,6 +1,7 @@
 #include "views/account/AppealBoard.h"
 
 #include "AccountBench.h"
+#include "platform/InputHold.h"
 #include "platform/SignalTextView.h"
 #include "support/TestHome.h"
 
@@ -123,7 +124,7 @@ private slots:
         QVERIFY(!alert->isAnswered());
         QCOMPARE(m_bench.server.requestCount(kAppeal), 1);
 
-        QTRY_VERIFY(!m_bench.window->findChild<QObject *>(QStringLiteral("kelvaro_pressHold")));
+        QTRY_VERIFY(!InputHold::isHolding(m_bench.window.get()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(alert->isAnswered());
     }

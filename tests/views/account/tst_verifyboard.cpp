@@ -5,6 +5,8 @@
 #include "views/account/LoginBoard.h"
 #include "views/account/SignupBoard.h"
 
+#include "platform/InputHold.h"
+#include "platform/PlatformShared.h"
 #include "platform/UserDefaults.h"
 
 #include <QFile>
@@ -46,6 +48,8 @@ private:
     // A touch on the input, then the row of that name in the chooser it opens.
     void pick(VerifyBoard *board, VerifyBoard::Field field, const QString &name)
     {
+        // After a pause: the chooser that the last pick closed has slid away.
+        Clock::advance(PlatformShared::kSlideMs);
         QTest::mouseClick(board->field(field), Qt::LeftButton);
         ZVRSchoolChooseViewController *chooser = m_bench.chooser();
         QVERIFY(chooser);
@@ -93,6 +97,27 @@ private slots:
         QVERIFY(!board->field(VerifyBoard::Academy)->hasFocus());
         QCOMPARE(m_bench.server.requestCount(kValidUser), 0);
         QCOMPARE(m_bench.server.requestCount(kAcademies), 0);
+    }
+
+    // What is typed right after an alert goes arrives whole: the window holds back only what would
+    // press something while the alert fades.
+    void typingRightAfterAnAlertArrivesWhole()
+    {
+        VerifyBoard *board = open();
+        Clock::advance(InputHold::kFadeMs + PlatformShared::kSlideMs);
+        QWindow *handle = m_bench.window->windowHandle();
+        m_bench.window->tap(board->field(VerifyBoard::Academy));
+        QCOMPARE(AccountBench::alert(), VerifyBoard::kChooseSchoolFirst);
+        // The student reads the alert, then answers it and goes on typing at once.
+        Clock::advance(InputHold::kFadeMs);
+        QTest::keyClick(handle, Qt::Key_Return);
+        QVERIFY(!AlertPopup::current());
+        QVERIFY(InputHold::isHolding(m_bench.window.get()));
+        QTest::keyClick(handle, Qt::Key_Tab);
+        for (const char letter : {'a', 'b', 'c', 'd', 'e'})
+            QTest::keyClick(handle, letter);
+        QCOMPARE(QApplication::focusWidget(), board->field(VerifyBoard::Name));
+        QCOMPARE(board->field(VerifyBoard::Name)->text(), QStringLiteral("abcde"));
     }
 
     void aChosenSchoolIsStoredAndAsked()

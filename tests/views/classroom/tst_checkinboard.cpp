@@ -1,5 +1,6 @@
 #include "platform/AlertPopup.h"
 #include "platform/NavBar.h"
+#include "platform/PlatformShared.h"
 #include "platform/RemoteImageView.h"
 #include "platform/SignalButton.h"
 #include "platform/TextLabel.h"
@@ -189,6 +190,8 @@ private slots:
             ClassroomBench::waitForReplies(board);
             QVERIFY(board->arrayStudent().at(student).text("signStatus") != before);
             QCOMPARE(QApplication::focusWidget(), button);
+            // The next student is turned once the busy tip has gone.
+            Clock::advance(PlatformShared::kSlideMs);
         }
     }
 

@@ -1,4 +1,5 @@
 #include "platform/KeyboardFocus.h"
+#include "platform/PlatformShared.h"
 #include "platform/ListView.h"
 #include "platform/SignalButton.h"
 #include "platform/TextLabel.h"
@@ -353,6 +354,8 @@ private slots:
                      QByteArray(inside.contains(at) ? "PublishMediaBoard" : "ClassDetailBoard"));
             QVERIFY(m_bench.root->top()->property("dictCourse").value<Record>().sameAs(entry));
             m_bench.root->popToFirst(false);
+            // The next touch comes once the screen the last one opened has slid in.
+            Clock::advance(PlatformShared::kSlideMs);
         }
     }
 

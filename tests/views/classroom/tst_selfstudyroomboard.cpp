@@ -4,6 +4,7 @@
 #include "platform/PlaceMapView.h"
 #include "platform/SceneFactory.h"
 #include "platform/TipsCenter.h"
+#include "support/UserPause.h"
 #include "support/TestHome.h"
 #include "views/classroom/ClassRoomMapBoard.h"
 #include "views/classroom/ClassroomBench.h"
@@ -146,6 +147,7 @@ private slots:
         QCOMPARE(board->btnBegin()->text(), SelfStudyRoomBoard::kUnchosen);
 
         QTest::mouseClick(board->btnBegin(), Qt::LeftButton);
+        Clock::advance(PickerPanel::kSlideMs);
         turnTo(wheel, 2);
         QCOMPARE(board->dictBeginTime()->text("teachTimeCode"), QStringLiteral("3"));
         QCOMPARE(board->btnBegin()->text(), QStringLiteral("10:00"));
@@ -156,6 +158,7 @@ private slots:
 
         // The end picker finds the wheel where it was left, with end times, and chooses nothing yet.
         QTest::mouseClick(board->btnEnd(), Qt::LeftButton);
+        Clock::advance(PickerPanel::kSlideMs);
         QVERIFY(!board->isBegin());
         QCOMPARE(wheel->selectedRow(), 2);
         QCOMPARE(wheel->selectedTitle(), QStringLiteral("10:45"));
@@ -192,6 +195,8 @@ private slots:
         QTest::keyClick(board->btnBegin(), Qt::Key_Space);
         QVERIFY(panel->isVisible());
         QTRY_VERIFY(board->pickView()->hasFocus());
+        // The wheel is confirmed once it has slid in.
+        Clock::advance(PickerPanel::kSlideMs);
         QTest::keyClick(board->pickView(), Qt::Key_Down);
         QTest::keyClick(board->pickView(), Qt::Key_Return);
         Clock::advance(PickerPanel::kSlideMs);
@@ -201,6 +206,7 @@ private slots:
 
         QTest::keyClick(board->btnEnd(), Qt::Key_Space);
         QTRY_VERIFY(board->pickView()->hasFocus());
+        Clock::advance(PickerPanel::kSlideMs);
         QTest::keyClick(board->pickView(), Qt::Key_Escape);
         Clock::advance(PickerPanel::kSlideMs);
         QTRY_VERIFY(panel->isHidden());
@@ -355,6 +361,8 @@ private:
         if (!board)
             return nullptr;
         m_bench.root->push(board, false);
+        // Not into what the last test's presses held.
+        pauseForInput(m_bench.window.get());
         if (wait)
             ClassroomBench::waitForReplies(board);
         return board;
@@ -375,10 +383,13 @@ private:
     void choose(SelfStudyRoomBoard *board, int first, int last)
     {
         QTest::mouseClick(board->btnBegin(), Qt::LeftButton);
+        // The wheel is turned once it has slid in.
+        Clock::advance(PickerPanel::kSlideMs);
         turnTo(board->pickView(), first);
         board->customPicker()->okButton()->click();
         Clock::advance(PickerPanel::kSlideMs);
         QTest::mouseClick(board->btnEnd(), Qt::LeftButton);
+        Clock::advance(PickerPanel::kSlideMs);
         turnTo(board->pickView(), last);
         board->customPicker()->okButton()->click();
         Clock::advance(PickerPanel::kSlideMs);

@@ -3,6 +3,7 @@
 #include "platform/SceneFactory.h"
 #include "platform/TipsCenter.h"
 #include "support/TestHome.h"
+#include "platform/PlatformShared.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/liveclass/TestAnalysisBoard.h"
 #include "views/liveclass/TestAnalysisCell.h"
@@ -49,6 +50,8 @@ private slots:
         m_bench.root->popToFirst(false);
         m_bench.server.clearRequests();
         TipsCenter::instance().dismissTips();
+        // The next test's presses come after a pause, not into what this one's last press held.
+        Clock::advance(PlatformShared::kSlideMs);
     }
 
     void listsTheCourses_data()

@@ -4,6 +4,8 @@
 #include "platform/NavBar.h"
 #include "platform/TipsCenter.h"
 #include "support/TestHome.h"
+#include "platform/InputHold.h"
+#include "platform/PlatformShared.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/liveclass/AnswerCardBoard.h"
 #include "views/liveclass/TestDetailAnalysisBoard.h"
@@ -54,6 +56,8 @@ private slots:
         m_bench.root->popToFirst(false);
         m_bench.server.clearRequests();
         TipsCenter::instance().dismissTips();
+        // The next test's presses come after a pause, not into what this one's last press held.
+        Clock::advance(PlatformShared::kSlideMs);
     }
 
     void listsTheCourseTests_data()
@@ -147,6 +151,9 @@ private slots:
         QTest::keyClick(m_bench.window.get(), Qt::Key_Tab);
         QVERIFY(m_bench.window->testAttribute(Qt::WA_KeyboardFocusChange));
         m_bench.root->push(board, true);
+        // The student presses once the screen has slid in.
+        Clock::advance(PlatformShared::kSlideMs);
+        QTRY_VERIFY(!InputHold::isHolding(m_bench.window.get()));
         ListView *list = board->myTableView();
         QVERIFY(list->hasFocus());
         QCOMPARE(list->currentRow(), 0);

@@ -4,7 +4,10 @@
 #include "core/ReplyHandling.h"
 #include "core/Session.h"
 #include "platform/AlertPopup.h"
+#include "platform/Clock.h"
 #include "platform/HttpRequest.h"
+#include "platform/InputHold.h"
+#include "platform/PlatformShared.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
 #include "platform/TipsCenter.h"
@@ -56,6 +59,16 @@ public:
         TipsCenter::instance().dismissTips();
         server.clearRequests();
         UserDefaults::instance().setFlag(SessionKeys::teacher, false);
+        // The next test's presses come after a pause, not into what this one's last press held.
+        pause();
+    }
+
+    // The user looks before pressing again: what the last press showed or took away has arrived.
+    void pause()
+    {
+        if (Clock::isManual())
+            Clock::advance(PlatformShared::kSlideMs);
+        QTRY_VERIFY(!InputHold::isHolding(window.get()));
     }
 
     // A request deletes itself after its last state: the sender has heard every reply once it has none.

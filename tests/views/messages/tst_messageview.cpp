@@ -1,6 +1,7 @@
 #include "data/messages/MessageRequest.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TextLabel.h"
+#include "support/UserPause.h"
 #include "support/TestHome.h"
 #include "views/messages/MessageCell.h"
 #include "views/messages/MessageView.h"
@@ -60,6 +61,7 @@ private slots:
     {
         m_view.reset();
         m_bench.root->popToFirst(false);
+        pauseForInput(m_bench.window.get());
     }
 
     // Each filed poll reply rereads the store while the list shows, without the user doing anything.

@@ -3,6 +3,7 @@
 #include "platform/AudioOutput.h"
 #include "platform/Clock.h"
 #include "platform/IdleTimer.h"
+#include "platform/InputHold.h"
 #include "platform/ModalLayer.h"
 #include "platform/OverlayLayer.h"
 #include "platform/TipsCenter.h"
@@ -317,6 +318,9 @@ QPoint TestPlaybackScreen::windowPoint(QWidget *control, QPoint at) const
 void TestPlaybackScreen::click(QWidget *control, QPoint at)
 {
     const QPoint point = windowPoint(control, at);
+    // A person clicks again once what the last click turned has settled.
+    if (InputHold::isHolding(m_window.get()))
+        Clock::advance(InputHold::kFadeMs);
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
 }
 
@@ -330,6 +334,9 @@ void TestPlaybackScreen::tapPicture(QVPlaybackCourseViewController *screen)
 
 void TestPlaybackScreen::key(int key, Qt::KeyboardModifiers modifiers)
 {
+    // A person presses again once what the last press turned has settled.
+    if (InputHold::isHolding(m_window.get()))
+        Clock::advance(InputHold::kFadeMs);
     QTest::keyClick(m_window->windowHandle(), Qt::Key(key), modifiers);
 }
 
@@ -556,7 +563,9 @@ void TestPlaybackScreen::escapeLeavesFullScreenThenTheLesson()
     click(screen->fullScreenButton(true));
     tapPicture(screen);
     QVERIFY(screen->barsHidden());
+    // Pressed twice at once, Escape leaves one level, as everywhere.
     key(Qt::Key_Escape);
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape, {}, 1);
     QVERIFY(!screen->isFullScreen());
     QVERIFY(screen->isVisible());
     key(Qt::Key_Escape);

@@ -3,7 +3,9 @@
 #include "core/PostImage.h"
 #include "core/ReplyHandling.h"
 #include "platform/AlertPopup.h"
+#include "platform/Clock.h"
 #include "platform/HttpRequest.h"
+#include "platform/PlatformShared.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
 #include "platform/SignalButton.h"
@@ -91,6 +93,8 @@ public:
         TipsCenter::instance().dismissTips();
         root->popToFirst(false);
         server.clearRequests();
+        // The next test's presses come after a pause, not into what this one's last press held.
+        Clock::advance(PlatformShared::kSlideMs);
     }
 
     FakeHttpServer server;

@@ -7,6 +7,7 @@
 #include "platform/SignalTextView.h"
 #include "platform/TipsCenter.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/social/CreateAccountView.h"
 #include "views/social/PublicCreateSuccessBoard.h"
@@ -65,6 +66,7 @@ private slots:
         TipsCenter::instance().dismissTips();
         PhotoPicker::clearScript();
         m_bench.root->popToFirst(false);
+        pauseForInput(m_bench.window.get());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_bench.server.clearRequests();
     }
@@ -222,6 +224,7 @@ private slots:
         tap(doneButton());
         QTRY_VERIFY(AlertPopup::current());
         QVERIFY(TipsCenter::instance().isLoading());
+        pauseForInput(m_bench.window.get());
         tap(alertButton(PostImage::kCancelTitle));
         QTRY_VERIFY(!TipsCenter::instance().isShowing());
         QCOMPARE(m_bench.server.requestCount(kCreate), 0);
@@ -277,6 +280,7 @@ private:
         sheet->choose(1);
         QTRY_VERIFY(!m_form->imgTemp().isNull());
         QTRY_VERIFY(m_host->findChildren<PhotoPicker *>().isEmpty());
+        pauseForInput(m_bench.window.get());
     }
 
     void fill(const QString &name, const QString &description)

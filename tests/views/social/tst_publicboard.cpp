@@ -7,6 +7,7 @@
 #include "platform/TipsCenter.h"
 #include "support/KeyboardReach.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/social/CreateAccountView.h"
 #include "views/social/PublicBoard.h"
@@ -87,6 +88,7 @@ private slots:
             alert->answer(0);
         m_bench.root->popToFirst(false);
         m_bench.server.clearRequests();
+        pauseForInput(m_bench.window.get());
     }
 
     void rowHeights_data()
@@ -283,6 +285,7 @@ private slots:
         ClassroomBench::waitForReplies(view);
         if (AlertPopup *alert = AlertPopup::current())
             alert->answer(0);
+        pauseForInput(m_bench.window.get());
         QTest::mouseClick(cell->labelComment(), Qt::LeftButton);
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->field()->text(), QStringLiteral("写得好[smile]"));
@@ -299,6 +302,7 @@ private slots:
         QVERIFY(bar->field()->text().isEmpty());
         cell = qobject_cast<PublicInfoCell *>(view->myTableView()->rowWidget(1));
         QVERIFY(cell);
+        pauseForInput(m_bench.window.get());
         QTest::mouseClick(cell->labelComment(), Qt::LeftButton);
         QVERIFY(bar->isVisible());
         QVERIFY(bar->field()->text().isEmpty());

@@ -6,6 +6,7 @@
 #include "platform/SignalButton.h"
 #include "platform/SignalTextView.h"
 #include "platform/TipsCenter.h"
+#include "support/UserPause.h"
 #include "support/TestHome.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/social/PublishBoard.h"
@@ -67,6 +68,7 @@ private slots:
         TipsCenter::instance().dismissTips();
         PhotoPicker::clearScript();
         m_bench.root->popToFirst(false);
+        pauseForInput(m_bench.window.get());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_bench.server.clearRequests();
     }
@@ -295,11 +297,13 @@ private:
         return alert ? button(alert, title) : nullptr;
     }
 
-    // A tap where the control shows on the window, so whatever lies over it takes the tap.
+    // A tap where the control shows on the window, so whatever lies over it takes the tap; made as a
+    // user would, once what the last tap or reply showed has come.
     void tap(QWidget *control)
     {
         QVERIFY(control);
         QWidget *window = m_bench.window.get();
+        pauseForInput(window);
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                           control->mapTo(window, control->rect().center()));
     }
