@@ -15,6 +15,7 @@
 #include "HeapPeak.h"
 #include "support/TestPictures.h"
 #include "platform/ImageLoader.h"
+#include "platform/PictureDecoder.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -104,7 +105,7 @@ QImage decodeAsBefore(const QByteArray &bytes, const QSize &shown)
     QSize target = stored;
     if (!shown.isEmpty() && stored.scaled(shown, Qt::KeepAspectRatioByExpanding).width() < stored.width())
         target = stored.scaled(shown, Qt::KeepAspectRatioByExpanding);
-    const double over = double(target.width()) * target.height() / double(ImageLoader::kMaxDecodedPixels);
+    const double over = double(target.width()) * target.height() / double(PictureDecoder::kMaxDecodedPixels);
     if (over > 1)
         target = QSize(int(target.width() / std::sqrt(over)), int(target.height() / std::sqrt(over)));
     if (target != stored)
@@ -118,7 +119,7 @@ void BM_HugePictureAsThumbnail(benchmark::State &state, const char *format)
     qint64 oursBytes = 0;
     qint64 referenceBytes = 0;
     runPaired(state, [&] { referenceBytes = wholeDecode(bytes).sizeInBytes(); },
-              [&] { oursBytes = ImageLoader::decode(bytes, QSize(70, 70)).sizeInBytes(); });
+              [&] { oursBytes = PictureDecoder::decode(bytes, QSize(70, 70)).sizeInBytes(); });
     state.counters["file_kb"] = double(bytes.size()) / 1024;
     state.counters["reference_kb"] = double(referenceBytes) / 1024;
     state.counters["ours_kb"] = double(oursBytes) / 1024;
@@ -140,7 +141,7 @@ void BM_PeakWhileDecoding(benchmark::State &state, const char *kind, QSize store
         },
         [&] {
             const long long start = HeapPeak::reset();
-            oursSize = ImageLoader::decode(bytes, shown).size();
+            oursSize = PictureDecoder::decode(bytes, shown).size();
             oursPeak = HeapPeak::mebibytesSince(start);
         });
     state.counters["file_kb"] = double(bytes.size()) / 1024;

@@ -5,6 +5,7 @@
 #include "platform/Logging.h"
 #include "platform/Md5.h"
 #include "platform/NetworkLane.h"
+#include "platform/PictureDecoder.h"
 #include "platform/ReplyBody.h"
 #include "platform/ServiceUrl.h"
 
@@ -150,7 +151,7 @@ void ImageLoader::start(const QString &key, const QUrl &url, const QSize &sizeCl
     const quint64 id = fetch.id;
     const QString fileKey = cacheKey(url);
     QThreadPool::globalInstance()->start([key, id, fileKey, sizeClass] {
-        const QImage image = decode(FileCache::instance().read(fileKey), sizeClass);
+        const QImage image = PictureDecoder::decode(FileCache::instance().read(fileKey), sizeClass);
         QMetaObject::invokeMethod(
             &instance(), [key, id, image] { instance().onDiskRead(key, id, image); }, Qt::QueuedConnection);
     });
@@ -238,7 +239,7 @@ void ImageLoader::onNetworkFinished(const QString &key, quint64 id)
     const QString fileKey = cacheKey(fetch->url);
     const QSize sizeClass = fetch->sizeClass;
     QThreadPool::globalInstance()->start([key, id, fileKey, bytes, sizeClass] {
-        const QImage image = decode(bytes, sizeClass);
+        const QImage image = PictureDecoder::decode(bytes, sizeClass);
         // Only a picture that decodes is worth keeping; an error page would fail again from disk.
         if (!image.isNull())
             FileCache::instance().write(fileKey, bytes);

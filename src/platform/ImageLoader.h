@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/PictureDecoder.h"
-
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -81,11 +79,6 @@ public:
 
     // A download larger than this is dropped: no picture the screens show comes near it.
     static constexpr qint64 kMaxBytes = 20 * 1024 * 1024;
-    static constexpr qint64 kMaxDecodedPixels = PictureDecoder::kMaxDecodedPixels;
-    static QImage decode(const QByteArray &bytes, const QSize &shown = QSize())
-    {
-        return PictureDecoder::decode(bytes, shown);
-    }
 
 private:
     struct Fetch

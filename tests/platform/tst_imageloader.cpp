@@ -1,5 +1,6 @@
 #include "platform/FileCache.h"
 #include "platform/ImageLoader.h"
+#include "platform/PictureDecoder.h"
 #include "platform/PictureCost.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestHome.h"
@@ -266,7 +267,7 @@ private slots:
         const qint64 before = residentKb("VmRSS");
         if (decoded.isEmpty())
             QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("not decoded")));
-        const QImage image = ImageLoader::decode(bytes, shown);
+        const QImage image = PictureDecoder::decode(bytes, shown);
         const qint64 peakKb = residentKb("VmHWM") - before;
         QCOMPARE(image.isNull(), decoded.isEmpty());
         if (!image.isNull())
@@ -319,7 +320,7 @@ private slots:
         writer.setTransformation(QImageIOHandler::Transformations(turn));
         QVERIFY(writer.write(stored));
 
-        const QImage image = ImageLoader::decode(bytes, shown);
+        const QImage image = PictureDecoder::decode(bytes, shown);
         QCOMPARE(image.size(), decoded);
         const auto near = [](const QColor &a, const QColor &b) {
             return qAbs(a.red() - b.red()) < 8 && qAbs(a.green() - b.green()) < 8 && qAbs(a.blue() - b.blue()) < 8;
