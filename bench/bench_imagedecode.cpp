@@ -12,7 +12,7 @@
 // ours within the bound of 70 MiB; a width of 0 is a picture refused because no size of it can be
 // decoded within the bound.
 #include "BenchRun.h"
-#include "HeapPeak.h"
+#include "support/HeapPeak.h"
 #include "support/TestPictures.h"
 #include "platform/ImageLoader.h"
 #include "platform/PictureDecoder.h"

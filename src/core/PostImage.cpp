@@ -5,10 +5,10 @@
 #include "core/Session.h"
 #include "platform/AlertPopup.h"
 #include "platform/Logging.h"
+#include "platform/PictureWork.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <QWidget>
 
 namespace {
@@ -68,11 +68,11 @@ void PostImage::postImages()
 void PostImage::uploadCurrent()
 {
     m_busy = true;
-    // A camera picture takes a noticeable while to encode, so it is done off the main thread.
+    // A camera picture takes a noticeable while to encode, so it is done on a picture thread.
     const QImage image = m_images.value(m_index);
     const quint64 run = m_run;
     const QPointer<PostImage> self(this);
-    QThreadPool::globalInstance()->start([image, run, self] {
+    PictureWork::start([image, run, self] {
         const QByteArray jpeg = jpegBytes(image);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
