@@ -173,9 +173,11 @@ std::optional<PictureCost::GifStart> PictureCost::gifStart(const QByteArray &byt
         if (block == ',') {
             if (at + 9 > end)
                 return std::nullopt;
-            // A screen of no size is the first frame's.
-            if (start.canvas.isEmpty())
-                start.canvas = QSize(word(at + 4), word(at + 6));
+            // A side of the screen that is not given reaches as far as the first frame does.
+            if (start.canvas.width() == 0)
+                start.canvas.setWidth(word(at) + word(at + 4));
+            if (start.canvas.height() == 0)
+                start.canvas.setHeight(word(at + 2) + word(at + 6));
             return start;
         }
         if (block != '!' || at >= end)

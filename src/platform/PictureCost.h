@@ -50,8 +50,8 @@ public:
     // refuses before it; never reads past the bytes. Bytes between segments, as libjpeg does,
     // are passed over.
     static std::optional<JpegFrame> jpegFrame(const QByteArray &bytes);
-    // A GIF's picture as Qt's reader gives it: the whole screen the frames are drawn on (the first
-    // frame's own size when the screen has none), and whether the first frame keeps a copy of what
+    // A GIF's picture as Qt's reader gives it: the whole screen the frames are drawn on (a side the
+    // screen does not give reaches as far as the first frame), and whether the first frame keeps a copy of what
     // it covers to put it back afterwards. Null when no frame is found.
     struct GifStart
     {

@@ -51,14 +51,14 @@ QByteArray pngStart(const QSize &size, bool interlaced)
 }
 
 // The start of a GIF as far as its first frame's header: a screen, a two-colour table, the graphic
-// control that says how the frame goes (restored: put back what it covered), and the frame.
-QByteArray gifStart(const QSize &screen, const QSize &frame, bool restored)
+// control that says how the frame goes (restored: put back what it covered), and the frame, at at.
+QByteArray gifStart(const QSize &screen, const QSize &frame, bool restored, const QPoint &at = QPoint())
 {
     const auto word = [](int value) { return QByteArray(1, char(value & 0xff)) + char(value >> 8); };
     QByteArray bytes("GIF89a");
     bytes += word(screen.width()) + word(screen.height()) + QByteArray("\x80\x00\x00\x30\x90\xA0\x00\x00\x00", 9);
     bytes += QByteArray("\x21\xF9\x04", 3) + char(restored ? 0x0C : 0x04) + QByteArray(4, '\0');
-    bytes += ',' + word(0) + word(0) + word(frame.width()) + word(frame.height()) + QByteArray("\x00\x02", 2);
+    bytes += ',' + word(at.x()) + word(at.y()) + word(frame.width()) + word(frame.height()) + QByteArray("\x00\x02", 2);
     return bytes;
 }
 
@@ -221,6 +221,8 @@ private slots:
                                                               << QByteArray("gif") << QSize(16, 16) << notSaid << small << QSize();
         QTest::newRow("GIF of a screen of no size") << gifStart(QSize(0, 0), QSize(4500, 4500), false) << QByteArray("gif")
                                                     << QSize(4500, 4500) << notSaid << small << QSize();
+        QTest::newRow("GIF of a screen of no height, its frame far down") << gifStart(QSize(3072, 0), QSize(100, 378), false, QPoint(0, 6698))
+                                                                         << QByteArray("gif") << QSize(3072, 0) << notSaid << small << QSize();
         QTest::newRow("GIF with no frame") << QByteArray("GIF89a") << QByteArray("gif") << QSize(16, 16) << notSaid << small
                                            << QSize();
         // A strip may hold the whole picture as stored, beside the picture it is read into.
