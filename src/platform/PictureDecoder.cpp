@@ -21,7 +21,7 @@ QImage readOrSay(QImageReader &reader, const QSize &stored)
 {
     const QImage image = reader.read();
     if (image.isNull())
-        qCInfo(lcNet) << "picture of" << stored << "not decoded:" << reader.errorString();
+        qCInfo(lcNet).noquote() << "picture of" << stored << "not decoded:" << reader.errorString();
     return image;
 }
 
@@ -36,7 +36,7 @@ QImage readPng(const QByteArray &bytes, const QSize &stored, const QSize &size, 
     PngRowReader png(bytes);
     QImage image = png.size() == stored ? png.read(size, deadline) : QImage();
     if (image.isNull())
-        qCInfo(lcNet) << "picture of" << stored << "not decoded:" << png.errorString();
+        qCInfo(lcNet).noquote() << "picture of" << stored << "not decoded:" << png.errorString();
     return image;
 }
 
@@ -169,7 +169,7 @@ QImage PictureDecoder::decode(const QByteArray &bytes, const Plan &plan, const D
         JpegReader jpeg(bytes);
         image = jpeg.read(plan.m_jpegEighths, deadline);
         if (image.isNull())
-            qCInfo(lcNet) << "picture of" << stored << "not decoded:" << jpeg.errorString();
+            qCInfo(lcNet).noquote() << "picture of" << stored << "not decoded:" << jpeg.errorString();
         image = scaledTo(std::move(image), size);
         break;
     }

@@ -32,24 +32,17 @@ PictureWorkState &workState()
     return *state;
 }
 
-void released(qint64 bytes);
-
-// Runs a decode that holds its bytes of the budget, then gives them back.
-void runHolding(qint64 bytes, const std::function<void()> &decode)
-{
-    if (!PictureWork::isStopped())
-        decode();
-    released(bytes);
-}
-
-void released(qint64 bytes)
+// Gives a decode's bytes back and starts, on threads of their own, the waiting decodes that then fit,
+// in the order they asked. One that had waited was counted busy on its own.
+void givenBack(qint64 bytes, bool waited)
 {
     PictureWorkState &state = workState();
     std::deque<WaitingDecode> ready;
     {
         QMutexLocker lock(&state.mutex);
         state.held -= bytes;
-        --state.busy;
+        if (waited)
+            --state.busy;
         while (!state.waiting.empty() && state.held + state.waiting.front().bytes <= PictureWork::kBudgetBytes) {
             state.held += state.waiting.front().bytes;
             ready.push_back(std::move(state.waiting.front()));
@@ -57,7 +50,11 @@ void released(qint64 bytes)
         }
     }
     for (WaitingDecode &next : ready) {
-        PictureWork::pool().start([next = std::move(next)] { runHolding(next.bytes, next.decode); });
+        PictureWork::pool().start([next = std::move(next)] {
+            if (!PictureWork::isStopped())
+                next.decode();
+            givenBack(next.bytes, true);
+        });
     }
 }
 
@@ -99,14 +96,17 @@ void PictureWork::whenRoomFor(qint64 bytes, std::function<void()> decode)
         QMutexLocker lock(&state.mutex);
         if (isStopped())
             return;
-        ++state.busy;
         if (!state.waiting.empty() || state.held + bytes > kBudgetBytes) {
+            // Its thread is free for other work meanwhile.
             state.waiting.push_back({bytes, std::move(decode)});
+            ++state.busy;
             return;
         }
         state.held += bytes;
     }
-    runHolding(bytes, decode);
+    if (!isStopped())
+        decode();
+    givenBack(bytes, false);
 }
 
 void PictureWork::stop()
@@ -133,6 +133,12 @@ int PictureWork::busyCount()
 {
     QMutexLocker lock(&workState().mutex);
     return workState().busy;
+}
+
+int PictureWork::waitingCount()
+{
+    QMutexLocker lock(&workState().mutex);
+    return int(workState().waiting.size());
 }
 
 void PictureWork::resumeForTests()

@@ -31,9 +31,11 @@ public:
     static void stop();
     static bool isStopped();
 
-    // What the decodes under way hold, and how many work items run or wait (tests and the log).
+    // What the decodes under way hold, how many work items run or wait, and how many of them are
+    // decodes waiting for room (tests and the log).
     static qint64 heldBytes();
     static int busyCount();
+    static int waitingCount();
 
     static QThreadPool &pool();
 

@@ -293,6 +293,44 @@ private slots:
                  qPrintable(QStringLiteral("%1 MiB at the highest").arg(double(peak) / (1024 * 1024), 0, 'f', 1)));
     }
 
+    // A decode that can stop part-way (libjpeg between rows and scans, libpng between rows) gives up
+    // once its time is over, or once every decode is told to stop at the end of the program; what
+    // Qt's readers decode whole runs to its end.
+    void aDecodeGivesUpWhenItsTimeIsOver_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("stops");
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const auto rows = [](int y, unsigned char *row) { std::memset(row, y, 300 * 3); };
+        QTest::newRow("baseline JPEG") << TestPictures::written(image, "JPEG") << true;
+        QTest::newRow("progressive JPEG") << TestPictures::written(image, "JPEG", true) << true;
+        QTest::newRow("PNG") << TestPictures::pngByRows(image.size(), PNG_COLOR_TYPE_RGB, 8, false, rows) << true;
+        QTest::newRow("interlaced PNG") << TestPictures::pngByRows(image.size(), PNG_COLOR_TYPE_RGB, 8, true, rows) << true;
+        QTest::newRow("GIF") << TestPictures::gifOfOneColour(image.size()) << false;
+    }
+
+    void aDecodeGivesUpWhenItsTimeIsOver()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, stops);
+        const PictureDecoder::Plan plan = PictureDecoder::plan(bytes, QSize(64, 64));
+        QVERIFY(!plan.isRefused());
+        QVERIFY(!PictureDecoder::decode(bytes, plan, DecodeDeadline::fromNow()).isNull());
+
+        if (stops)
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("not decoded: it ran past its time")));
+        QCOMPARE(PictureDecoder::decode(bytes, plan, DecodeDeadline::in(-1)).isNull(), stops);
+
+        const DecodeDeadline inTime = DecodeDeadline::fromNow();
+        DecodeDeadline::stopAll(true);
+        if (stops)
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("not decoded: every decode was stopped")));
+        const bool stopped = PictureDecoder::decode(bytes, plan, inTime).isNull();
+        DecodeDeadline::stopAll(false);
+        QCOMPARE(stopped, stops);
+    }
+
     // A picture stored turned, with a tag that says so, is shown the way it was taken, whichever
     // decoder reads it; the size it is shown at turns with it.
     void aTaggedPictureIsShownAsTaken_data()
