@@ -16,6 +16,8 @@ constexpr int kMaxJpegComponents = 10;
 constexpr int kMaxSampling = 4;
 // A block of 8 x 8 coefficients of 16 bits.
 constexpr qint64 kBlockBytes = 64 * 2;
+// What a reader that decodes the whole picture holds beside it: its tables, a few rows, its state.
+constexpr qint64 kReaderOwnBytes = 1024 * 1024;
 
 bool isFrameHeader(uchar marker)
 {
@@ -239,9 +241,10 @@ PictureCost PictureCost::of(const QByteArray &bytes, const QByteArray &format, c
         cost.m_fixed = qint64(bytes.size()) * 8;
         return cost;
     }
-    // Whatever else the image reader decodes, it decodes whole, and may keep a copy of the file.
+    // Whatever else the image reader decodes, it decodes whole, and may keep a copy of the file, with
+    // tables and rows of its own beside the picture.
     cost.m_decoder = Decoder::Whole;
-    cost.m_fixed = bytes.size();
+    cost.m_fixed = bytes.size() + kReaderOwnBytes;
     if (format == "gif") {
         // Qt's reader gives the whole screen, and keeps a second picture of it for a frame that is
         // put back; what its size says is not always either.
@@ -250,6 +253,8 @@ PictureCost PictureCost::of(const QByteArray &bytes, const QByteArray &format, c
             return refused("its first frame is not found");
         cost.m_stored = start->canvas;
         cost.m_perStored = start->restoresPrevious ? 8 : 4;
+        // A frame's rows, which may be wider than the screen: at most 65535 pixels.
+        cost.m_fixed += 65535 * 16;
     } else if (format == "webp") {
         // 32-bit pixels, and what libwebp holds beside them to make them.
         cost.m_perStored = 4;
@@ -279,11 +284,7 @@ PictureCost PictureCost::refused(const char *why)
 
 QString PictureCost::refusal() const
 {
-    if (m_refusal)
-        return QString::fromLatin1(m_refusal);
-    if (peak(QSize(1, 1)) > kMaxDecodeBytes)
-        return QStringLiteral("its decode would hold %1 MiB at the least, past the bound").arg(peak(QSize(1, 1)) / (1024 * 1024));
-    return {};
+    return m_refusal ? QString::fromLatin1(m_refusal) : QString();
 }
 
 int PictureCost::eighthsCovering(const QSize &size) const

@@ -72,7 +72,7 @@ public:
     // The size of the picture the decoder gives before it is reduced, which for a GIF may differ
     // from what its reader says.
     QSize stored() const { return m_stored; }
-    // Why no size can be decoded, for the log; empty while one can.
+    // Why a Refused decoder is, for the log.
     QString refusal() const;
     // What decoding to size holds at its highest, in bytes.
     qint64 peak(const QSize &size) const;

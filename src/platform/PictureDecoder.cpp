@@ -107,7 +107,8 @@ PictureDecoder::Plan PictureDecoder::plan(const QByteArray &bytes, const QSize &
     const QSize said = reader.size();
     plan.m_format = reader.format();
     if (!said.isValid()) {
-        plan.m_refusal = QStringLiteral("its size is not known before it is decoded, format %1").arg(QLatin1String(plan.m_format));
+        plan.m_refusal = QStringLiteral("picture not decoded: its size is not known before it is decoded, format %1")
+                             .arg(QLatin1String(plan.m_format));
         return plan;
     }
     plan.m_turn = reader.transformation();
@@ -137,8 +138,9 @@ PictureDecoder::Plan PictureDecoder::plan(const QByteArray &bytes, const QSize &
     }
     const QSize size = cost.sizeWithin(wanted);
     if (size.isEmpty()) {
-        plan.m_refusal = QStringLiteral("picture of %1x%2 not decoded: its %3 %4")
-                             .arg(stored.width()).arg(stored.height()).arg(QLatin1String(plan.m_format), cost.refusal());
+        plan.m_refusal = QStringLiteral("picture of %1x%2 not decoded: its %3 decode would hold %4 MiB at the least, past the bound")
+                             .arg(stored.width()).arg(stored.height()).arg(QLatin1String(plan.m_format))
+                             .arg(cost.peak(QSize(1, 1)) / (1024 * 1024));
         return plan;
     }
     plan.m_size = size;
@@ -151,8 +153,7 @@ QImage PictureDecoder::decode(const QByteArray &bytes, const Plan &plan, const D
 {
     if (plan.isRefused()) {
         if (!plan.m_refusal.isEmpty())
-            qCInfo(lcNet).noquote() << (plan.m_refusal.startsWith(QLatin1String("picture")) ? plan.m_refusal
-                                                                                         : QStringLiteral("picture not decoded: ") + plan.m_refusal);
+            qCInfo(lcNet).noquote() << plan.m_refusal;
         return {};
     }
     const QSize stored = plan.m_stored;
