@@ -331,6 +331,48 @@ private slots:
         QCOMPARE(stopped, stops);
     }
 
+    // libjpeg decodes every kind of JPEG into the 32-bit pixels a pixmap holds, reduced by eighths,
+    // with the colours Qt's own reader gives: grey and CMYK ones as well.
+    void everyKindOfJpegComesOutAsQtReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("shown");
+        QImage quarters(240, 160, QImage::Format_RGB32);
+        const QList<QColor> colours{QColor(200, 40, 40), QColor(40, 160, 60), QColor(30, 60, 190), QColor(230, 210, 60)};
+        for (int y = 0; y < quarters.height(); ++y) {
+            for (int x = 0; x < quarters.width(); ++x)
+                quarters.setPixelColor(x, y, colours[(y * 2 / quarters.height()) * 2 + x * 2 / quarters.width()]);
+        }
+        const QByteArray baseline = TestPictures::written(quarters, "JPEG");
+        QTest::newRow("baseline") << baseline << QSize();
+        QTest::newRow("baseline, reduced") << baseline << QSize(60, 40);
+        QTest::newRow("progressive") << TestPictures::written(quarters, "JPEG", true) << QSize();
+        QTest::newRow("grey") << TestPictures::written(quarters.convertToFormat(QImage::Format_Grayscale8), "JPEG") << QSize();
+        QTest::newRow("grey, reduced") << TestPictures::written(quarters.convertToFormat(QImage::Format_Grayscale8), "JPEG")
+                                       << QSize(120, 80);
+        QTest::newRow("CMYK") << TestPictures::jpegCmyk(quarters.size(), colours) << QSize();
+    }
+
+    void everyKindOfJpegComesOutAsQtReadsIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, shown);
+        const QImage ours = PictureDecoder::decode(bytes, shown);
+        QCOMPARE(ours.format(), QImage::Format_RGB32);
+        QImage qts = QImage::fromData(bytes);
+        QVERIFY(!qts.isNull());
+        qts = qts.convertToFormat(QImage::Format_RGB32).scaled(ours.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The middle of each quarter, away from the edges that scaling and the blocks blur.
+        for (const QPointF &at : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
+            const QPoint point(int(at.x() * ours.width()), int(at.y() * ours.height()));
+            const QColor mine = ours.pixelColor(point);
+            const QColor theirs = qts.pixelColor(point);
+            QVERIFY2(qAbs(mine.red() - theirs.red()) <= 6 && qAbs(mine.green() - theirs.green()) <= 6
+                         && qAbs(mine.blue() - theirs.blue()) <= 6,
+                     qPrintable(mine.name() + QStringLiteral(" against ") + theirs.name()));
+        }
+    }
+
     // A picture stored turned, with a tag that says so, is shown the way it was taken, whichever
     // decoder reads it; the size it is shown at turns with it.
     void aTaggedPictureIsShownAsTaken_data()

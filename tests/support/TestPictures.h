@@ -9,6 +9,8 @@
 #include <QPixmap>
 
 #include <png.h>
+#include <cstdio>
+#include <jpeglib.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -291,6 +293,45 @@ inline QByteArray jpegWithScanRepeated(const QByteArray &progressive, int times)
     const qsizetype from = jpegScanEnd(progressive, first);
     const qsizetype to = jpegScanEnd(progressive, second);
     return progressive.left(to) + progressive.mid(from, to - from).repeated(times) + progressive.mid(to);
+}
+
+// A CMYK JPEG as libjpeg writes it, with the marker of Adobe's kind: a square in four quarters of the
+// colours given, each as the four inks.
+inline QByteArray jpegCmyk(const QSize &size, const QList<QColor> &quarters)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *buffer = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&info, &buffer, &length);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(size_t(size.width()) * 4);
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < size.width(); ++x) {
+            const QColor colour = quarters.value((y * 2 / size.height()) * 2 + x * 2 / size.width()).toCmyk();
+            // Stored as Adobe's writers store it: each ink inverted.
+            row[size_t(x) * 4 + 0] = uchar(255 - colour.cyan());
+            row[size_t(x) * 4 + 1] = uchar(255 - colour.magenta());
+            row[size_t(x) * 4 + 2] = uchar(255 - colour.yellow());
+            row[size_t(x) * 4 + 3] = uchar(255 - colour.black());
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(length));
+    free(buffer);
+    return bytes;
 }
 
 // A JPEG with two stray bytes (FF 00) after its frame header, which libjpeg passes over.
