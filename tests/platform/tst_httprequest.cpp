@@ -610,8 +610,9 @@ private slots:
     }
 
     // What a press sets going is that press's own, also when the screen it opens or the list it
-    // refreshes asks: while the host's connections are full it goes before the request of an earlier
-    // press that waits.
+    // refreshes asks: when the shared connections are full and an earlier press's requests hold the
+    // ones kept for the latest press, the first of those to end goes to it, not to the earlier press's
+    // request that waits.
     void whatTheLatestPressSetsGoingGoesFirst_data()
     {
         QTest::addColumn<PressSends>("sends");
@@ -627,29 +628,36 @@ private slots:
         m_server.hold("full");
         m_server.setReply("press", FakeReply::json(QByteArray("{}")));
         m_server.setReply("earlier", FakeReply::json(QByteArray("{}")));
+        m_server.hold("earlier");
         Responder holding;
         for (int i = 0; i < NetworkLane::kConnectionsPerHost; ++i)
             HttpRequest::get(&holding, m_server.url("full"))->setPrecedence(NetworkLane::Precedence::Urgent).send();
         QTRY_COMPARE(m_server.requestCount("full"), NetworkLane::kConnectionsPerHost);
         Responder earlier;
         QPushButton other;
-        QObject::connect(&other, &QPushButton::clicked, &other,
-                         [&] { HttpRequest::get(&earlier, m_server.url("earlier"))->send(); });
+        QObject::connect(&other, &QPushButton::clicked, &other, [&] {
+            for (int i = 0; i <= NetworkLane::kConnectionsPerHost; ++i)
+                HttpRequest::get(&earlier, m_server.url("earlier"))->param("n", i).send();
+        });
         QTest::mouseClick(&other, Qt::LeftButton);
+        QTRY_COMPARE(m_server.requestCount("earlier"), NetworkLane::kConnectionsPerHost);
         PressBench bench(m_server, sends);
         QTest::mouseClick(&bench.m_button, Qt::LeftButton);
-        QCOMPARE(m_server.requestCount("press") + m_server.requestCount("earlier"), 0);
+        QCOMPARE(m_server.requestCount("press"), 0);
 
-        QVERIFY(m_server.releaseOldest("full"));
-        QTRY_COMPARE(earlier.finished.size(), 1);
-        QCOMPARE(bench.heard(), 1);
+        QVERIFY(m_server.releaseOldest("earlier"));
+        QTRY_COMPARE(bench.heard(), 1);
+        m_server.release("earlier", false);
+        m_server.release("full", false);
+        QTRY_COMPARE(earlier.finished.size(), NetworkLane::kConnectionsPerHost + 1);
         QStringList order;
         for (const RecordedRequest &request : m_server.requests()) {
             if (request.path != QLatin1String("full"))
                 order.append(request.path);
         }
-        QCOMPARE(order, (QStringList{"press", "earlier"}));
-        m_server.release("full", false);
+        const QStringList expected = QStringList(NetworkLane::kConnectionsPerHost, QStringLiteral("earlier"))
+                                     + QStringList{"press", "earlier"};
+        QCOMPARE(order, expected);
         QTRY_COMPARE(holding.finished.size(), NetworkLane::kConnectionsPerHost);
     }
 
