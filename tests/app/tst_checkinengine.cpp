@@ -73,6 +73,7 @@ private slots:
         tzset();
         QVERIFY(m_home.isValid());
         QVERIFY(m_server.start());
+        connect(&m_server, &FakeHttpServer::answered, this, [this] { ++m_answered; });
         m_window.resize(320, 568);
         m_window.show();
         NotificationCenter::instance().addObserver(this, CheckinEngine::kSuccessNotification,
@@ -362,7 +363,7 @@ private slots:
         m_server.setReply(kWindows, FakeReply::envelope(windows));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("check-in windows: 10000")));
         m_engine->getSignTime();
-        SETTLE();
+        QVERIFY(settledWithin(1));
         const int kept = CheckinEngine::kMaxWindows;
         QCOMPARE(storedList().size(), kept);
         QCOMPARE(m_engine->pendingAttempts(QStringLiteral("W%1").arg(kept - 1)).size(), 3);
@@ -373,7 +374,7 @@ private slots:
         // Each round is answered before the next falls due, as the school would answer.
         for (const char *time : {"08:10", "08:20", "08:30", "09:00"}) {
             Clock::advanceTo(at(time));
-            SETTLE();
+            QVERIFY(settledWithin(kept));
         }
         QCOMPARE(m_server.requestCount(kAttempt), 3 * kept);
         QSet<QString> attempted;
@@ -518,6 +519,25 @@ private slots:
     }
 
 private:
+    // Whether the engine is done with what it set going, having sent the school at most `requests`
+    // more. A flood is given the time its size needs: each request the school receives or answers
+    // starts the wait anew, so only a whole default wait in which nothing reached the school and
+    // nothing came back fails, however slow the machine; one request too many fails at once.
+    bool settledWithin(qsizetype requests)
+    {
+        const qsizetype sentBefore = m_server.requests().size();
+        const auto heard = [this] { return m_server.requests().size() + m_answered; };
+        for (;;) {
+            const qsizetype before = heard();
+            if (!QTest::qWaitFor([&] { return !m_engine->isBusy() || heard() != before; }))
+                return false;
+            if (m_server.requests().size() - sentBefore > requests)
+                return false;
+            if (!m_engine->isBusy())
+                return true;
+        }
+    }
+
     void storeList(const QJsonArray &list)
     {
         FileCache::instance().write(CheckinEngine::listKey(), QJsonDocument(list).toJson());
@@ -541,6 +561,7 @@ private:
     QWidget m_window;
     std::unique_ptr<CheckinEngine> m_engine;
     int m_successes = 0;
+    qsizetype m_answered = 0;
 };
 
 QTEST_MAIN(TestCheckinEngine)

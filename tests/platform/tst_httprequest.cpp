@@ -267,14 +267,17 @@ private slots:
         QCOMPARE(responder.finished.first().second, HttpRequest::State::Failed);
     }
 
+    // A reply held until the request has failed: how fast the machine is decides nothing.
     void timeOutIsAFailure()
     {
-        m_server.setReply("slow", FakeReply::json(QByteArray("{}")).delayed(2000));
+        m_server.setReply("slow", FakeReply::json(QByteArray("{}")));
+        m_server.hold("slow");
         Responder responder;
         HttpRequest::post(&responder, m_server.url("slow"))->setTimeout(100).send();
         QTRY_COMPARE(responder.finished.size(), 1);
         QCOMPARE(responder.finished.first().second, HttpRequest::State::Failed);
         QVERIFY(responder.lastTimedOut);
+        m_server.release("slow", false);
     }
 
     // Six endless answers hold every connection Qt opens to one host (urgent ones may take them all):
@@ -517,17 +520,23 @@ private slots:
         QVERIFY(!responder.lastTimedOut);
     }
 
+    // The first reply is held until the second has come: the test, not the machine, orders them.
     void repliesAreToldApartByTag()
     {
-        m_server.enqueueReply("pair", FakeReply::json(QByteArray("{\"n\":1}")).delayed(200));
-        m_server.enqueueReply("pair", FakeReply::json(QByteArray("{\"n\":2}")));
+        m_server.setReply("first", FakeReply::json(QByteArray("{\"n\":1}")));
+        m_server.hold("first");
+        m_server.setReply("second", FakeReply::json(QByteArray("{\"n\":2}")));
         Responder responder;
-        HttpRequest::post(&responder, m_server.url("pair"))->setTag(9527).send();
-        QTRY_COMPARE(m_server.requestCount("pair"), 1);
-        HttpRequest::post(&responder, m_server.url("pair"))->setTag(9528).send();
-        QTRY_COMPARE(responder.finished.size(), 2);
+        HttpRequest::post(&responder, m_server.url("first"))->setTag(9527).send();
+        QTRY_COMPARE(m_server.requestCount("first"), 1);
+        HttpRequest::post(&responder, m_server.url("second"))->setTag(9528).send();
+        QTRY_COMPARE(responder.finished.size(), 1);
         QCOMPARE(responder.finished.at(0).first, 9528);
+        QCOMPARE(responder.lastBody, QByteArray("{\"n\":2}"));
+        m_server.release("first", false);
+        QTRY_COMPARE(responder.finished.size(), 2);
         QCOMPARE(responder.finished.at(1).first, 9527);
+        QCOMPARE(responder.lastBody, QByteArray("{\"n\":1}"));
     }
 
     // One press sends one request: a second click or key while the first press's request is on its way
