@@ -346,6 +346,9 @@ void ClassDetailBoard::keepShownNotes()
     m_strips->showLecture(m_dictSelCourse);
     showStarInfo();
     showOrder();
+    // The alert has stopped the wheel: it turns back to the lecture shown.
+    if (m_customPicker->isVisible())
+        m_customPicker->pickView()->selectRow(m_selIndex, false);
 }
 
 // Rating -----------------------------------------------------------------------------------------------

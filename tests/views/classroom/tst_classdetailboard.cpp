@@ -273,6 +273,7 @@ private slots:
         QTest::newRow("previous") << QStringList{"PRE"} << false;
         QTest::newRow("order") << QStringList{"ORDER"} << true;
         QTest::newRow("next, then the order") << QStringList{"NEXT", "ORDER"} << false;
+        QTest::newRow("the wheel") << QStringList{"wheel"} << true;
     }
 
     void whatCannotBeFetchedGivesWayToWhatShows()
@@ -296,10 +297,20 @@ private slots:
             TestSession::signIn(QStringLiteral("http://127.0.0.1:9/school/"));
         else
             m_bench.server.setReply(kNotes, FakeReply::dropped());
-        for (const QString &move : moves)
-            UiSignal::send(board, ClassDetailBoard::kClass, move);
+        for (const QString &move : moves) {
+            if (move != QLatin1String("wheel")) {
+                UiSignal::send(board, ClassDetailBoard::kClass, move);
+                continue;
+            }
+            board->middleButton()->click();
+            Clock::advance(PickerPanel::kSlideMs);
+            QTest::keyClick(board->customPicker()->pickView(), Qt::Key_Down);
+            QCOMPARE(board->lbSelected()->text(), QStringLiteral("第7讲"));
+        }
         ClassroomBench::waitForReplies(board);
         TestSession::signIn(m_bench.server.url(ClassroomBench::kSchool));
+        if (moves.contains(QStringLiteral("wheel")))
+            QCOMPARE(board->customPicker()->pickView()->selectedRow(), 5);
         QVERIFY(AlertPopup::current());
         QCOMPARE(AlertPopup::current()->message(), QStringLiteral("网络不给力，请检查网络"));
         while (AlertPopup *alert = AlertPopup::current())
