@@ -212,20 +212,22 @@ void ClassRoomBoard::chooseShownDay()
     m_shownPage = m_gridPage;
     m_pageCtrl->pageControl()->setCurrentPage(m_gridPage);
     m_pageCtrl->changePage();
-    // The strip looks as it would had the tap never been: the day shown marked where it was chosen,
-    // or, shifted since, only its date's colour kept there; with no day chosen every date green.
+    // The strip looks as though the tap had not been made.
     if (m_gridDate.isValid()) {
+        // Marked where it was chosen; a strip shifted away since keeps only that date's colour there.
         markColumn(m_gridPage);
-    } else {
-        for (int i = 0; i < kColumns; ++i) {
-            setColor(m_lbDate[i], QPalette::WindowText, stripGreen());
-            setColor(m_lbWeek[i], QPalette::WindowText, stripGrey());
-            m_lbDate[i]->show();
-            m_line[i]->setVisible(m_stripAsBuilt);
-        }
+        if (m_dateIndex0.date().daysTo(m_gridDate.date()) != m_gridPage)
+            updateWeekView();
+        return;
     }
-    const qint64 column = m_gridDate.isValid() ? m_dateIndex0.date().daysTo(m_gridDate.date()) : -1;
-    if (column != m_gridPage && (m_gridDate.isValid() || !m_stripAsBuilt))
+    // No day chosen: every date green and every bar shown, as built, until the strip is shifted.
+    for (int i = 0; i < kColumns; ++i) {
+        setColor(m_lbWeek[i], QPalette::WindowText, stripGrey());
+        setColor(m_lbDate[i], QPalette::WindowText, stripGreen());
+        m_lbDate[i]->show();
+        m_line[i]->show();
+    }
+    if (!m_stripAsBuilt)
         updateWeekView();
 }
 

@@ -86,7 +86,7 @@ private:
     // then.
     QDateTime m_gridDate;
     int m_gridPage = 2;
-    // No day chosen and the strip never shifted: every column still shows its date and bar.
+    // The strip has not been shifted: with no day chosen it still shows every date and bar.
     bool m_stripAsBuilt = true;
     // The number of the latest timetable request: only its failure says the chosen day cannot be had.
     quint64 m_timetableSerial = 0;
