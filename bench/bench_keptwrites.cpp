@@ -6,7 +6,8 @@
 // Reads while writes are kept: the conversation list (a tab click, the badge) and one open chat's lines
 // of a store that can be read but not written (a read-only folder; here another program holds the write
 // lock, which readers pass), over 5,000 kept messages, beside the same read of a store where those
-// writes have landed (goal: at most twice the reference).
+// writes have landed (goal: at most twice the reference). The first read, which shows the kept writes
+// over what it reads for the first time, is given apart.
 #include "BenchRun.h"
 #include "HeapMemory.h"
 #include "PairedTiming.h"
@@ -160,7 +161,11 @@ void BM_ReadOverKeptWrites(benchmark::State &state)
         return state.SkipWithError("the writes were not kept");
     const QString partner = QStringLiteral("u-7");
     const bool list = state.range(0) == 0;
-    qsizetype shown = 0;
+    // The first read of each is the click that opens the list or the chat: timed on its own.
+    QElapsedTimer first;
+    first.start();
+    qsizetype shown = list ? conversations.queryFriendMessage().size() : lines.queryFriendMessage(partner).size();
+    state.counters["first_read_ms"] = double(first.nsecsElapsed()) / 1e6;
     qsizetype expected = 0;
     runPaired(
             state,

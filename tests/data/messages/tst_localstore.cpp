@@ -4,7 +4,6 @@
 #include "support/ReadOnlyFolder.h"
 #include "support/TestHome.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTest>
@@ -143,15 +142,14 @@ private slots:
         handOverFiles();
 
         Fault during(fault, folder(), {messagesPath(), linesPath()});
-        QElapsedTimer took;
-        took.start();
+        const int pausesBefore = conversations.busyPauses() + lines.busyPauses();
         const QList<InboxMessage> arrived{message("77", "later", "20261213 10:00:00"),
                                           message("79", "new partner", "20261213 09:30:00")};
         QVERIFY(!conversations.write(MessageDB::arrived(arrived, false)));
         QVERIFY(!lines.write(ChatDB::lines(arrived)));
         QVERIFY(!conversations.write({KeptWrite::Kind::ClearCount, QString(), {{"partner", "78"}}, QString(), false}));
-        // Far below the half second a write used to wait for the lock.
-        QVERIFY2(took.elapsed() < 250, qPrintable(QString::number(took.elapsed())));
+        // Not one pause for the lock, where a write used to wait half a second, whatever the machine's load.
+        QCOMPARE(conversations.busyPauses() + lines.busyPauses(), pausesBefore);
         QCOMPARE(conversations.lastWriteBusyWaitMs(), 0);
         QCOMPARE(conversations.keptCount(), 2);
         QCOMPARE(lines.keptCount(), 1);
@@ -182,8 +180,7 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(QString, place);
-        const QString journal = place == "beside" ? LocalStore::journalBeside(messagesPath())
-                                                  : LocalStore::journalInCache(messagesPath());
+        const QString journal = journalOf(messagesPath(), place);
         QDir().mkpath(QFileInfo(LocalStore::journalInCache(messagesPath())).path());
         ReadOnlyFolder::handOver(QFileInfo(LocalStore::journalInCache(messagesPath())).path());
         {
@@ -200,6 +197,8 @@ private slots:
             lines.keepAtQuit(100);
             QVERIFY(QFileInfo::exists(journal));
         }
+        ReadOnlyFolder::takeBack(journal);
+        ReadOnlyFolder::takeBack(journalOf(linesPath(), place));
         const QByteArray saved = StoreBench::readFile(journal);
         QCOMPARE(saved.count('\n'), 3);
 
@@ -315,6 +314,10 @@ private slots:
     }
 
 private:
+    static QString journalOf(const QString &store, const QString &place)
+    {
+        return place == "beside" ? LocalStore::journalBeside(store) : LocalStore::journalInCache(store);
+    }
     QString folder() const { return m_dir->filePath(QStringLiteral("kelvaro")); }
     QString messagesPath() const { return folder() + QStringLiteral("/message.sqlite"); }
     QString linesPath() const { return folder() + QStringLiteral("/chat.sqlite"); }
