@@ -3,11 +3,14 @@
 #include "core/Session.h"
 #include "data/messages/ChatDB.h"
 #include "data/messages/MessageDB.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -21,6 +24,17 @@ inline void signInAs(const QVariant &id)
     user.setValue(QStringLiteral("id"), QJsonValue::fromVariant(id));
     user.set(QStringLiteral("sessionId"), QStringLiteral("SESSION-1"));
     Session::setUserInfo(user);
+}
+
+// A test's own folder of stores under the home (whose cache folder takes a journal the stores' folder
+// cannot), with the stores' folder "kelvaro" in it made and the user's own, as at home.
+inline std::unique_ptr<QTemporaryDir> storeFolder(const QString &home)
+{
+    auto made = std::make_unique<QTemporaryDir>(home + QStringLiteral("/data-XXXXXX"));
+    const QString folder = made->filePath(QStringLiteral("kelvaro"));
+    QDir().mkpath(folder);
+    ReadOnlyFolder::handOver(folder);
+    return made;
 }
 
 // A file of the caller's bytes, its folders made first.

@@ -90,9 +90,7 @@ private slots:
     void init()
     {
         StoreBench::signInAs(1024);
-        m_dir = std::make_unique<QTemporaryDir>(m_home.path() + QStringLiteral("/data-XXXXXX"));
-        QDir().mkpath(folder());
-        ReadOnlyFolder::handOver(folder());
+        m_dir = StoreBench::storeFolder(m_home.path());
         const QString cacheFolder = QFileInfo(inCache()).path();
         QDir().mkpath(cacheFolder);
         ReadOnlyFolder::handOver(cacheFolder);

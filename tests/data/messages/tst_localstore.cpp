@@ -59,10 +59,7 @@ private slots:
     void init()
     {
         StoreBench::signInAs(1024);
-        // Under the home, whose cache folder takes a journal when the stores' folder cannot.
-        m_dir = std::make_unique<QTemporaryDir>(m_home.path() + QStringLiteral("/data-XXXXXX"));
-        QDir().mkpath(folder());
-        ReadOnlyFolder::handOver(folder());
+        m_dir = StoreBench::storeFolder(m_home.path());
         QFile::remove(LocalStore::journalInCache(messagesPath()));
         QFile::remove(LocalStore::journalInCache(linesPath()));
     }
