@@ -18,10 +18,11 @@ class PictureCost
 public:
     // The most one decode may hold at once: a phone camera's photo decoded whole, and a little.
     static constexpr qint64 kMaxDecodeBytes = 70 * 1024 * 1024;
-    // The most scans a JPEG may have. Every scan passes over the picture again: libjpeg only warns
-    // of a scan repeated thousands of times and decodes each. A progressive file has about ten; one
-    // written a component and a bit of precision a scan, the most finely divided kind an encoder
-    // makes, stays under sixty.
+    // The most scans a JPEG may have. Every scan passes over the picture again, and libjpeg only
+    // warns of a scan repeated thousands of times and decodes each one. Encoders write about ten (the
+    // progressive script of libjpeg: ten for colour, six for grey); a script written by hand that
+    // gives each component its own bands and bits of precision runs to a few dozen. A hundred leaves
+    // room for those and bounds the work to some ten times a real picture's.
     static constexpr int kMaxJpegScans = 100;
 
     enum class Decoder {
@@ -31,7 +32,7 @@ public:
         PngWhole,           // interlaced: the whole picture at 8 bits a channel, then reduced
         Drawing,            // drawn at the size asked for
         Whole,              // decoded whole by its reader, then scaled
-        Refused,            // its header does not say what decoding it holds, or says too much work
+        Refused,            // its header does not show what its decoder would hold, or asks too much work
     };
 
     // The start of a JPEG up to its first scan, as libjpeg will decode it.
