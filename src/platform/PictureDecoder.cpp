@@ -19,7 +19,7 @@ qint64 pixelsOf(const QSize &size)
 // The picture the reader gives, or a null one with the reason in the log.
 QImage readOrSay(QImageReader &reader, const QSize &stored)
 {
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull())
         qCInfo(lcNet).noquote() << "picture of" << stored << "not decoded:" << reader.errorString();
     return image;
@@ -176,15 +176,20 @@ QImage PictureDecoder::decode(const QByteArray &bytes, const Plan &plan, const D
     }
     case PictureCost::Decoder::Drawing:
     case PictureCost::Decoder::Whole: {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, plan.m_format);
-        reader.setAutoTransform(false);
-        // A drawing is drawn at the size asked for; the rest are decoded whole, then scaled.
-        if (plan.m_decoder == PictureCost::Decoder::Drawing && size != stored)
-            reader.setScaledSize(size);
-        image = scaledTo(readOrSay(reader, stored), size);
+        {
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer, plan.m_format);
+            reader.setAutoTransform(false);
+            // A drawing is drawn at the size asked for; the rest are decoded whole, then scaled.
+            if (plan.m_decoder == PictureCost::Decoder::Drawing && size != stored)
+                reader.setScaledSize(size);
+            image = readOrSay(reader, stored);
+        }
+        // Only now, with the reader gone: some keep the picture they gave (GIF's, for the next
+        // frame), and premultiplying alpha would then copy it instead of changing it in place.
+        image = scaledTo(std::move(image), size);
         break;
     }
     case PictureCost::Decoder::Refused:

@@ -244,6 +244,9 @@ private slots:
         // Decoded whole, then scaled.
         QTest::newRow("GIF at the bound") << TestPictures::gifOfOneColour(QSize(4000, 4000)) << thumbnail << thumbnail;
         QTest::newRow("GIF past the bound") << TestPictures::gifOfOneColour(QSize(4500, 4500)) << thumbnail << QSize();
+        // Its reader keeps the picture it gave: with alpha, premultiplied once the reader is gone.
+        QTest::newRow("GIF with a transparent colour at the bound") << TestPictures::gifOfOneColour(QSize(4000, 4000), false, true)
+                                                                    << thumbnail << thumbnail;
         // A frame that restores the previous picture keeps a second one of the whole screen.
         QTest::newRow("GIF restoring the previous, at the bound") << TestPictures::gifOfOneColour(QSize(2850, 2850), true) << thumbnail << thumbnail;
         QTest::newRow("GIF restoring the previous, past the bound") << TestPictures::gifOfOneColour(QSize(4096, 4096), true) << thumbnail << QSize();

@@ -107,8 +107,9 @@ inline QByteArray written(const QImage &image, const char *format, bool progress
 
 // A GIF of one colour of any size in a few kilobytes: Qt writes no GIF, so this is the least of one
 // (a two-colour table and the pixels compressed as LZW, sent in blocks of 255 bytes). A frame that
-// restores the previous picture when it goes makes Qt's reader keep a second picture of the screen.
-inline QByteArray gifOfOneColour(const QSize &size, bool restoresPrevious = false)
+// restores the previous picture when it goes makes Qt's reader keep a second picture of the screen;
+// one with a transparent colour (not the one drawn) comes with alpha.
+inline QByteArray gifOfOneColour(const QSize &size, bool restoresPrevious = false, bool transparent = false)
 {
     QByteArray out("GIF89a");
     const auto word = [&out](int value) {
@@ -119,8 +120,12 @@ inline QByteArray gifOfOneColour(const QSize &size, bool restoresPrevious = fals
     word(size.height());
     out.append("\x80\x00\x00", 3);              // a global table of two colours
     out.append("\x30\x90\xA0\x00\x00\x00", 6);
-    if (restoresPrevious)
-        out.append("\x21\xF9\x04\x0C\x00\x00\x00\x00", 8);   // disposal 3: restore the previous
+    if (restoresPrevious || transparent) {
+        // The graphic control: disposal 3 restores the previous; colour 1 is transparent.
+        out.append("\x21\xF9\x04", 3);
+        out.append(char((restoresPrevious ? 0x0C : 0) | (transparent ? 0x01 : 0)));
+        out.append("\x00\x00\x01\x00", 4);
+    }
     out.append(',');
     word(0);
     word(0);
