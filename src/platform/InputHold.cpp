@@ -75,6 +75,8 @@ Hold *holdOf(const QWidget *window, bool make)
     return hold;
 }
 
+} // namespace
+
 // Only keys that press: Return and Space type into an input that takes them as text.
 KELVARO_CASTS_FOREIGN_OBJECTS bool activates(const QKeyEvent *key, const QWidget *focus)
 {
@@ -92,8 +94,6 @@ KELVARO_CASTS_FOREIGN_OBJECTS bool activates(const QKeyEvent *key, const QWidget
         return false;
     }
 }
-
-} // namespace
 
 bool atPress()
 {

@@ -3,6 +3,7 @@
 class ClockAnimation;
 class QAbstractAnimation;
 class QEvent;
+class QKeyEvent;
 class QObject;
 class QWidget;
 
@@ -41,6 +42,10 @@ void untilEnd(QWidget *window, QAbstractAnimation *animation);
 void untilEnd(QWidget *window, ClockAnimation *animation);
 
 bool isHolding(const QWidget *window);
+
+// Whether the key would press something with the keyboard on focus: Escape, and Return, Enter or
+// Space unless they type into it.
+bool activates(const QKeyEvent *key, const QWidget *focus);
 
 // The hold's step in the application's input filter (see InputRules): whether the event is held back.
 bool takes(QObject *receiver, QEvent *event);

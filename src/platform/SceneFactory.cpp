@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QMetaProperty>
 
+#include <algorithm>
+
 namespace {
 
 using Key = QPair<QString, QString>;
@@ -32,6 +34,13 @@ void SceneFactory::registerScene(const QString &storyboard, const QString &ident
 bool SceneFactory::has(const QString &storyboard, const QString &identifier)
 {
     return scenes().contains(keyOf(storyboard, identifier));
+}
+
+QList<QPair<QString, QString>> SceneFactory::registered()
+{
+    QList<Key> keys = scenes().keys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 QWidget *SceneFactory::make(const QString &storyboard, const QString &identifier)
