@@ -37,11 +37,6 @@ int g_droppedKey = 0;
 // belongs to it.
 Qt::MouseButtons g_downButtons;
 QPoint g_pressedAt;   // where the taken press came, on the screen
-// The event being delivered, so that the same event travelling up to a parent is judged once.
-const QEvent *g_seen = nullptr;
-QEvent::Type g_seenType = QEvent::None;
-quint64 g_seenPress = 0;
-
 qint64 nowMs()
 {
     return Clock::steadyNs() / 1'000'000;
@@ -134,26 +129,16 @@ bool sameAim(const Aim &first, const Aim &second)
            && first.place == second.place && first.look == second.look;
 }
 
-// An activation is judged once, as first delivered: not again as it travels up to the parents.
-bool firstDelivery(const QEvent *event)
-{
-    const quint64 press = UserAction::underway();
-    if (event == g_seen && event->type() == g_seenType && press == g_seenPress)
-        return false;
-    g_seen = event;
-    g_seenType = event->type();
-    g_seenPress = press;
-    return true;
-}
-
 // Whether the activation at control is taken; a taken one that reaches a control becomes the aim the
 // next is judged by.
 bool judge(QWidget *control, bool byKey)
 {
     const Aim aim = aimAt(control, byKey);
     const bool paired = g_last.control && aim.atMs - g_last.atMs < kPairMs;
-    if (paired && !sameAim(g_last, aim))
+    if (paired && !sameAim(g_last, aim)) {
+        qDebug("DROP %s vs %s place %d look %d", g_last.control ? g_last.control->metaObject()->className() : "-", control->metaObject()->className(), g_last.place == aim.place, g_last.look == aim.look);
         return false;
+    }
     UserAction::beginActivation(paired);
     g_last = byKey || reachesControl(control) ? aim : Aim();
     return true;
@@ -174,6 +159,21 @@ bool isActivationKey(const QKeyEvent *key, const QWidget *focus)
     return InputHold::activates(key, focus);
 }
 
+// A mouse event travels up to the parents of a widget that ignores it as a copy of itself: the same
+// time, place and button tell the copies from the next press.
+struct MouseStamp
+{
+    QEvent::Type type = QEvent::None;
+    quint64 time = 0;
+    QPointF place;
+    Qt::MouseButton button = Qt::NoButton;
+
+    bool operator==(const MouseStamp &) const = default;
+};
+
+MouseStamp g_mouseSeen;
+bool g_mouseDropped = false;
+
 } // namespace
 
 KELVARO_CASTS_FOREIGN_OBJECTS bool takes(QObject *receiver, QEvent *event)
@@ -181,40 +181,49 @@ KELVARO_CASTS_FOREIGN_OBJECTS bool takes(QObject *receiver, QEvent *event)
     const QEvent::Type type = event->type();
     switch (type) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        if (!receiver->isWidgetType() || !firstDelivery(event))
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+        if (!receiver->isWidgetType())
             return false;
-        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const Qt::MouseButton button = mouse->button();
+        const MouseStamp stamp{type, mouse->timestamp(), mouse->globalPosition(), button};
+        if (stamp == g_mouseSeen) {
+            if (!g_mouseDropped)
+                UserAction::continueActivation();
+            return g_mouseDropped;
+        }
+        g_mouseSeen = stamp;
+        g_mouseDropped = false;
+        if (type == QEvent::MouseButtonRelease) {
+            if (g_droppedButtons & button) {
+                g_droppedButtons &= ~button;
+                g_mouseDropped = true;
+            } else if (g_downButtons & button) {
+                g_downButtons &= ~button;
+                UserAction::continueActivation();
+                endDrag(mouse);
+            }
+            return g_mouseDropped;
+        }
         // The window reports the second press of a double click twice, as a press and then as a
         // double click: one activation.
         if (type == QEvent::MouseButtonDblClick && ((g_downButtons | g_droppedButtons) & button)) {
-            if (g_droppedButtons & button)
-                return true;
-            UserAction::continueActivation();
-            return false;
+            g_mouseDropped = (g_droppedButtons & button) != 0;
+            if (!g_mouseDropped)
+                UserAction::continueActivation();
+            return g_mouseDropped;
         }
         if (judge(static_cast<QWidget *>(receiver), false)) {
             g_droppedButtons &= ~button;
             g_downButtons |= button;
-            g_pressedAt = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            g_pressedAt = mouse->globalPosition().toPoint();
             return false;
         }
         g_downButtons &= ~button;
         g_droppedButtons |= button;
+        g_mouseDropped = true;
         return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
-        if (g_droppedButtons & button) {
-            g_droppedButtons &= ~button;
-            return true;
-        }
-        if (g_downButtons & button) {
-            g_downButtons &= ~button;
-            UserAction::continueActivation();
-            endDrag(static_cast<QMouseEvent *>(event));
-        }
-        return false;
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -235,7 +244,7 @@ KELVARO_CASTS_FOREIGN_OBJECTS bool takes(QObject *receiver, QEvent *event)
                 UserAction::continueActivation();
             return false;
         }
-        if (!isActivationKey(key, focus) || !firstDelivery(event))
+        if (!isActivationKey(key, focus))
             return false;
         if (judge(widget, true))
             return false;

@@ -3,6 +3,7 @@
 #include "platform/ListRefreshView.h"
 #include "platform/ListView.h"
 #include "support/AccessibilityRecorder.h"
+#include "support/UserPause.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -669,6 +670,7 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("du "));
         QVERIFY(field->hasFocus());
 
+        aimAnew();
         list.setFocus();
         QTest::keyClick(&list, Qt::Key_Return);
         QCOMPARE(rows.selected, QList<int>{2});

@@ -156,6 +156,7 @@ private slots:
         QCOMPARE(panel->geometry(), QRect(175, 0, 130, 259));
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(65, 2)); // above row 0
         QVERIFY(popup->isVisible());
+        aimAnew();
         QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(40, 300));
         QVERIFY(!popup->isVisible());
     }

@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ScreenStack.h"
 #include "support/PhoneWindow.h"
+#include "support/UserPause.h"
 #include "views/account/SchoolSectionModel.h"
 #include "widgets/SectionIndexStrip.h"
 #include "views/account/ZVRSchoolChooseViewController.h"
@@ -230,6 +231,7 @@ void TestSchoolChooser::searchStartsAndEnds()
 
     // The cancel button and the Escape key end it the same way.
     shown.type(QStringLiteral("b"));
+    aimAnew();
     QTest::mouseClick(chooser->cancelButton(), Qt::LeftButton);
     QVERIFY(!chooser->isSearching());
     QVERIFY(chooser->searchBar()->text().isEmpty());

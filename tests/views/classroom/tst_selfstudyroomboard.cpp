@@ -334,6 +334,7 @@ private slots:
 
         auto *heading = qobject_cast<SelfStudyRoomHeading *>(board->myTableView()->rowWidget(3));
         QVERIFY(heading);
+        aimAnew();
         QWidget *focus = heading;
         if (asRow) {
             focus = board->myTableView();

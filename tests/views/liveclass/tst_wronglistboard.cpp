@@ -5,6 +5,7 @@
 #include "platform/TipsCenter.h"
 #include "platform/WebView.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "platform/PlatformShared.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/liveclass/ErrorExplainBoard.h"
@@ -140,6 +141,7 @@ private slots:
         m_bench.server.setReply(kWrong, FakeReply::envelope(groups()));
         WrongListBoard *board = embed();
         ListView *table = board->table();
+        aimAnew();
         if (byKeys) {
             table->setFocus();
             for (int i = 0; i <= row; ++i)

@@ -14,6 +14,7 @@
 #include "platform/SoftKeyboard.h"
 #include "platform/TipsCenter.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/messages/ChatBoard.h"
 #include "views/messages/ChatCell.h"
@@ -308,6 +309,7 @@ private slots:
             QCOMPARE(chat->imgToolBar()->height(), restingBar.height() + input->height() - restingInput.height());
             QCOMPARE(pixelsBelow(chat->imgToolBar()), restingBar.bottom() + 1);
 
+            aimAnew();
             QTest::mouseClick(chat->btnSend(), Qt::LeftButton);
             QVERIFY(!input->hasFocus());
             // The reply comes while the bar still moves.

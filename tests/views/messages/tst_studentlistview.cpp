@@ -1,5 +1,6 @@
 #include "platform/ListView.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/messages/ContactSearchField.h"
 #include "views/messages/ContactsBench.h"
 #include "views/messages/StudentListView.h"
@@ -274,6 +275,7 @@ private slots:
         ContactSearchField *field = view->search();
         QTest::mouseClick(field, Qt::LeftButton);
         QTRY_VERIFY(field->hasFocus());
+        aimAnew();
         QTest::mouseClick(field->searchButton(), Qt::LeftButton);
         QCOMPARE(TipsCenter::instance().currentText(), StudentListView::kSearchTip);
         QVERIFY(field->hasFocus());

@@ -10,6 +10,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/FakeScreenSaver.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/playback/QVPlaybackCourseViewController.h"
 #include "views/playback/StreamPlayer.h"
 
@@ -318,9 +319,10 @@ QPoint TestPlaybackScreen::windowPoint(QWidget *control, QPoint at) const
 void TestPlaybackScreen::click(QWidget *control, QPoint at)
 {
     const QPoint point = windowPoint(control, at);
-    // A person clicks again once what the last click turned has settled.
+    // A person clicks again once what the last click turned has settled, and aims anew.
     if (InputHold::isHolding(m_window.get()))
         Clock::advance(InputHold::kFadeMs);
+    aimAnew();
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
 }
 
@@ -334,9 +336,10 @@ void TestPlaybackScreen::tapPicture(QVPlaybackCourseViewController *screen)
 
 void TestPlaybackScreen::key(int key, Qt::KeyboardModifiers modifiers)
 {
-    // A person presses again once what the last press turned has settled.
+    // A person presses again once what the last press turned has settled, and aims anew.
     if (InputHold::isHolding(m_window.get()))
         Clock::advance(InputHold::kFadeMs);
+    aimAnew();
     QTest::keyClick(m_window->windowHandle(), Qt::Key(key), modifiers);
 }
 

@@ -279,6 +279,7 @@ private slots:
         QTRY_VERIFY(bar->field()->hasFocus());
         bar->field()->insertPlainText(QStringLiteral("写得好[smile]"));
 
+        aimAnew();
         m_bench.server.enqueueReply(kComment, failure);
         QTest::mouseClick(bar->sendButton(), Qt::LeftButton);
         QVERIFY(!bar->isVisible());
@@ -291,6 +292,7 @@ private slots:
         QCOMPARE(bar->field()->text(), QStringLiteral("写得好[smile]"));
 
         m_bench.server.clearRequests();
+        aimAnew();
         QTest::mouseClick(bar->sendButton(), Qt::LeftButton);
         QTRY_COMPARE(m_bench.server.requestCount(kList), 1);
         ClassroomBench::waitForReplies(view);
