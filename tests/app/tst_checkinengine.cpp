@@ -14,6 +14,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
+#include "support/UserPause.h"
 #include "views/classroom/ClassRoomBoard.h"
 #include "views/social/NotesBoard.h"
 
@@ -461,8 +462,11 @@ private slots:
         });
         dayStrip.show();
         notices.show();
-        for (int i = 0; i < 3; ++i)
+        // Three taps, each after a look at the last.
+        for (int i = 0; i < 3; ++i) {
+            aimAnew();
             QTest::mouseClick(&dayStrip, Qt::LeftButton);
+        }
         const NetworkLane &lane = NetworkLane::of(NetworkLane::Kind::Service);
         const QUrl school = m_server.baseUrl();
         QTRY_COMPARE(m_server.requestCount(timetable) + m_server.requestCount(socketInfo),
@@ -471,6 +475,7 @@ private slots:
 
         MessageRequest::sharedInstance()->setModel(false);
         QTRY_COMPARE(lane.waitingFor(school), 2);
+        aimAnew();
         QTest::mouseClick(&notices, Qt::LeftButton);
         QCOMPARE(lane.waitingFor(school), 3);
 

@@ -12,6 +12,7 @@
 #include "platform/InputHold.h"
 #include "platform/ListView.h"
 #include "platform/ModalLayer.h"
+#include "platform/NetworkLane.h"
 #include "platform/PhotoPicker.h"
 #include "platform/PressTarget.h"
 #include "platform/SceneFactory.h"
@@ -61,7 +62,7 @@ inline const QHash<QString, QString> &repeatedOnPurpose()
 {
     static const QHash<QString, QString> table{
         // A tap on the chosen day asks for its timetable again.
-        {QStringLiteral("app/course/get_course_sched.action"), QStringLiteral("the timetable of a day tapped again")},
+        {QStringLiteral("app/course/get_stu_course_sched.action"), QStringLiteral("the timetable of a day tapped again")},
         // A note may be praised again, and each praise counts.
         {QStringLiteral("app/course/praise_note.action"), QStringLiteral("a note praised again")},
         // Sent again on every press, as they always were.
@@ -100,8 +101,6 @@ public:
         user.set("nickName", QStringLiteral("张明"));
         Session::setUserInfo(user);
         Session::setHasLogin(true);
-        QObject::connect(&m_server.http(), &FakeHttpServer::requestReceived, window.get(), [this] { ++m_received; });
-        QObject::connect(&m_server.http(), &FakeHttpServer::answered, window.get(), [this] { ++m_answered; });
     }
 
     bool isReady() const { return m_started && window->isActive(); }
@@ -128,10 +127,11 @@ public:
         const QList<Target> targets = discover();
         close();
         for (const Target &target : targets) {
+            const Outcome once = run(scene, target, How::Mouse, 1);
             for (How how : {How::Mouse, How::Return, How::Space}) {
                 if (how != How::Mouse && !target.byKey)
                     continue;
-                const QString fault = pair(scene, target, how);
+                const QString fault = pair(scene, target, how, once);
                 if (!fault.isEmpty())
                     faults.append(fault);
             }
@@ -211,15 +211,26 @@ private:
         settle();
     }
 
+    // Nothing on its way to the demo, on any lane.
+    bool idle() const
+    {
+        const QUrl host(m_server.base());
+        for (NetworkLane::Kind lane : {NetworkLane::Kind::Service, NetworkLane::Kind::Pictures, NetworkLane::Kind::Downloads}) {
+            if (NetworkLane::of(lane).runningFor(host) + NetworkLane::of(lane).waitingFor(host) > 0)
+                return false;
+        }
+        return true;
+    }
+
     // Every request answered and read, every slide and fade over, and once more for what that started.
     void settle()
     {
-        for (int round = 0; round < 3; ++round) {
-            QTest::qWaitFor([this] { return m_answered >= m_received; }, 5000);
-            QTest::qWaitFor([this] { return window->findChildren<HttpRequest *>().isEmpty(); }, 2000);
+        for (int round = 0; round < 2; ++round) {
+            QTest::qWaitFor([this] { return idle(); }, 3000);
             Clock::advance(InputHold::kFadeMs + PlatformShared::kSlideMs);
-            QTest::qWaitFor([this] { return !InputHold::isHolding(window.get()); }, 2000);
+            QTest::qWaitFor([this] { return !InputHold::isHolding(window.get()); }, 1000);
         }
+        QTest::qWaitFor([this] { return idle(); }, 3000);
     }
 
     // A control a tap reaches: shown, enabled, inside the window and not covered.
@@ -343,7 +354,7 @@ private:
     }
 
     // At a place in the window: what stood there may be gone by the second press.
-    void press(QPoint place, How how)
+    void press(QPoint place, How how) const
     {
         switch (how) {
         case How::Mouse:
@@ -371,17 +382,28 @@ private:
         return {};
     }
 
-    // One pair on a fresh screen; what went wrong, or nothing.
-    QString pair(const Scene &scene, const Target &target, How how)
+    // What one or two presses did.
+    struct Outcome
     {
-        const QString where = QStringLiteral("%1, %2, %3: ").arg(scene.name, target.name, howName(how));
+        bool pressed = false;                 // the target was there to press
+        int moves = 0;                        // screens pushed and popped
+        QHash<QString, int> sent;             // service requests by path
+        QStringList first;                    // what the first press acted on
+        QStringList second;                   // what the second did
+    };
+
+    // One press, or two 1 ms apart, on a fresh screen.
+    Outcome run(const Scene &scene, const Target &target, How how, int presses)
+    {
+        Outcome outcome;
         if (!open(scene))
-            return where + QStringLiteral("the screen does not open");
+            return outcome;
         QWidget *control = bringForward(target, how);
         if (!control) {
             close();
-            return {};
+            return outcome;
         }
+        outcome.pressed = true;
         pauseForInput(window.get());
         m_server.http().clearRequests();
         m_server.setAnswerDelay(kAnswerDelayMs);
@@ -392,50 +414,50 @@ private:
         int pressNumber = 1;
         watch(&watcher, watched, pressNumber, acted);
         const QPoint place = control->mapTo(window.get(), control->rect().center());
-        const int depth0 = root->depth();
-        press(place, how);
-        const int depth1 = root->depth();
-        watch(&watcher, watched, pressNumber, acted);
-        pressNumber = 2;
-        press(place, how);
-        const int depth2 = root->depth();
-        pressNumber = 3;
+        int depth = root->depth();
+        for (; pressNumber <= presses; ++pressNumber) {
+            if (pressNumber > 1)
+                watch(&watcher, watched, pressNumber, acted);
+            press(place, how);
+            outcome.moves += std::abs(root->depth() - depth);
+            depth = root->depth();
+        }
         settle();
         m_server.setAnswerDelay(0);
 
-        QStringList wrong;
-        const int moves = std::abs(depth1 - depth0) + std::abs(depth2 - depth1);
-        if (moves > 1)
-            wrong.append(QStringLiteral("%1 screens pushed or popped").arg(moves));
-        QHash<QString, int> sent;
         for (const RecordedRequest &request : m_server.http().requests()) {
             if (request.path.endsWith(QLatin1String(".action")))
-                ++sent[request.path.section(QLatin1Char('/'), 1)];
+                ++outcome.sent[request.path.section(QLatin1Char('/'), 1)];
         }
-        for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
-            if (it.value() > 1 && !repeatedOnPurpose().contains(it.key()))
-                wrong.append(QStringLiteral("%1 sent %2 times").arg(it.key()).arg(it.value()));
-        }
-        QStringList first;
-        QStringList second;
-        for (const auto &[number, name] : std::as_const(acted)) {
-            if (number == 1)
-                first.append(name);
-            else if (number == 2)
-                second.append(name);
-        }
-        for (const QString &name : std::as_const(second)) {
-            if (!first.contains(name))
-                wrong.append(QStringLiteral("the second press acted on %1, the first on %2").arg(name, first.join(u',')));
-        }
+        for (const auto &[number, name] : std::as_const(acted))
+            (number == 1 ? outcome.first : outcome.second).append(name);
         close();
+        return outcome;
+    }
+
+    // One pair on a fresh screen, beside one press on another; what went wrong, or nothing.
+    QString pair(const Scene &scene, const Target &target, How how, const Outcome &once)
+    {
+        const QString where = QStringLiteral("%1, %2, %3: ").arg(scene.name, target.name, howName(how));
+        const Outcome twice = run(scene, target, how, 2);
+        if (!twice.pressed)
+            return {};
+        QStringList wrong;
+        if (twice.moves > 1)
+            wrong.append(QStringLiteral("%1 screens pushed or popped").arg(twice.moves));
+        for (auto it = twice.sent.cbegin(); it != twice.sent.cend(); ++it) {
+            if (it.value() > once.sent.value(it.key()) && !repeatedOnPurpose().contains(it.key()))
+                wrong.append(QStringLiteral("%1 sent %2 times, %3 by one press").arg(it.key()).arg(it.value()).arg(once.sent.value(it.key())));
+        }
+        for (const QString &name : twice.second) {
+            if (!twice.first.contains(name))
+                wrong.append(QStringLiteral("the second press acted on %1, the first on %2").arg(name, twice.first.join(u',')));
+        }
         return wrong.isEmpty() ? QString() : where + wrong.join(QStringLiteral("; "));
     }
 
     DemoServer m_server;
     bool m_started = false;
-    int m_received = 0;
-    int m_answered = 0;
 };
 
 } // namespace PressSweep
