@@ -135,10 +135,8 @@ bool judge(QWidget *control, bool byKey)
 {
     const Aim aim = aimAt(control, byKey);
     const bool paired = g_last.control && aim.atMs - g_last.atMs < kPairMs;
-    if (paired && !sameAim(g_last, aim)) {
-        qDebug("DROP %s vs %s place %d look %d", g_last.control ? g_last.control->metaObject()->className() : "-", control->metaObject()->className(), g_last.place == aim.place, g_last.look == aim.look);
+    if (paired && !sameAim(g_last, aim))
         return false;
-    }
     UserAction::beginActivation(paired);
     g_last = byKey || reachesControl(control) ? aim : Aim();
     return true;

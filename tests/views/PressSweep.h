@@ -22,7 +22,13 @@
 #include "platform/TipsCenter.h"
 #include "support/PhoneWindow.h"
 #include "support/UserPause.h"
+#include "data/notes/NoteActions.h"
+#include "views/account/AppealBoard.h"
+#include "views/account/FeedbackBoard.h"
+#include "views/account/PrivacySettingBoard.h"
+#include "views/account/SmsCode.h"
 #include "views/account/UserInfoBoard.h"
+#include "views/classroom/ClassRoomBoard.h"
 #include "views/messages/CommunicationBoard.h"
 
 #include <QAbstractButton>
@@ -30,6 +36,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTest>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -57,21 +64,29 @@ struct Target
     bool byKey = true;     // whether the keyboard can reach it
 };
 
-// The presses the Parts ask to act twice, even 1 ms apart: the request path and why.
+// The presses that act again even 1 ms apart, by the request they send and why.
 inline const QHash<QString, QString> &repeatedOnPurpose()
 {
+    const auto path = [](const QString &servicePath) {
+        return servicePath.startsWith(QLatin1Char('/')) ? servicePath.mid(1) : servicePath;
+    };
     static const QHash<QString, QString> table{
-        // A tap on the chosen day asks for its timetable again.
-        {QStringLiteral("app/course/get_stu_course_sched.action"), QStringLiteral("the timetable of a day tapped again")},
-        // A note may be praised again, and each praise counts.
-        {QStringLiteral("app/course/praise_note.action"), QStringLiteral("a note praised again")},
+        {path(ClassRoomBoard::kTimetablePath), QStringLiteral("a day tapped again asks for its timetable again")},
+        {path(NoteActions::kPraisePath), QStringLiteral("a note may be praised again, and each praise counts")},
         // Sent again on every press, as they always were.
-        {QStringLiteral("app/user/send_sms_code.action"), QStringLiteral("the text message code")},
-        {QStringLiteral("app/user/appeal.action"), QStringLiteral("the appeal")},
-        {QStringLiteral("app/user/update_privacy.action"), QStringLiteral("the privacy settings")},
-        {QStringLiteral("app/user/add_feed_back.action"), QStringLiteral("the feedback")},
+        {path(SmsCode::kPath), QStringLiteral("the text message code")},
+        {path(AppealBoard::kPath), QStringLiteral("the appeal")},
+        {path(PrivacySettingBoard::kPath), QStringLiteral("the privacy settings")},
+        {path(FeedbackBoard::kPath), QStringLiteral("the feedback")},
     };
     return table;
+}
+
+// What the program asks for by itself as its clock runs: the message poll.
+inline const QStringList &askedOnTheClock()
+{
+    static const QStringList paths{QStringLiteral("app/common/get_all_msg.action")};
+    return paths;
 }
 
 // How many rows of each list are pressed: rows of one list are made alike.
@@ -219,7 +234,8 @@ private:
             if (NetworkLane::of(lane).runningFor(host) + NetworkLane::of(lane).waitingFor(host) > 0)
                 return false;
         }
-        return true;
+        // A picture being encoded for its upload is on its way too.
+        return QThreadPool::globalInstance()->activeThreadCount() == 0;
     }
 
     // Every request answered and read, every slide and fade over, and once more for what that started.
@@ -425,9 +441,12 @@ private:
         settle();
         m_server.setAnswerDelay(0);
 
+        // The program's own requests to the service; a web page's come when its engine is ready.
         for (const RecordedRequest &request : m_server.http().requests()) {
-            if (request.path.endsWith(QLatin1String(".action")))
-                ++outcome.sent[request.path.section(QLatin1Char('/'), 1)];
+            const QString path = request.path.section(QLatin1Char('/'), 1);
+            if (request.header("User-Agent") == HttpRequest::userAgent() && path.endsWith(QLatin1String(".action"))
+                && !askedOnTheClock().contains(path))
+                ++outcome.sent[path];
         }
         for (const auto &[number, name] : std::as_const(acted))
             (number == 1 ? outcome.first : outcome.second).append(name);
@@ -443,8 +462,9 @@ private:
         if (!twice.pressed)
             return {};
         QStringList wrong;
-        if (twice.moves > 1)
-            wrong.append(QStringLiteral("%1 screens pushed or popped").arg(twice.moves));
+        // A screen may push another by itself once it has come (the identity check after the role).
+        if (twice.moves > std::max(1, once.moves))
+            wrong.append(QStringLiteral("%1 screens pushed or popped, %2 by one press").arg(twice.moves).arg(once.moves));
         for (auto it = twice.sent.cbegin(); it != twice.sent.cend(); ++it) {
             if (it.value() > once.sent.value(it.key()) && !repeatedOnPurpose().contains(it.key()))
                 wrong.append(QStringLiteral("%1 sent %2 times, %3 by one press").arg(it.key()).arg(it.value()).arg(once.sent.value(it.key())));
