@@ -1,8 +1,9 @@
 #include "PressSweep.h"
 #include "support/TestHome.h"
 
-// A quarter of the screens the scene factory makes, so that the four quarters run side by side.
-class TestPressSweepB : public QObject
+// The screens of one part of the sweep ("KELVARO_SWEEP_SHARD=<part>/<parts>", every screen without it),
+// so that the parts run side by side as tests of their own.
+class TestPressSweep : public QObject
 {
     Q_OBJECT
 
@@ -12,7 +13,10 @@ private slots:
     void everyPairActsOnce_data()
     {
         QTest::addColumn<PressSweep::Scene>("scene");
-        for (const PressSweep::Scene &scene : PressSweep::Bench::scenes(1, 4))
+        const QStringList shard = qEnvironmentVariable("KELVARO_SWEEP_SHARD", QStringLiteral("0/1")).split(u'/');
+        const int part = shard.value(0).toInt();
+        const int parts = std::max(1, shard.value(1).toInt());
+        for (const PressSweep::Scene &scene : PressSweep::Bench::scenes(part, parts))
             QTest::newRow(qPrintable(scene.name)) << scene;
     }
 
@@ -28,5 +32,5 @@ private:
     PressSweep::Bench m_bench;
 };
 
-QTEST_MAIN(TestPressSweepB)
-#include "tst_presssweep_b.moc"
+QTEST_MAIN(TestPressSweep)
+#include "tst_presssweep.moc"
