@@ -16,6 +16,7 @@
 #include "platform/PhotoPicker.h"
 #include "platform/PressTarget.h"
 #include "platform/SceneFactory.h"
+#include "platform/SegmentBar.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
 #include "platform/SignalButton.h"
@@ -132,23 +133,35 @@ public:
         return all;
     }
 
-    // Every pair on the scene; the faults found, one line each.
+    // Every pair on the scene, on each page its first segmented control shows; the faults found, one
+    // line each.
     QStringList sweep(const Scene &scene)
     {
         QStringList faults;
-        Screen *screen = open(scene);
+        Screen *screen = open(scene, -1);
         if (!screen)
             return {QStringLiteral("%1 does not open").arg(scene.name)};
-        const QList<Target> targets = discover();
+        const SegmentBar *pages = pageBar();
+        const int pageCount = pages ? pages->count() : 0;
+        const int shown = pageCount > 0 ? pages->selectedIndex() : -1;
         close();
-        for (const Target &target : targets) {
-            const Outcome once = run(scene, target, How::Mouse, 1);
-            for (How how : {How::Mouse, How::Return, How::Space}) {
-                if (how != How::Mouse && !target.byKey)
-                    continue;
-                const QString fault = pair(scene, target, how, once);
-                if (!fault.isEmpty())
-                    faults.append(fault);
+        // The page it opens on, then each other page.
+        for (int page = -1; page < pageCount; ++page) {
+            if (page >= 0 && page == shown)
+                continue;
+            if (!open(scene, page))
+                continue;
+            const QList<Target> targets = discover();
+            close();
+            for (const Target &target : targets) {
+                const Outcome once = run(scene, page, target, How::Mouse, 1);
+                for (How how : {How::Mouse, How::Return, How::Space}) {
+                    if (how != How::Mouse && !target.byKey)
+                        continue;
+                    const QString fault = pair(scene, page, target, how, once);
+                    if (!fault.isEmpty())
+                        faults.append(fault);
+                }
             }
         }
         return faults;
@@ -158,8 +171,9 @@ public:
     ScreenStack *root = nullptr;
 
 private:
-    // The screen, fresh, with its first replies read and its slide over.
-    Screen *open(const Scene &scene)
+    // The screen, fresh, with its first replies read and its slide over, on the page of its first
+    // segmented control (-1: the page it opens on).
+    Screen *open(const Scene &scene, int page)
     {
         prepareWorld(scene);
         auto *screen = qobject_cast<Screen *>(SceneFactory::make(scene.storyboard, scene.name));
@@ -169,7 +183,24 @@ private:
         settle();
         prepareScreen(scene, screen);
         settle();
+        if (page >= 0) {
+            SegmentBar *pages = pageBar();
+            if (!pages || page >= pages->count())
+                return nullptr;
+            pages->segmentButton(page)->click();
+            settle();
+        }
         return screen;
+    }
+
+    // The first segmented control shown, which turns the screen's pages.
+    SegmentBar *pageBar() const
+    {
+        for (SegmentBar *bar : window->findChildren<SegmentBar *>()) {
+            if (bar->isVisible())
+                return bar;
+        }
+        return nullptr;
     }
 
     // What the student has before opening it: conversations the poll filed.
@@ -224,6 +255,8 @@ private:
             layer->dismiss(false);
         root->popToFirst(false);
         settle();
+        // What was closed goes now, so that the next opening finds only its own controls.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Nothing on its way to the demo, on any lane.
@@ -409,10 +442,10 @@ private:
     };
 
     // One press, or two 1 ms apart, on a fresh screen.
-    Outcome run(const Scene &scene, const Target &target, How how, int presses)
+    Outcome run(const Scene &scene, int page, const Target &target, How how, int presses)
     {
         Outcome outcome;
-        if (!open(scene))
+        if (!open(scene, page))
             return outcome;
         QWidget *control = bringForward(target, how);
         if (!control) {
@@ -432,8 +465,13 @@ private:
         const QPoint place = control->mapTo(window.get(), control->rect().center());
         int depth = root->depth();
         for (; pressNumber <= presses; ++pressNumber) {
-            if (pressNumber > 1)
+            if (pressNumber > 1) {
+                // The slowest the 1 ms can be: what the first press handed to a worker (a picture to
+                // encode for its upload) has come back and gone out.
+                QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 2000);
+                QCoreApplication::processEvents();
                 watch(&watcher, watched, pressNumber, acted);
+            }
             press(place, how);
             outcome.moves += std::abs(root->depth() - depth);
             depth = root->depth();
@@ -455,10 +493,12 @@ private:
     }
 
     // One pair on a fresh screen, beside one press on another; what went wrong, or nothing.
-    QString pair(const Scene &scene, const Target &target, How how, const Outcome &once)
+    QString pair(const Scene &scene, int page, const Target &target, How how, const Outcome &once)
     {
-        const QString where = QStringLiteral("%1, %2, %3: ").arg(scene.name, target.name, howName(how));
-        const Outcome twice = run(scene, target, how, 2);
+        const QString where = QStringLiteral("%1%2, %3, %4: ")
+                                  .arg(scene.name, page >= 0 ? QStringLiteral(" page %1").arg(page) : QString(),
+                                       target.name, howName(how));
+        const Outcome twice = run(scene, page, target, how, 2);
         if (!twice.pressed)
             return {};
         QStringList wrong;
@@ -466,7 +506,8 @@ private:
         if (twice.moves > std::max(1, once.moves))
             wrong.append(QStringLiteral("%1 screens pushed or popped, %2 by one press").arg(twice.moves).arg(once.moves));
         for (auto it = twice.sent.cbegin(); it != twice.sent.cend(); ++it) {
-            if (it.value() > once.sent.value(it.key()) && !repeatedOnPurpose().contains(it.key()))
+            // At most once, or as often as one press sends it (a screen that loads in two steps).
+            if (it.value() > std::max(1, once.sent.value(it.key())) && !repeatedOnPurpose().contains(it.key()))
                 wrong.append(QStringLiteral("%1 sent %2 times, %3 by one press").arg(it.key()).arg(it.value()).arg(once.sent.value(it.key())));
         }
         for (const QString &name : twice.second) {

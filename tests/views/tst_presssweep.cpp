@@ -24,7 +24,10 @@ private slots:
     {
         QFETCH(PressSweep::Scene, scene);
         const QStringList faults = m_bench.sweep(scene);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        // One line each: a long message would be cut.
+        for (const QString &fault : faults)
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 pairs went wrong, listed above").arg(faults.size())));
     }
 
 private:
