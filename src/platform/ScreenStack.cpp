@@ -214,6 +214,10 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
     // The control that opened the arriving screen, once what the leaving one had open over it (a
     // menu whose row was chosen) has closed and given the keyboard back to its own opener.
     QWidget *opener = QApplication::focusWidget();
+    // A layer that the arriving screen brought up as it was made (its loading tip) holds the keyboard
+    // by now: the opener is where that layer took it from.
+    if (FocusTrap *trap = FocusTrap::topmost(window()); trap && isWithin(opener, trap->scope()))
+        opener = trap->previousFocus();
     if (to) {
         to->setGeometry(contentRect());
         if (change.visible)

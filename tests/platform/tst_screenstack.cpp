@@ -401,6 +401,8 @@ private slots:
         QTest::newRow("pop to first") << "push b, push c, popToFirst" << true << "a.id";
         QTest::newRow("pop: the bar's button that pushed") << "opener, push b, pop" << true << "bar.right";
         QTest::newRow("pop: past the menu its row closed") << "opener, menu, push b, pop" << false << "bar.right";
+        QTest::newRow("pop: past the arriving screen's loading tip")
+            << "opener, layer, push b, unlayer, pop" << false << "bar.right";
         QTest::newRow("pop to a middle screen") << "push b, focus b.note, push c, popTo b" << false << "b.note";
         QTest::newRow("the arriving screen's own choice") << "appear b.note, push b" << true << "b.note";
         QTest::newRow("a blocking layer keeps it") << "layer, push b" << false << "layer";
@@ -474,7 +476,10 @@ private slots:
                 qobject_cast<Screen *>(target->parentWidget())->onEvent(Screen::DID_APPEAR, [target](const UiSignal &) {
                     target->setFocus();
                 });
-            else if (verb == u"layer") {
+            else if (verb == u"unlayer") {
+                if (auto *layer = window.findChild<OverlayLayer *>(QStringLiteral("layer")))
+                    layer->dismiss();
+            } else if (verb == u"layer") {
                 auto *layer = new OverlayLayer(&window, true);
                 layer->setObjectName("layer");
                 layer->present();
