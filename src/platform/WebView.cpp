@@ -181,9 +181,8 @@ void WebView::focusMoved(QWidget *before, QWidget *now)
     if (isInPage(now))
         now->installEventFilter(this);
     if (m_tabUnanswered && isInPage(before) && !isInPage(now)) {
-        // Answered: the keyboard left the page. The keys follow once the move is done.
-        m_tabAnswer->stop();
-        QMetaObject::invokeMethod(this, &WebView::releaseHeldKeys, Qt::QueuedConnection);
+        // Answered: the keyboard left the page. The keys follow at once, before any typed after them.
+        releaseHeldKeys();
     }
 }
 
