@@ -7,8 +7,6 @@
 #include <QHash>
 #include <QMetaProperty>
 
-#include <algorithm>
-
 namespace {
 
 using Key = QPair<QString, QString>;
@@ -36,11 +34,15 @@ bool SceneFactory::has(const QString &storyboard, const QString &identifier)
     return scenes().contains(keyOf(storyboard, identifier));
 }
 
-QList<QPair<QString, QString>> SceneFactory::registered()
+QStringList SceneFactory::identifiers(const QString &storyboard)
 {
-    QList<Key> keys = scenes().keys();
-    std::sort(keys.begin(), keys.end());
-    return keys;
+    QStringList found;
+    for (auto it = scenes().cbegin(); it != scenes().cend(); ++it) {
+        if (it.key().first == storyboard)
+            found.append(it.key().second);
+    }
+    found.sort();
+    return found;
 }
 
 QWidget *SceneFactory::make(const QString &storyboard, const QString &identifier)

@@ -211,6 +211,13 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
 
     if (from && change.visible)
         from->sendAppearance(Screen::WILL_DISAPPEAR);
+    // The control that opened the arriving screen, once what the leaving one had open over it (a
+    // menu whose row was chosen) has closed and given the keyboard back to its own opener.
+    QWidget *opener = QApplication::focusWidget();
+    // A layer that the arriving screen brought up as it was made (its loading tip) holds the keyboard
+    // by now: the opener is where that layer took it from.
+    if (FocusTrap *trap = FocusTrap::topmost(window()); trap && isWithin(opener, trap->scope()))
+        opener = trap->previousFocus();
     if (to) {
         to->setGeometry(contentRect());
         if (change.visible)
@@ -229,7 +236,7 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
     // The keyboard leaves the screen going away now, not when its slide ends: a key pressed meanwhile
     // must not reach it.
     if (from && from != to)
-        releaseFocus(from);
+        releaseFocus(from, forward ? opener : nullptr);
 
     if (!sliding) {
         // A slide the clock does not run (the test clock's) holds a press for its time all the same.
@@ -336,9 +343,12 @@ void ScreenStack::finishTransition(const Change &change)
     settleFocus(gone);
 }
 
-void ScreenStack::releaseFocus(Screen *screen)
+void ScreenStack::releaseFocus(Screen *screen, QWidget *opener)
 {
-    m_coveredFocus.insert(screen, screen->focusWidget());
+    // A screen covered keeps the control that opened what covers it, its own or the bar's button it
+    // showed (写笔记): the keyboard returns there, not to whatever of the screen had it last.
+    const bool opened = isWithin(opener, screen) || isWithin(opener, m_navBar);
+    m_coveredFocus.insert(screen, opened ? opener : screen->focusWidget());
     QWidget *focus = QApplication::focusWidget();
     if (isWithin(focus, screen))
         focus->clearFocus();
@@ -393,7 +403,7 @@ void ScreenStack::focusShownScreen()
     if (!shown || !shown->isVisible())
         return;
     QPointer<QWidget> last = m_coveredFocus.take(shown);
-    if (last && isWithin(last, shown) && last->isVisible() && last->isEnabled()) {
+    if (last && (isWithin(last, shown) || isWithin(last, m_navBar)) && last->isVisible() && last->isEnabled()) {
         last->setFocus(Qt::OtherFocusReason);
         return;
     }

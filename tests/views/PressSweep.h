@@ -126,9 +126,11 @@ public:
         AppScenes::registerAll();
         QList<Scene> all;
         int i = 0;
-        for (const auto &[storyboard, name] : SceneFactory::registered()) {
-            if (i++ % shards == shard)
-                all.append({storyboard, name});
+        for (const QString &storyboard : {SceneFactory::kMain, SceneFactory::kCode}) {
+            for (const QString &name : SceneFactory::identifiers(storyboard)) {
+                if (i++ % shards == shard)
+                    all.append({storyboard, name});
+            }
         }
         return all;
     }

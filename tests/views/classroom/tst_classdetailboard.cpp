@@ -540,6 +540,28 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), row->comment());
     }
 
+    // A comment may span lines: Return in the bar breaks the line, and only 发表 sends.
+    void returnBreaksTheCommentsLine()
+    {
+        ClassDetailBoard *board = open(entry(3));
+        UiSignal::send(board, ClassDetailBoard::kClass, ClassDetailBoard::COMMENT,
+                       QVariant::fromValue(board->arrayCourseNote().at(1)));
+        SignalTextView *field = board->field();
+        QTRY_VERIFY(field->hasFocus());
+        m_bench.server.clearRequests();
+        QTest::keyClicks(field, QStringLiteral("ab"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, QStringLiteral("cd"));
+        QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(field->text(), QStringLiteral("ab\ncd\n"));
+        QVERIFY(board->toolBar()->isVisible());
+        QCOMPARE(m_bench.server.requestCount(kComment), 0);
+
+        board->toolBar()->sendButton()->click();
+        ClassroomBench::waitForReplies(board);
+        QCOMPARE(m_bench.server.requests(kComment).first().field("content"), QStringLiteral("ab\ncd\n"));
+    }
+
     void facesInTheCommentText()
     {
         ClassDetailBoard *board = open(entry(3));

@@ -13,6 +13,7 @@
 #include "widgets/BaseButton.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 using ClassPageBench::scriptValue;
@@ -285,6 +286,25 @@ private slots:
         input->clear();
         QCOMPARE(input->height(), oneLine);
         QCOMPARE(bar->geometry().bottom(), bottom);
+    }
+
+    // Tab out of the question's page and the answer typed at once: the engine hands the keyboard on
+    // a moment after the Tab, and no key typed meanwhile is lost to the page it is leaving.
+    void typingAtOnceAfterTabbingOutOfThePage()
+    {
+        TeacherAskBoard *board = open(question(1, 3));
+        QSignalSpy loaded(board->myWebView(), &WebView::loadFinished);
+        QVERIFY(loaded.wait(20000));
+        QWidget *page = board->myWebView()->engineView();
+        QWindow *window = board->window()->windowHandle();
+        board->textView()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(page->isAncestorOf(QApplication::focusWidget()) || page->hasFocus());
+        QTest::keyClick(window, Qt::Key_Tab);
+        for (const char key : {'a', 'b', 'c', 'd', 'e'})
+            QTest::keyClick(window, key);
+        QTRY_VERIFY(board->textView()->hasFocus());
+        QTRY_COMPARE(board->textView()->text(), QStringLiteral("abcde"));
     }
 
 private:

@@ -48,6 +48,8 @@ private slots:
     void sliderTrackClickSeeksThere_data();
     void sliderTrackClickSeeksThere();
     void escapeLeavesFullScreenThenTheLesson();
+    void leavingFullScreenGivesTheKeyboardBackToItsOpener_data();
+    void leavingFullScreenGivesTheKeyboardBackToItsOpener();
     void idleTimerFollowsScreenPlayersAndActivity_data();
     void idleTimerFollowsScreenPlayersAndActivity();
 
@@ -574,6 +576,34 @@ void TestPlaybackScreen::escapeLeavesFullScreenThenTheLesson()
     key(Qt::Key_Escape);
     QTRY_VERIFY(!screen);
     QVERIFY(!ModalLayer::topOf(m_window.get()));
+}
+
+// Full screen entered by the keyboard from the second picture's 全屏 (whose bar is off the turned
+// picture) and left again, by Escape or by the 全屏 shown: the keyboard is back on the 全屏 it came
+// from, not on the first picture's.
+void TestPlaybackScreen::leavingFullScreenGivesTheKeyboardBackToItsOpener_data()
+{
+    QTest::addColumn<int>("leaveBy");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("the 全屏 shown") << int(Qt::Key_Return);
+}
+
+void TestPlaybackScreen::leavingFullScreenGivesTheKeyboardBackToItsOpener()
+{
+    QFETCH(int, leaveBy);
+    QVPlaybackCourseViewController *screen = presentPlaying();
+    QVERIFY(screen);
+    QWidget *opener = screen->fullScreenButton(false);
+    for (int tabs = 0; tabs < 10 && QApplication::focusWidget() != opener; ++tabs)
+        key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), opener);
+    key(Qt::Key_Return);
+    QVERIFY(screen->isFullScreen());
+    QCOMPARE(QApplication::focusWidget(), screen->fullScreenButton(true));
+    key(leaveBy);
+    QVERIFY(!screen->isFullScreen());
+    QCOMPARE(QApplication::focusWidget(), opener);
+    QVERIFY(showsOnWindow(opener));
 }
 
 // The idle timer's counterpart on the desktop, the screen saver, on a fake session bus: the screen

@@ -197,6 +197,25 @@ private slots:
         QCOMPARE(deletes.first().field("courseNoteCommentId"), QStringLiteral("1"));
     }
 
+    // A comment may span lines: Return in the bar breaks the line, and only 发表 sends.
+    void returnBreaksTheCommentsLine()
+    {
+        CommentListBoard *board = open(1, note());
+        UiSignal::send(board, NavBar::kClass, NavBar::RIGHT_TOUCHED);
+        SignalTextView *field = board->field();
+        QTRY_VERIFY(field->hasFocus());
+        m_server.clearRequests();
+        QTest::keyClicks(field, QStringLiteral("ab"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, QStringLiteral("cd"));
+        QCOMPARE(field->text(), QStringLiteral("ab\ncd"));
+        QCOMPARE(m_server.requestCount(kNoteAdd), 0);
+
+        board->toolBar()->sendButton()->click();
+        waitForReplies(board);
+        QCOMPARE(m_server.requests(kNoteAdd).first().field("content"), QStringLiteral("ab\ncd"));
+    }
+
     // A double click on the send button while the first add is on its way posts one comment; once
     // answered, the next comment goes.
     void aSecondPressWaitsForTheReply()
