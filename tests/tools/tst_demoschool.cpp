@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
@@ -44,6 +46,7 @@ private slots:
     void friendChangesShowEverywhere();
     void everyQuestionPageCanBeEnded_data();
     void everyQuestionPageCanBeEnded();
+    void aRunningServerTellsTheAppsSettingsAgain();
 
 private:
     QDateTime m_now;
@@ -742,6 +745,19 @@ void TestDemoSchool::everyQuestionPageCanBeEnded()
     const QString page = QString::fromUtf8(server->school().answer(path, request).body);
     QVERIFY2(page.contains(QLatin1String("function commitQuesAnswer(")), qPrintable(page.left(200)));
     QCOMPARE(page.contains(QStringLiteral("顺序表查找快")), answered);
+}
+
+// scripts/run-demo starts the app again against servers that already run with what they answer here.
+void TestDemoSchool::aRunningServerTellsTheAppsSettingsAgain()
+{
+    const auto server = start(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(server->base() + "/control/settings"))));
+    QTRY_VERIFY(reply->isFinished());
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    const QString settings = QString::fromUtf8(reply->readAll());
+    QCOMPARE(settings, server->settings());
+    QVERIFY(settings.contains(QStringLiteral("KELVARO_CENTRAL_URL=") + server->base() + "/central/\n"));
 }
 
 QTEST_GUILESS_MAIN(TestDemoSchool)

@@ -140,6 +140,9 @@ FakeReply DemoServer::answer(const RecordedRequest &request) const
 
     if (service == QLatin1String("school"))
         return m_school->answer(rest, request);
+    // What it printed at its start, for an app started again against it (scripts/run-demo).
+    if (service == QLatin1String("control") && rest == QLatin1String("settings"))
+        return FakeReply::json(settings().toUtf8()).withContentType("text/plain; charset=utf-8");
     if (service == QLatin1String("video")) {
         if (auto reply = playbackVideoReply(*this, rest, request))
             return *reply;

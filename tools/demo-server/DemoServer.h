@@ -17,8 +17,10 @@ class DemoSchool;
 // The demo deployment on one HTTP port: the central server under "central/", the demo school's
 // service under "school/", its video server under "video/", the version check's download page under
 // "download/" and the mobile-binding endpoint under "binding/"; the classroom socket on a port of its
-// own, whose class is driven by hand under "control/classroom/". Answers come from the data folder, where "{{base}}" stands for "http://127.0.0.1:<http port>"
-// and "{{socketPort}}" for the classroom socket's port.
+// own, whose class is driven by hand under "control/classroom/"; "control/settings" answers what
+// settings() prints, for an app started again against servers that run. Answers come from the data
+// folder, where "{{base}}" stands for "http://127.0.0.1:<http port>" and "{{socketPort}}" for the
+// classroom socket's port.
 class DemoServer : public QObject
 {
     Q_OBJECT

@@ -185,6 +185,8 @@ void ClassDetailBoard::loadContent()
     m_strips->showAvatar(m_dictSelCourse);
     m_strips->setTeacherName(m_dictCourse.text(QStringLiteral("teacherName")));
     m_selIndex = m_dictSelCourse.integer(QStringLiteral("orderNum")) - 1;
+    m_shownCourse = m_dictSelCourse;
+    m_shownIndex = m_selIndex;
     makeNotesTable();
     requestLectures();
     requestNotes();
@@ -202,6 +204,12 @@ void ClassDetailBoard::makeNotesTable()
         hideInputs();
         requestNotes();
     });
+    connect(m_notes, &LectureNotes::shown, this, [this] {
+        m_shownCourse = m_dictSelCourse;
+        m_shownIndex = m_selIndex;
+        m_shownHot = m_notes->isHot();
+    });
+    connect(m_notes, &LectureNotes::unreachable, this, &ClassDetailBoard::keepShownNotes);
     connect(m_myScrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &ClassDetailBoard::scrolledByUser);
 
     m_btnOrder = BaseButton::initBaseBtn(QStringLiteral("hot"), QString(), this);
@@ -319,9 +327,28 @@ void ClassDetailBoard::switchOrder()
 {
     hideInputs();
     m_notes->setHot(!m_notes->isHot());
+    showOrder();
+    requestNotes();
+}
+
+void ClassDetailBoard::showOrder()
+{
     m_btnOrder->setImage(m_notes->isHot() ? QStringLiteral("hot") : QStringLiteral("time2"));
     m_btnOrder->setAccessibleName(m_notes->isHot() ? QStringLiteral("按热度排序") : QStringLiteral("按时间排序"));
-    requestNotes();
+}
+
+void ClassDetailBoard::keepShownNotes()
+{
+    // 评分, 写笔记 and the comments act on the current lecture: it must be the one whose notes show.
+    m_dictSelCourse = m_shownCourse;
+    m_selIndex = m_shownIndex;
+    m_notes->keepShown(m_shownCourse, m_shownHot);
+    m_strips->showLecture(m_dictSelCourse);
+    showStarInfo();
+    showOrder();
+    // The alert has stopped the wheel: it turns back to the lecture shown.
+    if (m_customPicker->isVisible())
+        m_customPicker->pickView()->selectRow(m_selIndex, false);
 }
 
 // Rating -----------------------------------------------------------------------------------------------

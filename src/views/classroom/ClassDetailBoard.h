@@ -122,6 +122,7 @@ private:
     void closePicker(bool reload);
     void tapCenter(int tag);
     void switchOrder();
+    void showOrder();
 
     void openStarPopup();
     void evaluate(StarPopupView *popup);
@@ -135,12 +136,18 @@ private:
     void openAllComments(const Record &note);
 
     void lecturesArrived(const RecordList &lectures);
+    // The lecture and order whose notes show become the current ones again.
+    void keepShownNotes();
     void ratingArrived(const HttpRequest &request, const Record &result);
 
     Record m_dictCourse;
     Record m_dictSelCourse;
     std::optional<RecordList> m_arrayCourseCharacters;
     int m_selIndex = 0;
+    // The lecture, its picker row and the order of the notes on the screen.
+    Record m_shownCourse;
+    int m_shownIndex = 0;
+    bool m_shownHot = true;
 
     LectureStrips *m_strips = nullptr;
     BaseButton *m_btnOrder = nullptr;

@@ -190,6 +190,13 @@ void ClassRoomBoard::chooseColumn(int column)
 
 void ClassRoomBoard::setSelDate(int k)
 {
+    markColumn(k);
+    m_dateSel = m_dateIndex0.addDays(k);
+    getStudentCourseSchedule();
+}
+
+void ClassRoomBoard::markColumn(int k)
+{
     for (int i = 0; i < kColumns; ++i) {
         const QColor color = i == k ? stripGreen() : stripGrey();
         setColor(m_lbWeek[i], QPalette::WindowText, color);
@@ -197,12 +204,36 @@ void ClassRoomBoard::setSelDate(int k)
         m_lbDate[i]->show();
         m_line[i]->setVisible(i == k);
     }
-    m_dateSel = m_dateIndex0.addDays(k);
-    getStudentCourseSchedule();
+}
+
+void ClassRoomBoard::chooseShownDay()
+{
+    m_dateSel = m_gridDate;
+    m_shownPage = m_gridPage;
+    m_pageCtrl->pageControl()->setCurrentPage(m_gridPage);
+    m_pageCtrl->changePage();
+    // The strip looks as though the tap had not been made.
+    if (m_gridDate.isValid()) {
+        // Marked where it was chosen; a strip shifted away since keeps only that date's colour there.
+        markColumn(m_gridPage);
+        if (m_dateIndex0.date().daysTo(m_gridDate.date()) != m_gridPage)
+            updateWeekView();
+        return;
+    }
+    // No day chosen: every date green and every bar shown, as built, until the strip is shifted.
+    for (int i = 0; i < kColumns; ++i) {
+        setColor(m_lbWeek[i], QPalette::WindowText, stripGrey());
+        setColor(m_lbDate[i], QPalette::WindowText, stripGreen());
+        m_lbDate[i]->show();
+        m_line[i]->show();
+    }
+    if (!m_stripAsBuilt)
+        updateWeekView();
 }
 
 void ClassRoomBoard::shiftStrip(int days)
 {
+    m_stripAsBuilt = false;
     m_dateIndex0 = m_dateIndex0.addDays(days);
     m_weekdayIndex0 = weekdayOf(m_dateIndex0);
     updateWeekView();
@@ -242,6 +273,7 @@ void ClassRoomBoard::getStudentCourseSchedule()
         request.param(QStringLiteral("dateStr"), selectedDayText());
     // A day tapped asks for its timetable every time, the same day again included; the last answer
     // is the one shown.
+    request.setProperty("serial", ++m_timetableSerial);
     request.setRepeatable().send();
 }
 
@@ -261,6 +293,13 @@ bool ClassRoomBoard::answersSelectedDay(const HttpRequest &request) const
 void ClassRoomBoard::handleRequest(HttpRequest &request)
 {
     const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::Silent, true});
+    // The school could not be reached for the chosen day: the strip goes back to the day the grid
+    // still shows, so that it marks what is shown and the next fetch asks for that day.
+    if (reply.kind == ReplyKind::TransportFailed && reply.tag == kTimetableTag
+        && request.property("serial").toULongLong() == m_timetableSerial && answersSelectedDay(request)) {
+        chooseShownDay();
+        return;
+    }
     if (reply.kind != ReplyKind::Success && reply.kind != ReplyKind::NothingFound)
         return;
     // Only the timetable says what the day holds. The socket information comes at start together
@@ -294,6 +333,8 @@ void ClassRoomBoard::showScheduleView(const RecordList &courses)
         // by the first reply the screen has its place under the bar, and is that much shorter.
         m_schedule->setGeometry(m_pageCtrl->frame());
     }
+    m_gridDate = m_dateSel;
+    m_gridPage = m_shownPage;
     m_schedule->setArrayCourse(courses);
     m_schedule->setSelDate(m_dateSel);
     m_schedule->loadContent();

@@ -75,10 +75,21 @@ private:
     bool answersSelectedDay(const HttpRequest &request) const;
     void showScheduleView(const RecordList &courses);
     QString selectedDayText() const;
+    // The day whose timetable could not be fetched gives way to the one the grid shows.
+    void chooseShownDay();
+    void markColumn(int k);
 
     QDateTime m_dateIndex0;
     int m_weekdayIndex0 = 0;
     QDateTime m_dateSel;
+    // The day the grid was last drawn for (invalid: drawn with no day chosen) and the scroller's page
+    // then.
+    QDateTime m_gridDate;
+    int m_gridPage = 2;
+    // The strip has not been shifted: with no day chosen it still shows every date and bar.
+    bool m_stripAsBuilt = true;
+    // The number of the latest timetable request: only its failure says the chosen day cannot be had.
+    quint64 m_timetableSerial = 0;
     RecordList m_arrayCourse;
     QPointer<ScheduleView> m_schedule;
     CVScrollPageViewController *m_pageCtrl = nullptr;

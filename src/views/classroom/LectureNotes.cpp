@@ -34,6 +34,12 @@ void LectureNotes::fetch(const Record &lecture)
         .send();
 }
 
+void LectureNotes::keepShown(const Record &lecture, bool hot)
+{
+    m_shownLecture = lecture.text(QStringLiteral("id"));
+    m_isHot = hot;
+}
+
 void LectureNotes::praise(const Record &note)
 {
     m_selNote = note;
@@ -87,20 +93,30 @@ QWidget *LectureNotes::widgetForRow(ListView *, int row, QWidget *reused)
 void LectureNotes::handleRequest(HttpRequest &request)
 {
     const Reply reply = readReply(request, {TransportFailure::NetworkAlert, ServerFailure::MessageTip, true});
-    if (reply.tag == ClassDetailBoard::kNotesTag && (reply.isSuccess() || reply.kind == ReplyKind::NothingFound))
+    if (reply.tag != ClassDetailBoard::kNotesTag)
+        return;
+    if (reply.isSuccess() || reply.kind == ReplyKind::NothingFound)
         notesArrived(request, reply.envelope.resultList(), reply.isSuccess());
+    else if (reply.kind == ReplyKind::TransportFailed && isLatest(request))
+        emit unreachable();
+}
+
+bool LectureNotes::isLatest(const HttpRequest &request) const
+{
+    return request.field(QStringLiteral("courseSchedId")) == m_shownLecture
+           && request.field(QStringLiteral("orderType")) == orderType();
 }
 
 void LectureNotes::notesArrived(const HttpRequest &request, const RecordList &notes, bool found)
 {
     // A reply for another lecture or the other order would show notes under the wrong heading.
-    if (request.field(QStringLiteral("courseSchedId")) != m_shownLecture
-        || request.field(QStringLiteral("orderType")) != orderType())
+    if (!isLatest(request))
         return;
     if (found)
         NoteRowLayout::measureAll(notes);
     m_notes = found ? notes : RecordList();
     reload();
+    emit shown();
 }
 
 void LectureNotes::actionDone(const NoteActions::Result &result)

@@ -22,6 +22,9 @@ public:
 
     // Fetches the notes of the lecture in the current order; the latest fetch decides what shows.
     void fetch(const Record &lecture);
+    // Back to the lecture and order whose notes show, after their latest fetch failed: a reply still
+    // on its way for the one given up is not shown.
+    void keepShown(const Record &lecture, bool hot);
     void setHot(bool hot) { m_isHot = hot; }
     bool isHot() const { return m_isHot; }
     QString orderType() const;
@@ -46,10 +49,15 @@ public:
 
 signals:
     void commented();
+    // The notes of the latest fetch are shown (also as none).
+    void shown();
+    // The latest fetch did not reach the school.
+    void unreachable();
     void fullImageRequested(const RecordList &pics, RemoteImageView *view, int index);
 
 private:
     void notesArrived(const HttpRequest &request, const RecordList &notes, bool found);
+    bool isLatest(const HttpRequest &request) const;
     void actionDone(const NoteActions::Result &result);
 
     QWidget *m_screen;

@@ -132,8 +132,11 @@ void PushDispatch::resource(const Record &message)
         subject->setValue(QStringLiteral("INFO"), message.value(QStringLiteral("INFO")));
     const Record pushed = subject.value_or(Record());
     if (mode.isOnClassMode) {
-        if (m_onListen)
+        if (m_onListen) {
             m_onListen->showResource(pushed);
+            if (ScreenStack *stack = rootStack())
+                uncoverClassSide(stack);
+        }
         return;
     }
     ScreenStack *stack = rootStack();
@@ -151,6 +154,24 @@ void PushDispatch::resource(const Record &message)
     mode.isOnClassMode = true;
     screen->setDictMessage(pushed);
     bringForward(stack, screen);
+}
+
+void PushDispatch::uncoverClassSide(ScreenStack *stack)
+{
+    // The class mode the snapshot note set as it appeared stays while a test or question covers the
+    // note. The page takes the student back from them, as it does when they cover the class itself:
+    // here to the note and its draft, the class behind it keeping the page for when the note closes.
+    const QList<Screen *> screens = stack->screens();
+    const qsizetype listen = screens.indexOf(m_onListen.data());
+    if (listen < 0)
+        return;
+    for (qsizetype i = listen + 1; i < screens.size(); ++i) {
+        Screen *screen = screens.at(i);
+        if (qobject_cast<OnlineTestBoard *>(screen) || qobject_cast<TeacherAskBoard *>(screen)) {
+            stack->popTo(screens.at(i - 1), true);
+            return;
+        }
+    }
 }
 
 void PushDispatch::makeOnListen(OnListenBoard *screen)

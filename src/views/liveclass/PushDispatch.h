@@ -24,7 +24,8 @@ class TeacherAskBoard;
 // screen; a push while the class mode says the screen is open goes to it (showResource, showExam,
 // showQuestion). The live-class screen is also told whether it is the running class's (setOnListen).
 // A live-class screen already on the stack under a test or question is handed the new resource
-// there, so it shows a record set while it lives.
+// there, so it shows a record set while it lives. A page for the class while a test or question
+// lies over the snapshot note over it goes to the class and brings the note back to the front.
 class PushDispatch : public QObject
 {
     Q_OBJECT
@@ -58,6 +59,8 @@ private:
     template <typename Board>
     Board *kept(QPointer<Board> &slot, const QString &sceneName);
     void bringForward(ScreenStack *stack, Screen *screen);
+    // Pops a test or question, and whatever lies over it, off what it covers above the class.
+    void uncoverClassSide(ScreenStack *stack);
     void makeOnListen(OnListenBoard *screen);
 
     std::function<void(const QString &)> m_groupIdSink;

@@ -10,6 +10,7 @@
 #include "platform/TipsCenter.h"
 #include "platform/UserDefaults.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 #include "support/UserPause.h"
 #include "views/classroom/ClassDetailBoard.h"
 #include "views/classroom/ClassDetailCell.h"
@@ -260,6 +261,108 @@ private slots:
         UiSignal::send(board, ClassDetailBoard::kClass, ClassDetailBoard::ORDER);
         ClassroomBench::waitForReplies(board);
         QCOMPARE(board->notesList()->rowCount(), 0);
+    }
+
+    // The school out of reach for the lecture or order just turned to: the screen goes back to the
+    // lecture, rating and order whose notes it shows, and 写笔记 writes for that lecture.
+    void whatCannotBeFetchedGivesWayToWhatShows_data()
+    {
+        QTest::addColumn<QStringList>("moves");
+        QTest::addColumn<bool>("stopped");   // else the school closes the connection unanswered
+        QTest::newRow("next twice, school stopped") << QStringList{"NEXT", "NEXT"} << true;
+        QTest::newRow("next twice, connection closed") << QStringList{"NEXT", "NEXT"} << false;
+        QTest::newRow("previous") << QStringList{"PRE"} << false;
+        QTest::newRow("order") << QStringList{"ORDER"} << true;
+        QTest::newRow("next, then the order") << QStringList{"NEXT", "ORDER"} << false;
+        QTest::newRow("the wheel") << QStringList{"wheel"} << true;
+    }
+
+    void whatCannotBeFetchedGivesWayToWhatShows()
+    {
+        QFETCH(QStringList, moves);
+        QFETCH(bool, stopped);
+        // Every lecture but the one opened is rated: stars would show for any other.
+        QJsonArray list = lectures(12);
+        for (int i = 0; i < list.size(); ++i) {
+            QJsonObject lecture = list.at(i).toObject();
+            lecture.insert("evaluateStatus", i != 5);
+            lecture.insert("evaluateScore", 4);
+            list.replace(i, lecture);
+        }
+        m_bench.server.setReply(kLectures, FakeReply::envelope(list));
+        ClassDetailBoard *board = open(entry(6));
+        QVERIFY(board->info()->isVisibleTo(board));
+
+        // Nobody listens on port 9: a connection there is refused at once.
+        if (stopped)
+            TestSession::signIn(QStringLiteral("http://127.0.0.1:9/school/"));
+        else
+            m_bench.server.setReply(kNotes, FakeReply::dropped());
+        for (const QString &move : moves) {
+            if (move != QLatin1String("wheel")) {
+                UiSignal::send(board, ClassDetailBoard::kClass, move);
+                continue;
+            }
+            board->middleButton()->click();
+            pauseForInput(m_bench.window.get());
+            QTest::keyClick(board->customPicker()->pickView(), Qt::Key_Down);
+            QCOMPARE(board->lbSelected()->text(), QStringLiteral("第7讲"));
+        }
+        ClassroomBench::waitForReplies(board);
+        TestSession::signIn(m_bench.server.url(ClassroomBench::kSchool));
+        if (moves.contains(QStringLiteral("wheel")))
+            QCOMPARE(board->customPicker()->pickView()->selectedRow(), 5);
+        QVERIFY(AlertPopup::current());
+        QCOMPARE(AlertPopup::current()->message(), QStringLiteral("网络不给力，请检查网络"));
+        while (AlertPopup *alert = AlertPopup::current())
+            alert->answer(0);
+        QCOMPARE(board->lbSelected()->text(), QStringLiteral("第6讲"));
+        QCOMPARE(board->selIndex(), 5);
+        QCOMPARE(board->dictSelCourse().text("id"), QStringLiteral("506"));
+        QVERIFY(board->info()->isVisibleTo(board));
+        QVERIFY(!board->stars()->isVisibleTo(board));
+        QVERIFY(board->isHot());
+        QCOMPARE(board->btnOrder()->accessibleName(), QStringLiteral("按热度排序"));
+        QCOMPARE(board->notesList()->rowCount(), 2);
+        UiSignal::send(board, NavBar::kClass, NavBar::RIGHT_TOUCHED);
+        QCOMPARE(m_bench.root->top()->property("dictCourse").value<Record>().text("id"), QStringLiteral("506"));
+        m_bench.root->pop(false);
+        ClassroomBench::waitForReplies(board);
+
+        // With the school back, the same moves go where they lead.
+        m_bench.server.setReply(kNotes, FakeReply::envelope(notes({"7"})));
+        UiSignal::send(board, ClassDetailBoard::kClass, ClassDetailBoard::NEXT);
+        ClassroomBench::waitForReplies(board);
+        QCOMPARE(board->lbSelected()->text(), QStringLiteral("第7讲"));
+        QCOMPARE(board->notesList()->rowCount(), 1);
+        QVERIFY(board->stars()->isVisibleTo(board));
+    }
+
+    // Only the latest move's failure undoes it: an earlier one out of reach leaves the later one be.
+    void anEarlierMoveOutOfReachLeavesTheLaterOne()
+    {
+        ClassDetailBoard *board = open(entry(6));
+        m_bench.server.setHandler(kNotes, [](const RecordedRequest &request) {
+            if (request.field("courseSchedId") == QLatin1String("508"))
+                return FakeReply::envelope(notes({"8"}));
+            // Cut off in the middle of the answer.
+            return FakeReply::rawBytes("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n{");
+        });
+        m_bench.server.clearRequests();
+        m_bench.server.hold(kNotes);
+        UiSignal::send(board, ClassDetailBoard::kClass, ClassDetailBoard::NEXT);
+        QTRY_COMPARE(m_bench.server.requestCount(kNotes), 1);
+        UiSignal::send(board, ClassDetailBoard::kClass, ClassDetailBoard::NEXT);
+        QTRY_COMPARE(m_bench.server.requestCount(kNotes), 2);
+        m_bench.server.releaseOldest(kNotes);
+        QTRY_COMPARE(board->findChildren<HttpRequest *>().size(), 1);
+        m_bench.server.release(kNotes, false);
+        ClassroomBench::waitForReplies(board);
+        m_bench.server.setHandler(kNotes, nullptr);
+        QCOMPARE(board->lbSelected()->text(), QStringLiteral("第8讲"));
+        QCOMPARE(board->dictSelCourse().text("id"), QStringLiteral("508"));
+        QCOMPARE(board->arrayCourseNote().size(), 1);
+        QCOMPARE(board->arrayCourseNote().at(0).text("id"), QStringLiteral("8"));
     }
 
     void rating_data()

@@ -1,7 +1,9 @@
+#include "platform/AlertPopup.h"
 #include "platform/FocusTrap.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SignalButton.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 #include "support/UserPause.h"
 #include "views/classroom/ClassRoomBoard.h"
 #include "views/classroom/ClassroomBench.h"
@@ -207,6 +209,101 @@ private slots:
         QCOMPARE(board->schedule()->selDate(), kNow.addDays(1));
     }
 
+    // The school out of reach for a tapped day: the strip marks again the day the grid still shows,
+    // and that day is the one the next fetch asks for.
+    void aDayOutOfReachGivesWayToTheDayShown_data()
+    {
+        QTest::addColumn<int>("shown");      // the column chosen before, -1: none yet
+        QTest::addColumn<bool>("shifted");   // the strip moved on five days before the tap
+        QTest::addColumn<bool>("stopped");   // else the school closes the connection unanswered
+        QTest::newRow("no day chosen yet, school stopped") << -1 << false << true;
+        QTest::newRow("no day chosen yet, connection closed") << -1 << false << false;
+        QTest::newRow("another day chosen") << 1 << false << true;
+        QTest::newRow("the day shown shifted out of the strip") << 1 << true << false;
+    }
+
+    void aDayOutOfReachGivesWayToTheDayShown()
+    {
+        QFETCH(int, shown);
+        QFETCH(bool, shifted);
+        QFETCH(bool, stopped);
+        ClassRoomBoard *board = open();
+        if (shown >= 0) {
+            board->columnButton(shown)->click();
+            ClassroomBench::waitForReplies(board);
+        }
+        if (shifted)
+            board->nextButton()->click();
+        const QDateTime shownDay = shown >= 0 ? kNow.addDays(shown - 2) : QDateTime();
+
+        // Nobody listens on port 9: a connection there is refused at once.
+        if (stopped)
+            TestSession::signIn(QStringLiteral("http://127.0.0.1:9/school/"));
+        else
+            m_bench.server.setReply(kTimetable, FakeReply::dropped());
+        pauseForInput(m_bench.window.get());
+        m_bench.window->tap(board->columnButton(3), 1);
+        ClassroomBench::waitForReplies(board);
+        TestSession::signIn(m_bench.server.url(ClassroomBench::kSchool));
+        m_bench.server.setReply(kTimetable, FakeReply::envelope(asJson({ClassroomBench::lecture(3, 4)})));
+        QVERIFY(AlertPopup::current());
+        AlertPopup::current()->answer(0);
+
+        QCOMPARE(board->dateSel(), shownDay);
+        QCOMPARE(board->schedule()->selDate(), shownDay);
+        QCOMPARE(board->pageCtrl()->pageControl()->currentPage(), shown >= 0 ? shown : 2);
+        for (int i = 0; i < ClassRoomBoard::kColumns; ++i) {
+            // With no day chosen every column keeps its green date and its bar, as the strip was
+            // built; a shift hides the bars and keeps the dates' colours.
+            const bool chosen = shown < 0 || i == shown;
+            QCOMPARE(board->selectionBar(i)->isVisibleTo(board), chosen && !shifted);
+            QCOMPARE(textColor(board->dateLabel(i)), chosen ? ClassRoomBoard::stripGreen() : ClassRoomBoard::stripGrey());
+            QCOMPARE(textColor(board->weekLabel(i)),
+                     i == shown && !shifted ? ClassRoomBoard::stripGreen() : ClassRoomBoard::stripGrey());
+        }
+        if (shifted) {
+            board->preButton()->click();
+            QVERIFY(board->selectionBar(shown)->isVisibleTo(board));
+        }
+
+        // The next fetch, after a check-in here, asks for the day shown.
+        m_bench.server.clearRequests();
+        NotificationCenter::instance().post(ClassRoomBoard::kCheckinSuccess);
+        ClassroomBench::waitForReplies(board);
+        const RecordedRequest refetch = m_bench.server.requests(kTimetable).constLast();
+        QCOMPARE(refetch.field("dateStr"), shown >= 0 ? shownDay.toString("yyyyMMdd") : QString());
+    }
+
+    // Only the latest ask for the day decides: an earlier one out of reach leaves the later one be.
+    void anEarlierAskOutOfReachLeavesTheLaterOne()
+    {
+        ClassRoomBoard *board = open();
+        m_bench.server.clearRequests();
+        int arrived = 0;
+        m_bench.server.setHandler(kTimetable, [&arrived](const RecordedRequest &) {
+            // The first is cut off in the middle of the answer.
+            if (++arrived == 1)
+                return FakeReply::rawBytes("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n{");
+            return FakeReply::envelope(asJson({ClassroomBench::lecture(5, 6)}));
+        });
+        // The day tapped, and asked for again after a check-in before the first answer.
+        m_bench.server.hold(kTimetable);
+        board->columnButton(3)->click();
+        QTRY_COMPARE(m_bench.server.requestCount(kTimetable), 1);
+        NotificationCenter::instance().post(ClassRoomBoard::kCheckinSuccess);
+        QTRY_COMPARE(m_bench.server.requestCount(kTimetable), 2);
+        m_bench.server.releaseOldest(kTimetable);
+        QTRY_VERIFY(AlertPopup::current());
+        AlertPopup::current()->answer(0);
+        m_bench.server.release(kTimetable, false);
+        ClassroomBench::waitForReplies(board);
+        m_bench.server.setHandler(kTimetable, nullptr);
+        QCOMPARE(board->dateSel(), kNow.addDays(1));
+        QCOMPARE(board->schedule()->selDate(), kNow.addDays(1));
+        QCOMPARE(board->schedule()->blocks().first()->geometry().top(), 35 * 4);
+        QVERIFY(board->selectionBar(3)->isVisibleTo(board));
+    }
+
     // A school with no socket for now answers "nothing found": that says nothing about the day.
     void nothingFoundForTheSocketLeavesTheDay()
     {
@@ -328,10 +425,13 @@ private slots:
         QCOMPARE(board->dateLabel(0)->text(), QDate::fromString(firstDay, "yyyyMMdd").addDays(5).toString("MM.dd"));
         board->columnButton(4)->click();
         ClassroomBench::waitForReplies(board);
-        const QList<RecordedRequest> sent = m_bench.server.requests(kTimetable);
-        QCOMPARE(sent.size(), 2);
-        QCOMPARE(sent.at(0).field("dateStr"), firstDay);
-        QCOMPARE(sent.at(1).field("dateStr"), lastDayNextStrip);
+        // Two requests on the way at once reach the server in either order, as the connections the
+        // client keeps from earlier requests happen to be taken.
+        QStringList asked;
+        for (const RecordedRequest &request : m_bench.server.requests(kTimetable))
+            asked.append(request.field("dateStr"));
+        asked.sort();
+        QCOMPARE(asked, (QStringList{firstDay, lastDayNextStrip}));
     }
 
 private:
