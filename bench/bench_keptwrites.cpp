@@ -2,8 +2,15 @@
 // replies of 100 messages (24,000 in all), filed as the poll files them. Measured as heap in use: what
 // the kept writes hold beside the reference, the replies' messages alone as parsed; and what is left of
 // them once they have landed (goal: nothing beyond what the stores' connections hold).
+//
+// Reads while writes are kept: the conversation list (a tab click, the badge) and one open chat's lines
+// of a store that can be read but not written (a read-only folder; here another program holds the write
+// lock, which readers pass), over 5,000 kept messages, beside the same read of a store where those
+// writes have landed (goal: at most twice the reference). The first read, which shows the kept writes
+// over what it reads for the first time, is given apart.
 #include "BenchRun.h"
 #include "HeapMemory.h"
+#include "PairedTiming.h"
 #include "core/Session.h"
 #include "data/messages/ChatDB.h"
 #include "data/messages/MessageDB.h"
@@ -47,13 +54,14 @@ QList<InboxMessage> reply(int number)
     return messages;
 }
 
-// Another program's exclusive lock on a file, for as long as it lives.
+// Another program's lock on a file, for as long as it lives: exclusive by default, else only the write
+// lock, which lets readers through.
 struct Lock
 {
-    explicit Lock(const QString &path)
+    explicit Lock(const QString &path, const char *begin = "BEGIN EXCLUSIVE")
     {
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        held = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        held = sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~Lock()
     {
@@ -109,9 +117,75 @@ void BM_KeptDuringALockThenLanded(benchmark::State &state)
     }
 }
 
+constexpr int kReadOverReplies = 50;
+constexpr int kShownConversations = 200;
+
+// The conversations the student had before the writes were kept: partners other than the replies'.
+void fileEarlierConversations(MessageDB &store)
+{
+    QList<InboxMessage> earlier;
+    for (int i = 0; i < kShownConversations; ++i) {
+        InboxMessage message = reply(0).at(i % kPerReply);
+        message.set("id", QStringLiteral("e-%1").arg(i));
+        message.set("sendUserId", QStringLiteral("f-%1").arg(i));
+        earlier.append(message);
+    }
+    store.write(MessageDB::arrived(earlier, false));
+}
+
+// The same reads of two stores that hold the same rows: one with 5,000 messages kept over what it reads,
+// the other with those writes landed. range(0): 0 the conversation list, 1 one partner's lines.
+void BM_ReadOverKeptWrites(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString keptMessages = dir.filePath(QStringLiteral("kept-message.sqlite"));
+    const QString keptLines = dir.filePath(QStringLiteral("kept-chat.sqlite"));
+    MessageDB conversations(keptMessages);
+    ChatDB lines(keptLines);
+    MessageDB landedConversations(dir.filePath(QStringLiteral("landed-message.sqlite")));
+    ChatDB landedLines(dir.filePath(QStringLiteral("landed-chat.sqlite")));
+    fileEarlierConversations(conversations);
+    fileEarlierConversations(landedConversations);
+    const Lock messagesLock(keptMessages, "BEGIN IMMEDIATE");
+    const Lock linesLock(keptLines, "BEGIN IMMEDIATE");
+    if (!messagesLock.held || !linesLock.held)
+        return state.SkipWithError("the stores could not be locked");
+    for (int number = 0; number < kReadOverReplies; ++number) {
+        const QList<InboxMessage> messages = reply(number);
+        lines.write(ChatDB::lines(messages));
+        conversations.write(MessageDB::arrived(messages, false));
+        landedLines.write(ChatDB::lines(messages));
+        landedConversations.write(MessageDB::arrived(messages, false));
+    }
+    if (lines.keptCount() != kReadOverReplies || conversations.keptCount() != kReadOverReplies)
+        return state.SkipWithError("the writes were not kept");
+    const QString partner = QStringLiteral("u-7");
+    const bool list = state.range(0) == 0;
+    // The first read of each is the click that opens the list or the chat: timed on its own.
+    QElapsedTimer first;
+    first.start();
+    qsizetype shown = list ? conversations.queryFriendMessage().size() : lines.queryFriendMessage(partner).size();
+    state.counters["first_read_ms"] = double(first.nsecsElapsed()) / 1e6;
+    qsizetype expected = 0;
+    runPaired(
+            state,
+            [&] {
+                expected = list ? landedConversations.queryFriendMessage().size()
+                                : landedLines.queryFriendMessage(partner).size();
+            },
+            [&] {
+                shown = list ? conversations.queryFriendMessage().size() : lines.queryFriendMessage(partner).size();
+            });
+    if (shown != expected)
+        return state.SkipWithError("the kept writes are not shown as they will land");
+    state.counters["rows"] = double(shown);
+    state.counters["kept_messages"] = kReadOverReplies * kPerReply;
+}
+
 } // namespace
 
 BENCHMARK(BM_KeptDuringALockThenLanded)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadOverKeptWrites)->ArgName("chat")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

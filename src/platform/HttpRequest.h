@@ -102,7 +102,7 @@ public:
     // Sent on every press, even while the same request of the same responder is on its way.
     HttpRequest &setRepeatable(bool repeatable = true);
     // Whose turn it is when the school's connections are busy (see NetworkLane): a request sent
-    // during the latest press goes before the ordinary ones by that alone.
+    // during the latest press takes the connections kept for that press by that alone.
     HttpRequest &setPrecedence(NetworkLane::Precedence precedence);
 
     void send();

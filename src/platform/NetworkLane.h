@@ -4,7 +4,6 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 
 #include <array>
@@ -28,9 +27,14 @@ class QUrl;
 //
 // Waiting requests go by rank, and in the order they came within a rank. In the pictures' and the
 // downloads' lanes low-priority requests (pictures fetched ahead of need) wait behind every normal
-// one. The service's lane ranks a request by who sends it (see Sender and kServiceLimits), since a
-// slow school must not hold up what cannot wait: the check-in that has a window of a minute or two,
-// then what the user just pressed for, then the poll, then everything else.
+// one. The service's lane goes by who sends (see Sender and kServiceLimits), since a slow school must
+// not hold up what cannot wait, and requests already on the network are never stopped for anyone:
+// - what the user just pressed for is what they look at: each host has connections of the lane's own
+//   that only the latest press may take, so neither the program's own slow requests nor earlier
+//   presses' can be what it waits behind. Only when six requests of earlier presses still hold those
+//   does it wait, for them or for a shared one in turn with the ordinary requests;
+// - of the shared connections the check-in, with a window of a minute or two, always finds one, the
+//   poll has one that ordinary requests never take, and everything else shares the rest.
 class NetworkLane : public QObject
 {
     Q_OBJECT
@@ -38,8 +42,8 @@ public:
     enum class Kind { Service, Pictures, Downloads };
     enum class Priority { Normal, Low };
     // What a service request's sender may ask for. A request sent while a press is handled, the
-    // latest press that sent one, ranks above the poll by that alone; a request of an earlier press
-    // ranks as Ordinary while it waits.
+    // latest press that sent one, may take the latest press's connections by that alone; once a newer
+    // press has sent one, its requests that still wait are ordinary ones.
     enum class Precedence { Urgent, Periodic, Ordinary };
     struct Sender
     {
@@ -65,8 +69,10 @@ public:
     int waitingFor(const QUrl &url) const;
 
 private:
-    // Highest first. A request keeps the rank it went out with until it ends.
+    // Highest first, the order in which waiting requests take a freed connection.
     enum Rank { Urgent, LatestPress, Periodic, Ordinary, AheadOfNeed, kRanks };
+    // Which of the lane's connections a request went out on.
+    enum class Pool { Shared, Presses };
     using Limits = std::array<int, kRanks>;
     using Counts = std::array<int, kRanks>;
 
@@ -77,25 +83,40 @@ private:
         Priority priority;
         Sender sender;
     };
+    struct Running
+    {
+        QString host;
+        Pool pool;
+        Rank rank;   // as counted on the shared connections
+    };
 
     explicit NetworkLane(Kind kind);
-    QNetworkAccessManager &manager();
+    QNetworkAccessManager &manager(Pool pool);
     static QString hostKey(const QUrl &url);
     void enqueue(QObject *owner, const QUrl &url, Send send, Priority priority, const Sender &sender);
     Rank rankOf(const Waiting &waiting) const;
-    // Whether a request of that rank may have a connection to host now.
-    bool mayStart(const QString &host, Rank rank) const;
+    // The rank a request takes on the shared connections: there the latest press waits its turn
+    // among the ordinary ones, having connections of its own.
+    Rank sharedRankOf(const Waiting &waiting) const;
+    // Whether a request of that rank may have one of the shared connections to host now.
+    bool mayStartShared(const QString &host, Rank rank) const;
+    bool pressConnectionFree(const QString &host) const;
+    // Whether a request that waits would take a connection of that kind before one of that rank.
+    bool waitsAhead(const QString &host, Pool pool, Rank rank) const;
     // True when a reply went out (and took a connection).
-    bool launch(const QString &host, const Send &send, Rank rank);
+    bool launch(const QString &host, const Send &send, Pool pool, Rank rank);
     void release(QNetworkReply *reply);
     void startWaiting(const QString &host);
 
     Kind m_kind;
     QNetworkAccessManager *m_manager = nullptr;
-    // Per host, the requests on the network by the rank they went out with.
+    QNetworkAccessManager *m_pressManager = nullptr;
+    // Per host, the requests on the shared connections by the rank they went out with, and the number
+    // on the latest press's connections.
     QHash<QString, Counts> m_running;
+    QHash<QString, int> m_runningForPresses;
     QHash<QString, QList<Waiting>> m_waiting;
-    QHash<QNetworkReply *, QPair<QString, Rank>> m_replies;
+    QHash<QNetworkReply *, Running> m_replies;
     // The latest press that sent a request on this lane.
     quint64 m_latestPress = 0;
 };

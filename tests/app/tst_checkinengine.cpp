@@ -10,6 +10,7 @@
 #include "platform/NetworkLane.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SleepWatcher.h"
+#include "platform/UserAction.h"
 #include "platform/UserDefaults.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestHome.h"
@@ -72,6 +73,7 @@ private slots:
         tzset();
         QVERIFY(m_home.isValid());
         QVERIFY(m_server.start());
+        connect(&m_server, &FakeHttpServer::answered, this, [this] { ++m_answered; });
         m_window.resize(320, 568);
         m_window.show();
         NotificationCenter::instance().addObserver(this, CheckinEngine::kSuccessNotification,
@@ -361,7 +363,7 @@ private slots:
         m_server.setReply(kWindows, FakeReply::envelope(windows));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("check-in windows: 10000")));
         m_engine->getSignTime();
-        SETTLE();
+        QVERIFY(settledWithin(1));
         const int kept = CheckinEngine::kMaxWindows;
         QCOMPARE(storedList().size(), kept);
         QCOMPARE(m_engine->pendingAttempts(QStringLiteral("W%1").arg(kept - 1)).size(), 3);
@@ -372,7 +374,7 @@ private slots:
         // Each round is answered before the next falls due, as the school would answer.
         for (const char *time : {"08:10", "08:20", "08:30", "09:00"}) {
             Clock::advanceTo(at(time));
-            SETTLE();
+            QVERIFY(settledWithin(kept));
         }
         QCOMPARE(m_server.requestCount(kAttempt), 3 * kept);
         QSet<QString> attempted;
@@ -423,84 +425,119 @@ private slots:
         QCOMPARE(m_server.requestCount(kAttempt), 1);
     }
 
-    // The school answers the timetable and the socket information slowly, and three day taps (each a
-    // day's timetable and the socket information) fill its connections; one of them waits. Then the
-    // poll ticks, the user presses on another screen and a one-minute window opens. Each attempt
-    // reaches the school at once, and as the slow replies end the press and the poll go before the
-    // tap that waits. Every request goes, and nothing is shown.
-    void attemptsGoOutWhileSlowRepliesHoldTheSchool()
+    // The school answers the timetable and the socket information slowly. The start's timetable
+    // (when the classroom tab is made and when it shows), its socket information and the socket
+    // client's own, then three day taps are on their way, and a timetable the program asks for by
+    // itself waits. The poll ticks and the user presses 通知: both reach the school at once. Then taps
+    // go on, two every ten seconds, more than the connections kept for presses hold, while a one-minute
+    // window opens: each attempt and each poll reaches the school when due, and the first slow reply
+    // that ends lets the program's own request go before the taps that came after it. Every request
+    // goes, and nothing is shown.
+    void slowRepliesHoldBackNoPressPollOrAttempt()
     {
         const QString timetable = ClassRoomBoard::kTimetablePath;
         const QString socketInfo = ClassRoomBoard::kSocketInfoPath;
-        const QString otherScreen = NotesBoard::kListPath;
-        Clock::advanceTo(at("08:09").addSecs(30));
+        const QString notices = NotesBoard::kListPath;
+        const QDateTime started = at("08:09").addSecs(30);
+        Clock::advanceTo(started);
         m_server.setReply(kWindows, FakeReply::envelope(QJsonArray{window("L1", "08:10", "08:11")}));
         m_server.setReply(MessageRequest::kPath, FakeReply::envelope(QJsonArray()));
-        m_server.setReply(otherScreen, FakeReply::envelope(QJsonArray()));
+        m_server.setReply(notices, FakeReply::envelope(QJsonArray()));
         m_engine->getSignTime();
         SETTLE();
-        QCOMPARE(m_engine->pendingAttempts("L1").size(), 3);
+        const QList<QDateTime> due = m_engine->pendingAttempts("L1");
+        QCOMPARE(due.size(), 3);
 
         m_server.setReply(timetable, FakeReply::envelope(QJsonArray()));
         m_server.setReply(socketInfo, FakeReply::envelope(QJsonObject()));
         m_server.hold(timetable);
         m_server.hold(socketInfo);
-        std::array<Responder, 3> days;
+        Responder program;
+        for (int i = 0; i < 2; ++i) {
+            SchoolRequest::authPost(&program, timetable, ClassRoomBoard::kTimetableTag).send();
+            SchoolRequest::authPost(&program, socketInfo, ClassRoomBoard::kSocketInfoTag).send();
+        }
+        Responder days;
         int tapped = 0;
         QPushButton dayStrip(QStringLiteral("周二"), &m_window);
         connect(&dayStrip, &QPushButton::clicked, &dayStrip, [&] {
-            Responder &day = days.at(tapped++);
-            SchoolRequest::authPost(&day, timetable, ClassRoomBoard::kTimetableTag)
-                .param(QStringLiteral("dateStr"), QString::number(20261214 + tapped))
+            SchoolRequest::authPost(&days, timetable, ClassRoomBoard::kTimetableTag)
+                .param(QStringLiteral("dateStr"), kToday.addDays(++tapped).toString(QStringLiteral("yyyyMMdd")))
+                .setRepeatable()
                 .send();
-            SchoolRequest::authPost(&day, socketInfo, ClassRoomBoard::kSocketInfoTag).send();
         });
-        QPushButton notices(QStringLiteral("通知"), &m_window);
-        connect(&notices, &QPushButton::clicked, &notices, [&] {
-            HttpClient::post(&notices, SchoolRequest::url(otherScreen), {}, [](const Record &) {});
+        QPushButton noticesTab(QStringLiteral("通知"), &m_window);
+        connect(&noticesTab, &QPushButton::clicked, &noticesTab, [&] {
+            HttpClient::post(&noticesTab, SchoolRequest::url(notices), {}, [](const Record &) {});
         });
         dayStrip.show();
-        notices.show();
+        noticesTab.show();
         for (int i = 0; i < 3; ++i)
             QTest::mouseClick(&dayStrip, Qt::LeftButton);
+        QTRY_COMPARE(m_server.requestCount(timetable) + m_server.requestCount(socketInfo), 7);
+        const QString programsDay = kToday.toString(QStringLiteral("yyyyMMdd"));
+        SchoolRequest::authPost(&program, timetable, ClassRoomBoard::kTimetableTag)
+            .param(QStringLiteral("dateStr"), programsDay)
+            .send();
         const NetworkLane &lane = NetworkLane::of(NetworkLane::Kind::Service);
         const QUrl school = m_server.baseUrl();
-        QTRY_COMPARE(m_server.requestCount(timetable) + m_server.requestCount(socketInfo),
-                     NetworkLane::kConnectionsPerHost - 1);
         QCOMPARE(lane.waitingFor(school), 1);
 
         MessageRequest::sharedInstance()->setModel(false);
-        QTRY_COMPARE(lane.waitingFor(school), 2);
-        QTest::mouseClick(&notices, Qt::LeftButton);
-        QCOMPARE(lane.waitingFor(school), 3);
+        QTest::mouseClick(&noticesTab, Qt::LeftButton);
+        QTRY_COMPARE(m_server.requestCount(MessageRequest::kPath), 1);
+        QTRY_COMPARE(m_server.requestCount(notices), 1);
 
-        const QList<QDateTime> due = m_engine->pendingAttempts("L1");
-        for (int i = 0; i < due.size(); ++i) {
-            Clock::advanceTo(due.at(i));
-            QTRY_COMPARE(m_server.requestCount(kAttempt), i + 1);
+        constexpr int kStepMs = 10000;
+        for (QDateTime now = started.addMSecs(kStepMs); now <= due.last(); now = now.addMSecs(kStepMs)) {
+            QTest::mouseClick(&dayStrip, Qt::LeftButton);
+            QTest::mouseClick(&dayStrip, Qt::LeftButton);
+            // The taps have been handled: what comes due next is the program's own doing.
+            QTRY_COMPARE(UserAction::underway(), 0u);
+            Clock::advanceTo(now);
+            const auto isDue = [&now](const QDateTime &attempt) { return attempt <= now; };
+            const int attempts = int(std::count_if(due.cbegin(), due.cend(), isDue));
+            QTRY_COMPARE(m_server.requestCount(kAttempt), attempts);
             SETTLE();
+            const int polls = 1 + int(started.msecsTo(now) / MessageRequest::kNormalIntervalMs);
+            QTRY_COMPARE(m_server.requestCount(MessageRequest::kPath), polls);
+            QTRY_VERIFY(!MessageRequest::sharedInstance()->isPollInFlight());
         }
-        QCOMPARE(m_server.requestCount(MessageRequest::kPath), 0);
-        QCOMPARE(m_server.requestCount(otherScreen), 0);
-        QCOMPARE(lane.waitingFor(school), 3);
+        QCOMPARE(m_server.requestCount(timetable), 2 + NetworkLane::kConnectionsPerHost);
+        QVERIFY(lane.waitingFor(school) > 1);
 
-        // The first tap's timetable ends: its connection goes to the press, then the poll, then the tap.
         QVERIFY(m_server.releaseOldest(timetable));
-        QTRY_COMPARE(m_server.requestCount(socketInfo), 3);
+        QTRY_COMPARE(m_server.requestCount(timetable), 3 + NetworkLane::kConnectionsPerHost);
+        QCOMPARE(m_server.requests(timetable).last().field(QStringLiteral("dateStr")), programsDay);
         m_server.release(timetable, false);
         m_server.release(socketInfo, false);
         QTRY_COMPARE(lane.runningFor(school), 0);
-        QStringList order;
-        for (const RecordedRequest &request : m_server.requests()) {
-            if (request.path == otherScreen || request.path == MessageRequest::kPath || request.path == socketInfo)
-                order.append(request.path);
-        }
-        QCOMPARE(order, (QStringList{socketInfo, socketInfo, otherScreen, MessageRequest::kPath, socketInfo}));
-        QCOMPARE(m_server.requestCount(timetable), 3);
+        QCOMPARE(lane.waitingFor(school), 0);
+        QCOMPARE(m_server.requestCount(timetable), 3 + tapped);
+        QCOMPARE(m_server.requestCount(socketInfo), 2);
         QCOMPARE(alertCount(), 0);
     }
 
 private:
+    // Whether the engine is done with what it set going, having sent the school at most `requests`
+    // more. A flood is given the time its size needs: each request the school receives or answers
+    // starts the wait anew, so only a whole default wait in which nothing reached the school and
+    // nothing came back fails, however slow the machine; one request too many fails at once.
+    bool settledWithin(qsizetype requests)
+    {
+        const qsizetype sentBefore = m_server.requests().size();
+        const auto heard = [this] { return m_server.requests().size() + m_answered; };
+        for (;;) {
+            const qsizetype before = heard();
+            if (!QTest::qWaitFor([&] { return !m_engine->isBusy() || heard() != before; }))
+                return false;
+            if (m_server.requests().size() - sentBefore > requests)
+                return false;
+            if (!m_engine->isBusy())
+                return true;
+        }
+    }
+
     void storeList(const QJsonArray &list)
     {
         FileCache::instance().write(CheckinEngine::listKey(), QJsonDocument(list).toJson());
@@ -524,6 +561,7 @@ private:
     QWidget m_window;
     std::unique_ptr<CheckinEngine> m_engine;
     int m_successes = 0;
+    qsizetype m_answered = 0;
 };
 
 QTEST_MAIN(TestCheckinEngine)

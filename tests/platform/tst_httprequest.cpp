@@ -267,14 +267,17 @@ private slots:
         QCOMPARE(responder.finished.first().second, HttpRequest::State::Failed);
     }
 
+    // A reply held until the request has failed: how fast the machine is decides nothing.
     void timeOutIsAFailure()
     {
-        m_server.setReply("slow", FakeReply::json(QByteArray("{}")).delayed(2000));
+        m_server.setReply("slow", FakeReply::json(QByteArray("{}")));
+        m_server.hold("slow");
         Responder responder;
         HttpRequest::post(&responder, m_server.url("slow"))->setTimeout(100).send();
         QTRY_COMPARE(responder.finished.size(), 1);
         QCOMPARE(responder.finished.first().second, HttpRequest::State::Failed);
         QVERIFY(responder.lastTimedOut);
+        m_server.release("slow", false);
     }
 
     // Six endless answers hold every connection Qt opens to one host (urgent ones may take them all):
@@ -517,17 +520,23 @@ private slots:
         QVERIFY(!responder.lastTimedOut);
     }
 
+    // The first reply is held until the second has come: the test, not the machine, orders them.
     void repliesAreToldApartByTag()
     {
-        m_server.enqueueReply("pair", FakeReply::json(QByteArray("{\"n\":1}")).delayed(200));
-        m_server.enqueueReply("pair", FakeReply::json(QByteArray("{\"n\":2}")));
+        m_server.setReply("first", FakeReply::json(QByteArray("{\"n\":1}")));
+        m_server.hold("first");
+        m_server.setReply("second", FakeReply::json(QByteArray("{\"n\":2}")));
         Responder responder;
-        HttpRequest::post(&responder, m_server.url("pair"))->setTag(9527).send();
-        QTRY_COMPARE(m_server.requestCount("pair"), 1);
-        HttpRequest::post(&responder, m_server.url("pair"))->setTag(9528).send();
-        QTRY_COMPARE(responder.finished.size(), 2);
+        HttpRequest::post(&responder, m_server.url("first"))->setTag(9527).send();
+        QTRY_COMPARE(m_server.requestCount("first"), 1);
+        HttpRequest::post(&responder, m_server.url("second"))->setTag(9528).send();
+        QTRY_COMPARE(responder.finished.size(), 1);
         QCOMPARE(responder.finished.at(0).first, 9528);
+        QCOMPARE(responder.lastBody, QByteArray("{\"n\":2}"));
+        m_server.release("first", false);
+        QTRY_COMPARE(responder.finished.size(), 2);
         QCOMPARE(responder.finished.at(1).first, 9527);
+        QCOMPARE(responder.lastBody, QByteArray("{\"n\":1}"));
     }
 
     // One press sends one request: a second click or key while the first press's request is on its way
@@ -610,8 +619,9 @@ private slots:
     }
 
     // What a press sets going is that press's own, also when the screen it opens or the list it
-    // refreshes asks: while the host's connections are full it goes before the request of an earlier
-    // press that waits.
+    // refreshes asks: when the shared connections are full and an earlier press's requests hold the
+    // ones kept for the latest press, the first of those to end goes to it, not to the earlier press's
+    // request that waits.
     void whatTheLatestPressSetsGoingGoesFirst_data()
     {
         QTest::addColumn<PressSends>("sends");
@@ -627,29 +637,36 @@ private slots:
         m_server.hold("full");
         m_server.setReply("press", FakeReply::json(QByteArray("{}")));
         m_server.setReply("earlier", FakeReply::json(QByteArray("{}")));
+        m_server.hold("earlier");
         Responder holding;
         for (int i = 0; i < NetworkLane::kConnectionsPerHost; ++i)
             HttpRequest::get(&holding, m_server.url("full"))->setPrecedence(NetworkLane::Precedence::Urgent).send();
         QTRY_COMPARE(m_server.requestCount("full"), NetworkLane::kConnectionsPerHost);
         Responder earlier;
         QPushButton other;
-        QObject::connect(&other, &QPushButton::clicked, &other,
-                         [&] { HttpRequest::get(&earlier, m_server.url("earlier"))->send(); });
+        QObject::connect(&other, &QPushButton::clicked, &other, [&] {
+            for (int i = 0; i <= NetworkLane::kConnectionsPerHost; ++i)
+                HttpRequest::get(&earlier, m_server.url("earlier"))->param("n", i).send();
+        });
         QTest::mouseClick(&other, Qt::LeftButton);
+        QTRY_COMPARE(m_server.requestCount("earlier"), NetworkLane::kConnectionsPerHost);
         PressBench bench(m_server, sends);
         QTest::mouseClick(&bench.m_button, Qt::LeftButton);
-        QCOMPARE(m_server.requestCount("press") + m_server.requestCount("earlier"), 0);
+        QCOMPARE(m_server.requestCount("press"), 0);
 
-        QVERIFY(m_server.releaseOldest("full"));
-        QTRY_COMPARE(earlier.finished.size(), 1);
-        QCOMPARE(bench.heard(), 1);
+        QVERIFY(m_server.releaseOldest("earlier"));
+        QTRY_COMPARE(bench.heard(), 1);
+        m_server.release("earlier", false);
+        m_server.release("full", false);
+        QTRY_COMPARE(earlier.finished.size(), NetworkLane::kConnectionsPerHost + 1);
         QStringList order;
         for (const RecordedRequest &request : m_server.requests()) {
             if (request.path != QLatin1String("full"))
                 order.append(request.path);
         }
-        QCOMPARE(order, (QStringList{"press", "earlier"}));
-        m_server.release("full", false);
+        const QStringList expected = QStringList(NetworkLane::kConnectionsPerHost, QStringLiteral("earlier"))
+                                     + QStringList{"press", "earlier"};
+        QCOMPARE(order, expected);
         QTRY_COMPARE(holding.finished.size(), NetworkLane::kConnectionsPerHost);
     }
 

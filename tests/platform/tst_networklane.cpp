@@ -191,39 +191,54 @@ private slots:
         QCOMPARE(lane.runningFor(url), 0);
     }
 
-    // Requests to one host start in the row's order and each holds its connection; then the ones on
-    // the network end one at a time, first-started first, and each freed connection goes to whoever's
-    // turn it is.
+    // Requests to one host start in the row's order and each holds its connection; then the named ones
+    // on the network end one at a time, and each freed connection goes to whoever's turn it is.
     void serviceConnectionsGoByWhoSends_data()
     {
         using P = NetworkLane::Precedence;
         QTest::addColumn<QList<Sent>>("sent");
         QTest::addColumn<QStringList>("atOnce");
+        QTest::addColumn<QStringList>("ends");
         QTest::addColumn<QStringList>("asFreed");
-        QTest::newRow("a freed connection: check-in, the latest press, the poll, the rest")
+        const QStringList urgent{"u1", "u2", "u3", "u4", "u5", "u6"};
+        QTest::newRow("a freed connection: check-in, the poll, the rest; the latest press has its own")
             << checkinAttempts(6) + QList<Sent>{{"list"}, {"poll", P::Periodic}, {"press", P::Ordinary, 1},
                                                 {"attempt", P::Urgent}}
-            << QStringList{"u1", "u2", "u3", "u4", "u5", "u6"} << QStringList{"attempt", "press", "poll", "list"};
-        QTest::newRow("kept: three for the rest, the poll a fourth, a press a fifth, check-in the last")
-            << QList<Sent>{{"o1"}, {"o2"}, {"o3"}, {"o4"}, {"poll", P::Periodic}, {"poll2", P::Periodic},
+            << urgent + QStringList{"press"} << QStringList{"u1", "u2", "u3"}
+            << QStringList{"attempt", "poll", "list"};
+        QTest::newRow("kept: four for the rest, the poll a fifth, check-in the last, presses their own")
+            << QList<Sent>{{"o1"}, {"o2"}, {"o3"}, {"o4"}, {"o5"}, {"poll", P::Periodic}, {"poll2", P::Periodic},
                            {"press", P::Ordinary, 1}, {"press2", P::Ordinary, 2}, {"attempt", P::Urgent},
                            {"attempt2", P::Urgent}}
-            << QStringList{"o1", "o2", "o3", "poll", "press", "attempt"}
-            << QStringList{"attempt2", "press2", "poll2", "o4"};
-        QTest::newRow("an earlier press falls behind a newer one and the poll")
-            << checkinAttempts(6) + QList<Sent>{{"first press", P::Ordinary, 1}, {"poll", P::Periodic},
-                                                {"second press", P::Ordinary, 2}}
-            << QStringList{"u1", "u2", "u3", "u4", "u5", "u6"}
-            << QStringList{"second press", "poll", "first press"};
+            << QStringList{"o1", "o2", "o3", "o4", "poll", "press", "press2", "attempt"}
+            << QStringList{"o1", "o2", "o3"} << QStringList{"attempt2", "poll2", "o5"};
+        // The first press's six requests hold the presses' connections and its seventh waits; once
+        // the second press has sent, the first one's wait is an ordinary one.
+        QList<Sent> twoPresses = checkinAttempts(6);
+        for (int i = 1; i <= NetworkLane::kConnectionsPerHost + 1; ++i)
+            twoPresses.append({QStringLiteral("f%1").arg(i), P::Ordinary, 1});
+        twoPresses += QList<Sent>{{"poll", P::Periodic}, {"second press", P::Ordinary, 2}};
+        QTest::newRow("an earlier press loses the presses' connections to a newer one")
+            << twoPresses << urgent + QStringList{"f1", "f2", "f3", "f4", "f5", "f6"}
+            << QStringList{"f1", "u1", "u2"} << QStringList{"second press", "poll", "f7"};
+        // Six presses one after the other hold the presses' connections: the seventh waits for one of
+        // them, or for a shared one in its turn behind the ordinary request that came first.
+        QList<Sent> stream{{"o1"}, {"o2"}, {"o3"}, {"o4"}, {"o5"}};
+        for (int i = 1; i <= NetworkLane::kConnectionsPerHost + 1; ++i)
+            stream.append({QStringLiteral("p%1").arg(i), P::Ordinary, i});
+        QTest::newRow("a stream of presses takes no shared connection out of turn")
+            << stream << QStringList{"o1", "o2", "o3", "o4", "p1", "p2", "p3", "p4", "p5", "p6"}
+            << QStringList{"o1", "p1"} << QStringList{"o5", "p7"};
         QTest::newRow("one rank in the order it came")
-            << checkinAttempts(6) + QList<Sent>{{"a"}, {"b"}, {"poll", P::Periodic}, {"c"}}
-            << QStringList{"u1", "u2", "u3", "u4", "u5", "u6"} << QStringList{"poll", "a", "b", "c"};
+            << checkinAttempts(6) + QList<Sent>{{"a"}, {"b"}, {"poll", P::Periodic}, {"c"}} << urgent
+            << QStringList{"u1", "u2", "u3", "u4"} << QStringList{"poll", "a", "b", "c"};
     }
 
     void serviceConnectionsGoByWhoSends()
     {
         QFETCH(QList<Sent>, sent);
         QFETCH(QStringList, atOnce);
+        QFETCH(QStringList, ends);
         QFETCH(QStringList, asFreed);
         NetworkLane &lane = NetworkLane::of(NetworkLane::Kind::Service);
         const QUrl url(m_server.url("slow"));
@@ -233,20 +248,20 @@ private slots:
         pressesSoFar += 100;
         QObject owner;
         QStringList started;
-        QList<QNetworkReply *> running;
+        QHash<QString, QNetworkReply *> running;
         for (const Sent &request : sent) {
             const auto send = [&started, &running, url, name = request.name](QNetworkAccessManager &manager) {
                 started.append(name);
-                running.append(manager.get(QNetworkRequest(url)));
-                return running.last();
+                running.insert(name, manager.get(QNetworkRequest(url)));
+                return running.value(name);
             };
             const quint64 press = request.press ? firstPress + quint64(request.press) : 0;
             lane.start(&owner, url, send, NetworkLane::Sender{request.precedence, press});
         }
         QCOMPARE(started, atOnce);
-        QCOMPARE(lane.waitingFor(url), asFreed.size());
-        for (int i = 0; i < asFreed.size(); ++i) {
-            running.at(i)->abort();
+        QCOMPARE(lane.waitingFor(url), sent.size() - atOnce.size());
+        for (int i = 0; i < ends.size(); ++i) {
+            running.value(ends.at(i))->abort();
             QTRY_COMPARE(started.size(), atOnce.size() + i + 1);
         }
         QCOMPARE(started.mid(atOnce.size()), asFreed);

@@ -42,6 +42,14 @@ public:
             (void)::chown(QFile::encodeName(path).constData(), kUnprivileged, kUnprivileged);
     }
 
+    // Makes a file made while the test was the unprivileged user the test's own again: the user's own
+    // file, as the next start of the program finds it at home.
+    static void takeBack(const QString &path)
+    {
+        if (::geteuid() == 0)
+            (void)::chown(QFile::encodeName(path).constData(), ::geteuid(), ::getegid());
+    }
+
     void end()
     {
         if (!m_inForce)

@@ -127,41 +127,39 @@ void ChatDB::forgetShown()
 QList<ChatLine> ChatDB::queryFriendMessage(const QString &partnerId)
 {
     const QString me = myId();
-    const QList<Record> found = m_file.query(kChatConversation, {partnerId, me, me, partnerId}, columns());
-    QList<ChatLine> lines;
-    lines.reserve(found.size());
-    for (const Record &line : found) {
-        qCDebug(lcDb).noquote() << "chat line" << line.toJsonText();
-        lines.append(line);
-    }
-    return shownAfterRead(partnerId, lines);
-}
-
-QList<ChatLine> ChatDB::shownAfterRead(const QString &partnerId, const QList<ChatLine> &lines)
-{
-    const QString me = myId();
     const QString key = me + u'\n' + partnerId;
-    QList<Record> seed;
-    if (!m_file.lastQueryFailed()) {
-        m_shown = lines;
-        m_shownKey = key;
-        if (!hasKept())
-            return lines;
-        seed.reserve(lines.size());
-        for (const ChatLine &line : lines)
-            seed.append(line);
-    } else {
-        qCWarning(lcDb).noquote() << "the chat lines cannot be read now; those read last are shown";
-        if (m_shownKey == key) {
-            for (const ChatLine &line : std::as_const(m_shown))
-                seed.append(line);
+    const auto read = [&] {
+        const QList<Record> found = m_file.query(kChatConversation, {partnerId, me, me, partnerId}, columns());
+        if (m_file.lastQueryFailed()) {
+            qCWarning(lcDb).noquote() << "the chat lines cannot be read now; those read last are shown";
+            QList<Record> shown;
+            if (m_shownKey == key) {
+                for (const ChatLine &line : std::as_const(m_shown))
+                    shown.append(line);
+            }
+            return Seed{shown, false};
         }
+        m_shown.clear();
+        m_shown.reserve(found.size());
+        for (const Record &line : found) {
+            qCDebug(lcDb).noquote() << "chat line" << line.toJsonText();
+            m_shown.append(line);
+        }
+        m_shownKey = key;
+        return Seed{found, true};
+    };
+    std::optional<Seed> readFirst;
+    if (!hasKept()) {
+        readFirst = read();
+        if (readFirst->fromFile)
+            return m_shown;
     }
     QList<ChatLine> shown;
+    const auto seed = [&] { return readFirst ? *readFirst : read(); };
     const auto select = [&](SqliteFile &file) {
         return file.query(kChatConversation, {partnerId, me, me, partnerId}, columns());
     };
-    for (const Record &line : overlaid(seed, select))
+    for (const Record &line : overlaid(key, seed, select))
         shown.append(line);
     return shown;
 }

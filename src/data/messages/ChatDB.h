@@ -46,7 +46,6 @@ protected:
 
 private:
     static void insertOn(SqliteFile &file, const QString &owner, const InboxMessage &message);
-    QList<ChatLine> shownAfterRead(const QString &partnerId, const QList<ChatLine> &lines);
 
     // The lines last read from the file, of one conversation of one user.
     QList<ChatLine> m_shown;

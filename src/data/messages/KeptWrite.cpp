@@ -1,9 +1,11 @@
 #include "data/messages/KeptWrite.h"
 
 #include <QDateTime>
+#include <QJsonValue>
 #include <QJsonArray>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -47,19 +49,48 @@ QJsonObject KeptWrite::toJson() const
 
 std::optional<KeptWrite> KeptWrite::fromJson(const QJsonObject &object)
 {
-    KeptWrite made;
+    const auto isText = [](const QJsonValue &value) { return value.isString() && !value.toString().isEmpty(); };
+    const auto isListOfObjects = [](const QJsonValue &value) {
+        if (!value.isArray())
+            return false;
+        const QJsonArray list = value.toArray();
+        return std::all_of(list.begin(), list.end(), [](const QJsonValue &each) { return each.isObject(); });
+    };
     const QString name = object.value(QStringLiteral("kind")).toString();
-    bool known = false;
-    for (const auto &[each, text] : kKindNames) {
-        if (name == QLatin1String(text)) {
-            made.kind = each;
-            known = true;
-        }
+    const auto known = std::find_if(kKindNames.begin(), kKindNames.end(),
+                                    [&name](const auto &each) { return name == QLatin1String(each.second); });
+    const QJsonValue data = object.value(QStringLiteral("data"));
+    if (known == kKindNames.end() || !isText(object.value(QStringLiteral("id")))
+        || !isText(object.value(QStringLiteral("owner"))) || !data.isObject()) {
+        return std::nullopt;
     }
+    KeptWrite made;
+    made.kind = known->first;
     made.id = object.value(QStringLiteral("id")).toString();
     made.owner = object.value(QStringLiteral("owner")).toString();
-    made.payload = object.value(QStringLiteral("data")).toObject();
-    if (!known || made.id.isEmpty() || !object.value(QStringLiteral("data")).isObject())
+    made.payload = data.toObject();
+    const auto field = [&made](const char *key) { return made.payload.value(QLatin1String(key)); };
+    bool carried = false;
+    switch (made.kind) {
+    case Kind::Lines:
+        carried = isListOfObjects(field("lines"));
+        break;
+    case Kind::Arrived:
+        carried = isListOfObjects(field("messages")) && field("chatOpen").isBool();
+        break;
+    case Kind::Sent:
+        carried = field("row").isObject();
+        break;
+    case Kind::Delete:
+    case Kind::ClearCount:
+        carried = isText(field("partner"));
+        break;
+    case Kind::Accept:
+    case Kind::Ignore:
+        carried = isText(field("partner")) && field("time").isString();
+        break;
+    }
+    if (!carried)
         return std::nullopt;
     return made;
 }

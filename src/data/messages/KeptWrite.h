@@ -24,15 +24,19 @@ struct KeptWrite
     // The signed-in user when the write was made: its rows are that user's whoever signs in later.
     QString owner;
     QJsonObject payload;
-    // Unique across runs: a write read back from a journal lands once however often it is read.
+    // Unique across runs: a write in a journal lands once however often, and by whichever program of
+    // the profile, it is read.
     QString id;
-    bool fromJournal = false;
+    // In a journal: its landing is recorded with its rows, and it leaves the journal once landed.
+    bool journaled = false;
 
     QString partner() const { return payload.value(QStringLiteral("partner")).toString(); }
     // How many received or sent messages it carries: what would be lost with it.
     int messageCount() const;
 
     QJsonObject toJson() const;
+    // Nothing unless the object names its id, owner and kind, and carries what that kind carries with
+    // the types it is written with: a write read back from a file files nothing it was not made to.
     static std::optional<KeptWrite> fromJson(const QJsonObject &object);
     static QString newId();
 };

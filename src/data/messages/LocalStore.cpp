@@ -1,18 +1,12 @@
 #include "data/messages/LocalStore.h"
 
 #include "core/Session.h"
-#include "platform/LocalFile.h"
+#include "data/messages/KeptJournal.h"
 #include "platform/Logging.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QSaveFile>
 #include <QSet>
-#include <QStandardPaths>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -24,7 +18,8 @@ const char kLandedTable[] = "CREATE TABLE IF NOT EXISTS kept_landed (id TEXT PRI
 const char kLandedFind[] = "SELECT id FROM kept_landed WHERE id = ?";
 const char kLandedInsert[] = "INSERT INTO kept_landed (id) VALUES (?)";
 
-const QString kJournalSuffix = QStringLiteral(".kept");
+// The scopes shown over kept writes that stay made: the conversations and the last chats opened.
+constexpr std::size_t kOverlaysKept = 4;
 
 } // namespace
 
@@ -40,7 +35,7 @@ void LocalStore::open(const SqliteFile::Schema &schema)
 void LocalStore::relocate(const QString &path)
 {
     m_kept = {};
-    m_journalRead = false;
+    m_overlays.clear();
     forgetShown();
     m_path = path;
     m_file.open(m_path, m_schema);
@@ -53,14 +48,20 @@ bool LocalStore::write(KeptWrite write)
     if (write.id.isEmpty())
         write.id = KeptWrite::newId();
     m_kept.append(std::move(write));
-    return retryKept();
+    if (retryKept())
+        return true;
+    // The writes land in order, so the new one is still kept: the scopes shown over the kept writes
+    // take it now.
+    applyToOverlays(m_kept.last());
+    return false;
 }
 
 void LocalStore::applyOnce(const KeptWrite &write)
 {
-    if (write.fromJournal) {
+    if (write.journaled) {
         m_file.execute(kLandedTable);
-        // Landed at an earlier start whose journal outlived it.
+        // Landed already: at an earlier start whose journal outlived it, or by another program of ours
+        // that read the journal.
         if (!m_file.query(kLandedFind, {write.id}, {QStringLiteral("id")}).isEmpty())
             return;
         m_file.execute(kLandedInsert, {write.id});
@@ -72,28 +73,58 @@ bool LocalStore::retryKept(int busyWaitMs)
 {
     if (m_kept.isEmpty())
         return true;
-    // All in one transaction: after a long lock, hundreds of writes land at the cost of one.
-    bool landed = m_file.write(
+    QSet<QString> landedFromJournal;
+    qsizetype landed = 0;
+    // All in one transaction: after a long lock, hundreds of writes land at the cost of one. Once the
+    // store has refused, the rest would do nothing: they are not even read.
+    const bool whole = m_file.write(
         [this] {
-            for (const KeptWrite &kept : std::as_const(m_kept))
+            for (const KeptWrite &kept : std::as_const(m_kept)) {
+                if (m_file.isWriteRefused())
+                    break;
                 applyOnce(kept);
+            }
         },
         busyWaitMs);
-    // Refused whole (a full disk, say): as many as the store takes, one by one, in order. A lock that
-    // outlasted the wait above is not waited for again.
-    if (!landed && m_kept.size() > 1) {
-        while (!m_kept.isEmpty() && m_file.write([this] { applyOnce(m_kept.first()); }))
-            m_kept.removeFirst();
-        landed = m_kept.isEmpty();
+    if (whole) {
+        landed = m_kept.size();
+    } else if (m_kept.size() > 1) {
+        // Refused whole (a full disk, say): as many as the store takes, one by one, in order. A lock
+        // that outlasted the wait above is not waited for again.
+        while (landed < m_kept.size() && m_file.write([this, landed] { applyOnce(m_kept.at(landed)); }))
+            ++landed;
     }
-    if (!landed) {
-        qCWarning(lcDb).noquote() << m_kept.size() << "writes kept for" << m_path << "until it takes them";
+    for (qsizetype i = 0; i < landed; ++i) {
+        if (m_kept.at(i).journaled)
+            landedFromJournal.insert(m_kept.at(i).id);
+    }
+    if (landed > 0) {
+        // What the kept writes held goes with them, the list's own room too; the scopes shown over
+        // them read the file again.
+        m_kept = landed == m_kept.size() ? QList<KeptWrite>() : m_kept.mid(landed);
+        m_overlays.clear();
+        KeptJournal::remove(m_path, landedFromJournal);
+    }
+    if (m_kept.isEmpty())
+        return true;
+    qCWarning(lcDb).noquote() << m_kept.size() << "writes kept for" << m_path << "until it takes them";
+    journalKept();
+    return false;
+}
+
+bool LocalStore::journalKept()
+{
+    QList<KeptWrite> unwritten;
+    for (const KeptWrite &kept : std::as_const(m_kept)) {
+        if (!kept.journaled)
+            unwritten.append(kept);
+    }
+    if (unwritten.isEmpty())
+        return true;
+    if (!KeptJournal::append(m_path, unwritten))
         return false;
-    }
-    // What the kept writes held goes with them, the list's own room too.
-    m_kept = {};
-    if (std::exchange(m_journalRead, false))
-        removeJournals();
+    for (KeptWrite &kept : m_kept)
+        kept.journaled = true;
     return true;
 }
 
@@ -101,34 +132,33 @@ void LocalStore::keepAtQuit(int waitMs)
 {
     if (m_kept.isEmpty())
         return;
-    if (retryKept(std::max(waitMs, 0)))
-        return;
-    if (saveJournal())
+    if (retryKept(std::max(waitMs, 0)) || journalKept())
         return;
     int messages = 0;
-    for (const KeptWrite &kept : std::as_const(m_kept))
-        messages += kept.messageCount();
+    int writes = 0;
+    for (const KeptWrite &kept : std::as_const(m_kept)) {
+        if (!kept.journaled) {
+            messages += kept.messageCount();
+            ++writes;
+        }
+    }
     qCCritical(lcDb).noquote() << messages << "messages lost:" << m_path << "could not take them and no journal could be"
-                               << "written beside it or in the cache folder (" << m_kept.size() << "writes)";
+                               << "written beside it or in the cache folder (" << writes << "writes)";
 }
 
 QString LocalStore::journalBeside(const QString &storePath)
 {
-    return storePath + kJournalSuffix;
+    return KeptJournal::beside(storePath);
 }
 
 QString LocalStore::journalInCache(const QString &storePath)
 {
-    // Named after the store's whole path: a store of another folder (another profile) never plays it.
-    const QByteArray folder = QFile::encodeName(QFileInfo(storePath).absolutePath());
-    const QString tag = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12));
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/kelvaro/")
-           + QFileInfo(storePath).fileName() + u'.' + tag + kJournalSuffix;
+    return KeptJournal::inCache(storePath);
 }
 
 bool LocalStore::hasJournal(const QString &storePath)
 {
-    return QFileInfo::exists(journalBeside(storePath)) || QFileInfo::exists(journalInCache(storePath));
+    return KeptJournal::exists(storePath);
 }
 
 void LocalStore::readJournals()
@@ -137,97 +167,79 @@ void LocalStore::readJournals()
     for (const KeptWrite &kept : std::as_const(m_kept))
         known.insert(kept.id);
     QList<KeptWrite> read;
-    for (const QString &path : {journalBeside(m_path), journalInCache(m_path)}) {
-        // A FIFO or a device in its place would hold the start up for ever.
-        if (LocalFile::kind(path) != LocalFile::Kind::RegularFile)
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        int skipped = 0;
-        while (!file.atEnd()) {
-            const QByteArray line = file.readLine().trimmed();
-            if (line.isEmpty())
-                continue;
-            std::optional<KeptWrite> entry = KeptWrite::fromJson(QJsonDocument::fromJson(line).object());
-            if (!entry) {
-                ++skipped;
-                continue;
-            }
-            if (known.contains(entry->id))
-                continue;
-            known.insert(entry->id);
-            entry->fromJournal = true;
-            read.append(std::move(*entry));
-        }
-        if (skipped > 0)
-            qCWarning(lcDb).noquote() << skipped << "unreadable entries skipped in" << path;
+    for (KeptWrite &entry : KeptJournal::read(m_path)) {
+        if (!known.contains(entry.id))
+            read.append(std::move(entry));
     }
     if (read.isEmpty())
         return;
-    qCInfo(lcDb).noquote() << read.size() << "writes kept at the last quit are filed in" << m_path;
+    qCInfo(lcDb).noquote() << read.size() << "writes kept by an earlier run are filed in" << m_path;
     // Made before anything of this run.
     m_kept = read + m_kept;
-    m_journalRead = true;
+    m_overlays.clear();
 }
 
-bool LocalStore::saveJournal() const
+QList<Record> LocalStore::overlaid(const QString &scope, const std::function<Seed()> &seed,
+                                   const std::function<QList<Record>(SqliteFile &)> &select)
 {
-    QByteArray text;
-    for (const KeptWrite &kept : std::as_const(m_kept))
-        text += QJsonDocument(kept.toJson()).toJson(QJsonDocument::Compact) + '\n';
-    const QString beside = journalBeside(m_path);
-    for (const QString &path : {beside, journalInCache(m_path)}) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        // Unbuffered, so that a full disk fails the write itself; and looked at afterwards, as a file
-        // system may take the name and not the bytes.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text) != text.size()
-            || !file.commit()) {
-            continue;
-        }
-        if (QFileInfo(path).size() != text.size()) {
-            QFile::remove(path);
-            continue;
-        }
-        QFile::setPermissions(path, SqliteFile::kOwnerOnly);
-        // The other place held fewer entries, all of them read at this start.
-        if (path == beside)
-            QFile::remove(journalInCache(m_path));
-        qCWarning(lcDb).noquote() << m_kept.size() << "writes" << m_path << "could not take are kept in" << path
-                                  << "for the next start";
-        return true;
+    const auto use = [this, &select](std::vector<Overlay>::iterator overlay) {
+        std::rotate(m_overlays.begin(), overlay, overlay + 1);
+        return select(*m_overlays.front().file);
+    };
+    // Asked before the rows are read: a change that comes between makes the next read read again.
+    const std::optional<SqliteFile::Version> version = m_file.version();
+    if (version) {
+        const auto current = std::find_if(m_overlays.begin(), m_overlays.end(), [&](const Overlay &overlay) {
+            return overlay.scope == scope && overlay.version == version;
+        });
+        if (current != m_overlays.end())
+            return use(current);
     }
-    return false;
-}
 
-void LocalStore::removeJournals() const
-{
-    for (const QString &path : {journalBeside(m_path), journalInCache(m_path)}) {
-        if (QFileInfo::exists(path) && !QFile::remove(path))
-            qCWarning(lcDb).noquote() << "could not remove" << path << "; its entries have landed and stay landed";
+    const Seed read = seed();
+    const QStringList &columns = seedColumns();
+    QList<QStringList> seedTexts;
+    seedTexts.reserve(read.rows.size());
+    for (const Record &row : read.rows) {
+        QStringList values;
+        values.reserve(columns.size());
+        for (const QString &column : columns)
+            values.append(row.text(column));
+        seedTexts.append(std::move(values));
     }
-}
+    const std::optional<SqliteFile::Version> seedVersion = read.fromFile ? version : std::nullopt;
+    const auto same = std::find_if(m_overlays.begin(), m_overlays.end(), [&](const Overlay &overlay) {
+        return overlay.scope == scope && overlay.seed == seedTexts;
+    });
+    if (same != m_overlays.end()) {
+        same->version = seedVersion;
+        return use(same);
+    }
 
-QList<Record> LocalStore::overlaid(const QList<Record> &seed, const std::function<QList<Record>(SqliteFile &)> &select)
-{
-    SqliteFile scratch;
-    if (!scratch.openScratch(m_schema))
+    Overlay made{scope, seedTexts, seedVersion, std::make_unique<SqliteFile>()};
+    if (!made.file->openScratch(m_schema))
         return {};
+    if (const char *index = scratchIndex())
+        made.file->execute(index);
     {
-        SqliteFile::Transaction transaction(scratch);
-        const QStringList &columns = seedColumns();
-        for (const Record &row : seed) {
-            QVariantList values;
-            values.reserve(columns.size());
-            for (const QString &column : columns)
-                values.append(row.text(column));
-            scratch.execute(seedStatement(), values);
-        }
+        SqliteFile::Transaction transaction(*made.file);
+        for (const QStringList &values : std::as_const(made.seed))
+            made.file->execute(seedStatement(), QVariantList(values.begin(), values.end()));
         for (const KeptWrite &kept : std::as_const(m_kept))
-            scratch.write([this, &scratch, &kept] { apply(scratch, kept); });
+            made.file->write([this, &made, &kept] { apply(*made.file, kept); });
     }
-    return select(scratch);
+    // A scope read again with other rows (the file changed beneath it) replaces its old overlay.
+    std::erase_if(m_overlays, [&scope](const Overlay &overlay) { return overlay.scope == scope; });
+    m_overlays.insert(m_overlays.begin(), std::move(made));
+    if (m_overlays.size() > kOverlaysKept)
+        m_overlays.pop_back();
+    return select(*m_overlays.front().file);
+}
+
+void LocalStore::applyToOverlays(const KeptWrite &write)
+{
+    for (Overlay &overlay : m_overlays)
+        overlay.file->write([this, &overlay, &write] { apply(*overlay.file, write); });
 }
 
 LocalStore::Batch::Batch(LocalStore &store)

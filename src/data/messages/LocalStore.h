@@ -9,17 +9,21 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // What the two message stores share: their file in the documents folder, statements scoped to the
 // signed-in user (read from the session at each call), writes that land whole or are kept to be done
 // again, and batches that file many rows in one transaction.
 //
 // What the server hands out once must not be lost to a store that cannot take it now (busy in another
-// program, read-only, a full disk, moved away). Every write is a KeptWrite: it is tried at once without
-// waiting for another program's lock, else kept, with the user it was made for, and tried again by
-// retryKept(), in the order the writes were made. While writes are kept the store's answers show them
-// over what it reads (or read last), and what is still kept when the program ends goes to a journal
-// beside the store (else in the cache folder), played in at the next start, once.
+// program, read-only, a full disk, moved away), nor to the program's end however it comes (a crash, the
+// out-of-memory killer, a power cut). Every write is a KeptWrite: it is tried at once without waiting
+// for another program's lock, else kept, with the user it was made for, and on disk in the store's
+// journal (KeptJournal) before write() returns, so before the messages it carries count as received.
+// Kept writes are tried again by retryKept(), in the order they were made, and leave the journal once
+// they land. While writes are kept the store's answers show them over what it reads (or read last). A
+// journal left by an earlier run, or by another program of ours on the same profile, is played in at
+// the next start, once.
 class LocalStore
 {
 public:
@@ -38,7 +42,7 @@ public:
     static Notice takeNotice() { return SqliteFile::takeNotice(); }
 
     // Files the write, made for the signed-in user unless it names its owner. Returns whether it landed
-    // now; while earlier writes wait, a new one waits behind them.
+    // now; while earlier writes wait, a new one waits behind them, journaled.
     bool write(KeptWrite write);
     // Does the kept writes again, the first kept first, up to one the store still cannot take, each
     // waiting at most busyWaitMs for another program's lock. Returns whether none is left.
@@ -46,10 +50,13 @@ public:
     int keptCount() const { return int(m_kept.size()); }
     // How long the last write was let wait for another program's lock.
     int lastWriteBusyWaitMs() const { return m_file.lastWriteBusyWaitMs(); }
+    // How many times the store has paused for another program's lock (see SqliteFile::busyPauses).
+    int busyPauses() const { return m_file.busyPauses(); }
 
-    // The last pass at quit: the kept writes are tried once more, waiting at most waitMs in all, and
-    // what still cannot be written is saved in the journal for the next start. Only when no journal
-    // can be written either does the log say how many messages are lost.
+    // The last pass at quit: the kept writes are tried once more, waiting at most waitMs in all; what
+    // still cannot be written is in the journal already, and one that could not be journaled when it
+    // was kept is tried there again. Only when no journal can be written does the log say how many
+    // messages are lost.
     void keepAtQuit(int waitMs);
     // Where the journal of a store at storePath goes: beside it, else in the cache folder.
     static QString journalBeside(const QString &storePath);
@@ -89,28 +96,54 @@ protected:
     // The statement that puts a row read back into a scratch store, its values in the order of columns.
     virtual const char *seedStatement() const = 0;
     virtual const QStringList &seedColumns() const = 0;
+    // What a scratch store indexes so that the kept writes apply to it quickly; nothing by default. The
+    // file itself stays as the stored files have it.
+    virtual const char *scratchIndex() const { return nullptr; }
 
     // What the store remembers of its last answers, dropped when it is pointed at another file.
     virtual void forgetShown() {}
 
     bool hasKept() const { return !m_kept.isEmpty(); }
-    // The answer select gives on a scratch store in memory holding seed (rows as they were read), with
-    // every kept write applied: what the store will hold once they land.
-    QList<Record> overlaid(const QList<Record> &seed, const std::function<QList<Record>(SqliteFile &)> &select);
+    // Rows of the store as a read found them: from the file just now, or the rows read last when the
+    // file cannot be read.
+    struct Seed
+    {
+        QList<Record> rows;
+        bool fromFile = false;
+    };
+    // The answer select gives on a scratch store in memory holding the seed's rows (those of what scope
+    // names: a user's conversations, one chat), with every kept write applied: what the store will hold
+    // once they land. The scratch store is made once for a scope and its rows and kept up to date as
+    // writes are kept, and seed is asked for only when the file may have changed since, so a read costs
+    // about the same however many writes are kept.
+    QList<Record> overlaid(const QString &scope, const std::function<Seed()> &seed,
+                           const std::function<QList<Record>(SqliteFile &)> &select);
 
     SqliteFile m_file;
 
 private:
+    // What the kept writes look like over the rows of one scope.
+    struct Overlay
+    {
+        QString scope;
+        QList<QStringList> seed;
+        // The file's version when the seed was read from it: nothing has changed it while it still
+        // says so.
+        std::optional<SqliteFile::Version> version;
+        std::unique_ptr<SqliteFile> file;
+    };
+
     void readJournals();
-    bool saveJournal() const;
-    void removeJournals() const;
-    // Inside a write: the write's statements, once for a write read back from a journal.
+    // Puts the kept writes not yet on disk in the journal; whether all of them are.
+    bool journalKept();
+    // Inside a write: the write's statements, once for a write in a journal.
     void applyOnce(const KeptWrite &write);
+    void applyToOverlays(const KeptWrite &write);
 
     QString m_path;
     SqliteFile::Schema m_schema;
     std::optional<QString> m_pinnedOwner; // set inside a batch
     QList<KeptWrite> m_kept;
-    // Some kept writes came from a journal, which goes once they have all landed.
-    bool m_journalRead = false;
+    // The last scopes read while writes were kept, the latest first.
+    std::vector<Overlay> m_overlays;
 };

@@ -36,6 +36,10 @@ const char kOwnerRows[] = "SELECT " KELVARO_MESSAGE_COLUMNS " FROM message WHERE
 const char kIgnore[] = "UPDATE message SET unReadCount = '0', msgType = -2, sendDate = ? "
                        "WHERE friendId = ? AND userId = ? AND msgType = 2";
 
+// Every statement of a write names its partner and owner: over thousands of kept messages a scratch
+// store finds them by this index instead of reading every row for each.
+const char kPartnerIndex[] = "CREATE INDEX partner ON message (friendId, userId)";
+
 #undef KELVARO_MESSAGE_COLUMNS
 
 QString text(const Record &row, const char *key)
@@ -187,6 +191,11 @@ const char *MessageDB::seedStatement() const
     return kInsert;
 }
 
+const char *MessageDB::scratchIndex() const
+{
+    return kPartnerIndex;
+}
+
 void MessageDB::forgetShown()
 {
     m_shown.clear();
@@ -221,32 +230,40 @@ QList<ConversationRow> MessageDB::shownAfterRead(const QList<ConversationRow> &r
         return rows;
     }
     qCWarning(lcDb).noquote() << "the conversations cannot be read now; those read last are shown";
-    return listOver({}, me);
+    return listOver(me, [this, &me] { return Seed{shownRows(me), false}; });
 }
 
 QList<ConversationRow> MessageDB::shownWithKept()
 {
     const QString me = myId();
-    const QList<Record> read = m_file.query(kOwnerRows, {me}, columns());
-    if (m_file.lastQueryFailed())
-        return listOver({}, me);
-    m_shown.clear();
-    for (const Record &row : read)
-        m_shown.append(ConversationRow(row));
-    m_shownOwner = me;
-    return listOver(read, me);
+    return listOver(me, [this, &me] {
+        const QList<Record> read = m_file.query(kOwnerRows, {me}, columns());
+        if (m_file.lastQueryFailed())
+            return Seed{shownRows(me), false};
+        m_shown.clear();
+        for (const Record &row : read)
+            m_shown.append(ConversationRow(row));
+        m_shownOwner = me;
+        return Seed{read, true};
+    });
 }
 
-// seed, or when empty the rows read last for owner, with the kept writes over them.
-QList<ConversationRow> MessageDB::listOver(const QList<Record> &seed, const QString &owner)
+QList<Record> MessageDB::shownRows(const QString &owner) const
 {
-    QList<Record> rows = seed;
-    if (rows.isEmpty() && m_shownOwner == owner) {
+    QList<Record> rows;
+    if (m_shownOwner == owner) {
         for (const ConversationRow &row : std::as_const(m_shown))
             rows.append(row);
     }
+    return rows;
+}
+
+// The owner's listed conversations as seed holds them with the kept writes over them.
+QList<ConversationRow> MessageDB::listOver(const QString &owner, const std::function<Seed()> &seed)
+{
     QList<ConversationRow> listed;
-    for (const Record &row : overlaid(rows, [&owner](SqliteFile &file) { return file.query(kList, {owner}, columns()); }))
+    const auto select = [&owner](SqliteFile &file) { return file.query(kList, {owner}, columns()); };
+    for (const Record &row : overlaid(owner, seed, select))
         listed.append(row);
     return listed;
 }

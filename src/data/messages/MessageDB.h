@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 // The local conversation store: "message.sqlite" in the documents folder, one row per conversation
@@ -60,6 +61,7 @@ protected:
     void apply(SqliteFile &file, const KeptWrite &write) override;
     const char *seedStatement() const override;
     const QStringList &seedColumns() const override { return columns(); }
+    const char *scratchIndex() const override;
     void forgetShown() override;
 
 private:
@@ -68,7 +70,9 @@ private:
     static void updateOn(SqliteFile &file, const QString &owner, const ConversationRow &row);
     QList<ConversationRow> shownWithKept();
     QList<ConversationRow> shownAfterRead(const QList<ConversationRow> &rows);
-    QList<ConversationRow> listOver(const QList<Record> &seed, const QString &owner);
+    // The rows read last for the owner, none when they were another user's.
+    QList<Record> shownRows(const QString &owner) const;
+    QList<ConversationRow> listOver(const QString &owner, const std::function<Seed()> &seed);
 
     // The rows last read from the file for m_shownOwner: listed ones, or every kind of them.
     QList<ConversationRow> m_shown;

@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -74,6 +76,7 @@ SqliteFile::OpenResult SqliteFile::open(const QString &path, const Schema &schem
     m_path = path;
     m_schema = schema;
     m_inMemory = false;
+    waitWhenBusy(kReadBusyTimeoutMs);
     const OpenResult result = openAt();
     tell(result);
     return result;
@@ -192,8 +195,9 @@ Health SqliteFile::tryOpen(const QByteArray &target)
         m_device = quint64(info.st_dev);
         m_inode = quint64(info.st_ino);
     }
-    // The start is not held by a busy store: it is looked over again before its next write.
-    sqlite3_busy_timeout(db, kReadBusyTimeoutMs);
+    // The start is not held by a busy store (a look waits as a read does, or as the write that opens
+    // the store again may): it is looked over again before its next write.
+    sqlite3_busy_handler(db, &SqliteFile::onBusy, this);
     const bool full = m_damageSeen || QFileInfo(QFile::decodeName(target)).size() < StoreFileCheck::kFullCheckBelowBytes;
     const Health health = StoreFileCheck::lookOver(db, m_schema, m_path, full);
     m_lookedOver = health == Health::Sound;
@@ -360,19 +364,43 @@ bool SqliteFile::write(const std::function<void()> &work, int busyWaitMs)
             m_writing = false;
         return landed;
     }
-    if (!ensureLookedOver())
-        return false;
     m_lastWriteBusyWaitMs = busyWaitMs;
-    sqlite3_busy_timeout(m_db, busyWaitMs);
-    bool landed = writeLocked(work);
-    // Moved away half-way: the same work goes to the store now at the path.
-    if (!landed && m_moved && reopen()) {
-        sqlite3_busy_timeout(m_db, busyWaitMs);
+    // Looking the store over is part of the write: it waits no longer than the write may.
+    waitWhenBusy(busyWaitMs);
+    bool landed = ensureLookedOver();
+    if (landed) {
+        waitWhenBusy(busyWaitMs);
         landed = writeLocked(work);
     }
-    if (m_db)
-        sqlite3_busy_timeout(m_db, kReadBusyTimeoutMs);
+    // Moved away half-way: the same work goes to the store now at the path.
+    if (!landed && m_moved && reopen()) {
+        waitWhenBusy(busyWaitMs);
+        landed = writeLocked(work);
+    }
+    waitWhenBusy(kReadBusyTimeoutMs);
     return landed;
+}
+
+void SqliteFile::waitWhenBusy(int ms)
+{
+    m_busyWaitMs = ms;
+}
+
+int SqliteFile::onBusy(void *file, int count)
+{
+    // As SQLite's own time-out pauses: briefly at first, longer as the lock stays.
+    static constexpr int kPausesMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    auto *self = static_cast<SqliteFile *>(file);
+    if (count == 0)
+        self->m_busyWaitedMs = 0;
+    const int left = self->m_busyWaitMs - self->m_busyWaitedMs;
+    if (left <= 0)
+        return 0;
+    const int pause = std::min(left, kPausesMs[std::min<int>(count, int(std::size(kPausesMs)) - 1)]);
+    sqlite3_sleep(pause);
+    self->m_busyWaitedMs += pause;
+    ++self->m_busyPauses;
+    return 1;
 }
 
 bool SqliteFile::writeLocked(const std::function<void()> &work)
@@ -466,6 +494,17 @@ QList<Record> SqliteFile::query(const char *statement, const QVariantList &value
             storeFailed(code);
     }
     return rows;
+}
+
+std::optional<SqliteFile::Version> SqliteFile::version()
+{
+    // Asked without waiting: under another program's lock the read that follows waits, once.
+    waitWhenBusy(0);
+    const QList<Record> read = query("PRAGMA data_version", {}, {QStringLiteral("version")});
+    waitWhenBusy(kReadBusyTimeoutMs);
+    if (m_lastQueryFailed || read.isEmpty())
+        return std::nullopt;
+    return Version{read.first().integer(QStringLiteral("version")), sqlite3_total_changes64(m_db)};
 }
 
 SqliteFile::Transaction::Transaction(SqliteFile &file) : m_file(file), m_began(false)

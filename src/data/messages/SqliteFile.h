@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -76,6 +77,16 @@ public:
     bool executeText(const QString &statement);
     // The rows a query finds, each value under the column's name in columns; empty when it cannot run.
     QList<Record> query(const char *statement, const QVariantList &values, const QStringList &columns);
+    // What the file has been through: another program's commits, and the rows this connection changed.
+    // Equal versions mean no row has changed in between.
+    struct Version
+    {
+        qint64 others = 0;
+        qint64 ours = 0;
+        bool operator==(const Version &) const = default;
+    };
+    // Nothing when the file cannot be read now.
+    std::optional<Version> version();
     // Whether the last query could not read all its rows (busy past the read time-out, damage, no
     // store), so that its empty or short answer is no answer.
     bool lastQueryFailed() const { return m_lastQueryFailed; }
@@ -90,6 +101,11 @@ public:
     bool write(const std::function<void()> &work, int busyWaitMs = kWriteBusyTimeoutMs);
     // How long the last write was let wait for another program's lock.
     int lastWriteBusyWaitMs() const { return m_lastWriteBusyWaitMs; }
+    // How many times, since it was made, the store has paused for another program's lock: a read may,
+    // a write made while the window runs never does.
+    int busyPauses() const { return m_busyPauses; }
+    // Inside write(): the store has refused it, and the statements still to come do nothing.
+    bool isWriteRefused() const { return m_writing && m_writeFailed; }
 
     // One transaction around several statements, for speed: the journal is written once. A statement
     // that fails inside it is logged and the others stay. A COMMIT the store refuses (busy, full) is
@@ -127,6 +143,9 @@ private:
     // unusable.
     StoreFileCheck::Health tryOpen(const QByteArray &target);
     bool ensureLookedOver();
+    // How long a statement may wait for another program's lock from now on.
+    void waitWhenBusy(int ms);
+    static int onBusy(void *file, int count);
     bool writeLocked(const std::function<void()> &work);
     bool isWritable() const;
     bool wasMoved() const;
@@ -154,6 +173,9 @@ private:
     quint64 m_inode = 0;
     bool m_lastQueryFailed = false;
     int m_lastWriteBusyWaitMs = kWriteBusyTimeoutMs;
+    int m_busyWaitMs = kReadBusyTimeoutMs;
+    int m_busyWaitedMs = 0;
+    int m_busyPauses = 0;
     // Inside write(): whether the store failed, which undoes the write.
     bool m_writing = false;
     bool m_writeFailed = false;

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "core/Session.h"
+#include "data/messages/ChatDB.h"
+#include "data/messages/MessageDB.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -19,6 +24,17 @@ inline void signInAs(const QVariant &id)
     user.setValue(QStringLiteral("id"), QJsonValue::fromVariant(id));
     user.set(QStringLiteral("sessionId"), QStringLiteral("SESSION-1"));
     Session::setUserInfo(user);
+}
+
+// A test's own folder of stores under the home (whose cache folder takes a journal the stores' folder
+// cannot), with the stores' folder "kelvaro" in it made and the user's own, as at home.
+inline std::unique_ptr<QTemporaryDir> storeFolder(const QString &home)
+{
+    auto made = std::make_unique<QTemporaryDir>(home + QStringLiteral("/data-XXXXXX"));
+    const QString folder = made->filePath(QStringLiteral("kelvaro"));
+    QDir().mkpath(folder);
+    ReadOnlyFolder::handOver(folder);
+    return made;
 }
 
 // A file of the caller's bytes, its folders made first.
@@ -91,6 +107,76 @@ inline void overwrite(const QString &path, qint64 at, const QByteArray &bytes)
     if (file.open(QIODevice::ReadWrite) && file.seek(at))
         file.write(bytes);
 }
+
+// A chat line from a partner to the signed-in user, as the poll hands it out.
+inline InboxMessage message(const QString &from, const QString &content, const QString &date = "20261213 09:00:00")
+{
+    InboxMessage made;
+    made.set("id", "m-" + content);
+    made.set("sendDate", date);
+    made.set("msgType", 1);
+    made.set("contentType", 1);
+    made.set("content", content);
+    made.set("sendUserId", from);
+    made.set("sendUserName", "user " + from);
+    made.set("sendUserPic", "http://pics/" + from + ".png");
+    return made;
+}
+
+// partner → "unread|latest content", in the order listed.
+inline QStringList listed(MessageDB &store)
+{
+    QStringList found;
+    for (const ConversationRow &row : store.queryFriendMessage())
+        found.append(row.friendId() + u'|' + row.text("unReadCount") + u'|' + row.newMessage());
+    return found;
+}
+
+inline QStringList contents(ChatDB &store, const QString &partner)
+{
+    QStringList found;
+    for (const ChatLine &line : store.queryFriendMessage(partner))
+        found.append(line.content());
+    return found;
+}
+
+// Another program's lock on a store file, for as long as it lives: exclusive, or with
+// "BEGIN IMMEDIATE" only the write lock, which readers pass as they pass a read-only folder.
+class OtherProgramLock
+{
+public:
+    explicit OtherProgramLock(const QString &path, const char *begin = "BEGIN EXCLUSIVE")
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        m_held = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~OtherProgramLock() { release(); }
+    OtherProgramLock(const OtherProgramLock &) = delete;
+    OtherProgramLock &operator=(const OtherProgramLock &) = delete;
+
+    bool isHeld() const { return m_held; }
+    // Runs statements inside the lock, as the other program's own writes.
+    bool run(const char *statements) { return m_held && sqlite3_exec(m_db, statements, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // Commits what it wrote and lets go.
+    bool commit()
+    {
+        const bool committed = m_held && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        release();
+        return committed;
+    }
+    void release()
+    {
+        if (m_db && m_held)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        m_held = false;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_held = false;
+};
 
 // Texts that would break a statement built from them, and texts that are merely large or unusual.
 inline QList<QPair<const char *, QString>> awkwardTexts()

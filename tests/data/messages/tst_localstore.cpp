@@ -4,7 +4,6 @@
 #include "support/ReadOnlyFolder.h"
 #include "support/TestHome.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTest>
@@ -13,64 +12,10 @@
 
 namespace {
 
-InboxMessage message(const QString &from, const QString &content, const QString &date = "20261213 09:00:00")
-{
-    InboxMessage made;
-    made.set("id", "m-" + content);
-    made.set("sendDate", date);
-    made.set("msgType", 1);
-    made.set("contentType", 1);
-    made.set("content", content);
-    made.set("sendUserId", from);
-    made.set("sendUserName", "user " + from);
-    made.set("sendUserPic", "http://pics/" + from + ".png");
-    return made;
-}
-
-// partner → "unread|latest content", in the order listed.
-QStringList listed(MessageDB &store)
-{
-    QStringList found;
-    for (const ConversationRow &row : store.queryFriendMessage())
-        found.append(row.friendId() + u'|' + row.text("unReadCount") + u'|' + row.newMessage());
-    return found;
-}
-
-QStringList contents(ChatDB &store, const QString &partner)
-{
-    QStringList found;
-    for (const ChatLine &line : store.queryFriendMessage(partner))
-        found.append(line.content());
-    return found;
-}
-
-// Another program's exclusive lock on a store file, for as long as it lives.
-class OtherProgramLock
-{
-public:
-    explicit OtherProgramLock(const QString &path)
-    {
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        m_held = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~OtherProgramLock() { release(); }
-    OtherProgramLock(const OtherProgramLock &) = delete;
-    OtherProgramLock &operator=(const OtherProgramLock &) = delete;
-
-    bool isHeld() const { return m_held; }
-    void release()
-    {
-        if (m_db)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        m_held = false;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_held = false;
-};
+using StoreBench::contents;
+using StoreBench::listed;
+using StoreBench::message;
+using StoreBench::OtherProgramLock;
 
 // One of the faults a store meets while the program runs, in force for as long as it lives.
 class Fault
@@ -114,10 +59,7 @@ private slots:
     void init()
     {
         StoreBench::signInAs(1024);
-        // Under the home, whose cache folder takes a journal when the stores' folder cannot.
-        m_dir = std::make_unique<QTemporaryDir>(m_home.path() + QStringLiteral("/data-XXXXXX"));
-        QDir().mkpath(folder());
-        ReadOnlyFolder::handOver(folder());
+        m_dir = StoreBench::storeFolder(m_home.path());
         QFile::remove(LocalStore::journalInCache(messagesPath()));
         QFile::remove(LocalStore::journalInCache(linesPath()));
     }
@@ -143,15 +85,14 @@ private slots:
         handOverFiles();
 
         Fault during(fault, folder(), {messagesPath(), linesPath()});
-        QElapsedTimer took;
-        took.start();
+        const int pausesBefore = conversations.busyPauses() + lines.busyPauses();
         const QList<InboxMessage> arrived{message("77", "later", "20261213 10:00:00"),
                                           message("79", "new partner", "20261213 09:30:00")};
         QVERIFY(!conversations.write(MessageDB::arrived(arrived, false)));
         QVERIFY(!lines.write(ChatDB::lines(arrived)));
         QVERIFY(!conversations.write({KeptWrite::Kind::ClearCount, QString(), {{"partner", "78"}}, QString(), false}));
-        // Far below the half second a write used to wait for the lock.
-        QVERIFY2(took.elapsed() < 250, qPrintable(QString::number(took.elapsed())));
+        // Not one pause for the lock, where a write used to wait half a second, whatever the machine's load.
+        QCOMPARE(conversations.busyPauses() + lines.busyPauses(), pausesBefore);
         QCOMPARE(conversations.lastWriteBusyWaitMs(), 0);
         QCOMPARE(conversations.keptCount(), 2);
         QCOMPARE(lines.keptCount(), 1);
@@ -168,6 +109,55 @@ private slots:
         QCOMPARE(StoreBench::column(messagesPath(), "SELECT count(*) FROM message"), QStringList{"3"});
     }
 
+    // What is shown over kept writes follows the file and the writes kept since, whoever asks: a kept
+    // write shows at once, another program's commit shows at the next read, another user sees none of
+    // it, and once the writes land the file says the same.
+    void whatIsShownOverKeptWritesFollowsTheFile()
+    {
+        MessageDB conversations(messagesPath());
+        ChatDB lines(linesPath());
+        conversations.write(MessageDB::arrived({message("77", "before")}, false));
+        lines.write(ChatDB::lines({message("77", "before")}));
+        handOverFiles();
+
+        // The write lock only: reads pass, as in a read-only folder.
+        OtherProgramLock messagesLock(messagesPath(), "BEGIN IMMEDIATE");
+        OtherProgramLock linesLock(linesPath(), "BEGIN IMMEDIATE");
+        QVERIFY(messagesLock.isHeld() && linesLock.isHeld());
+        QVERIFY(!conversations.write(MessageDB::arrived({message("77", "kept", "20261213 10:00:00")}, false)));
+        QVERIFY(!lines.write(ChatDB::lines({message("77", "kept", "20261213 10:00:00")})));
+        QCOMPARE(listed(conversations), QStringList{"77|2|kept"});
+        QCOMPARE(contents(lines, "77"), QStringList({"before", "kept"}));
+
+        // Kept after the last read: shown over what that read found.
+        QVERIFY(!conversations.write(MessageDB::arrived({message("78", "kept later", "20261213 11:00:00")}, false)));
+        QVERIFY(!conversations.write({KeptWrite::Kind::ClearCount, QString(), {{"partner", "77"}}, QString(), false}));
+        QVERIFY(!lines.write(ChatDB::lines({message("77", "kept later", "20261213 11:00:00")})));
+        QCOMPARE(listed(conversations), QStringList({"78|1|kept later", "77|0|kept"}));
+        QCOMPARE(contents(lines, "77"), QStringList({"before", "kept", "kept later"}));
+
+        // The other program files a conversation and a line of its own and lets go.
+        QVERIFY(messagesLock.run("INSERT INTO message (friendId, userId, unReadCount, newMessage, sendDate, msgType) "
+                                 "VALUES ('79', '1024', '5', 'from elsewhere', '20261213 09:30:00', 1)"));
+        QVERIFY(linesLock.run("INSERT INTO chat (sendDate, msgType, content, sendUserId, userId) "
+                              "VALUES ('20261213 10:30:00', 1, 'from elsewhere', '77', '1024')"));
+        QVERIFY(messagesLock.commit() && linesLock.commit());
+        const QStringList expected{"78|1|kept later", "77|0|kept", "79|5|from elsewhere"};
+        const QStringList expectedLines{"before", "kept", "from elsewhere", "kept later"};
+        QCOMPARE(listed(conversations), expected);
+        QCOMPARE(contents(lines, "77"), expectedLines);
+
+        StoreBench::signInAs(2048);
+        QVERIFY(listed(conversations).isEmpty());
+        QVERIFY(contents(lines, "77").isEmpty());
+        StoreBench::signInAs(1024);
+        QCOMPARE(listed(conversations), expected);
+
+        QVERIFY(conversations.retryKept() && lines.retryKept());
+        QCOMPARE(listed(conversations), expected);
+        QCOMPARE(contents(lines, "77"), expectedLines);
+    }
+
     // What a store cannot take by the end goes to a journal (beside the store, else in the cache
     // folder) and lands at the next start, in order and once, however often the journal is read.
     void aJournalKeepsWhatQuitCouldNotWrite_data()
@@ -182,8 +172,7 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(QString, place);
-        const QString journal = place == "beside" ? LocalStore::journalBeside(messagesPath())
-                                                  : LocalStore::journalInCache(messagesPath());
+        const QString journal = journalOf(messagesPath(), place);
         QDir().mkpath(QFileInfo(LocalStore::journalInCache(messagesPath())).path());
         ReadOnlyFolder::handOver(QFileInfo(LocalStore::journalInCache(messagesPath())).path());
         {
@@ -200,6 +189,8 @@ private slots:
             lines.keepAtQuit(100);
             QVERIFY(QFileInfo::exists(journal));
         }
+        ReadOnlyFolder::takeBack(journal);
+        ReadOnlyFolder::takeBack(journalOf(linesPath(), place));
         const QByteArray saved = StoreBench::readFile(journal);
         QCOMPARE(saved.count('\n'), 3);
 
@@ -315,6 +306,10 @@ private slots:
     }
 
 private:
+    static QString journalOf(const QString &store, const QString &place)
+    {
+        return place == "beside" ? LocalStore::journalBeside(store) : LocalStore::journalInCache(store);
+    }
     QString folder() const { return m_dir->filePath(QStringLiteral("kelvaro")); }
     QString messagesPath() const { return folder() + QStringLiteral("/message.sqlite"); }
     QString linesPath() const { return folder() + QStringLiteral("/chat.sqlite"); }
