@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ScreenStack.h"
 #include "support/PhoneWindow.h"
+#include "support/UserPause.h"
 #include "views/account/SchoolSectionModel.h"
 #include "widgets/SectionIndexStrip.h"
 #include "views/account/ZVRSchoolChooseViewController.h"
@@ -70,6 +71,7 @@ struct Presented
         chooser->setSectionIndexTitlesArr(ChineseString::IndexArray(items));
         chooser->setSectionArr(ChineseString::LetterSortArray(items));
         host->presentModal(new ScreenStack(QStringLiteral("schoolChooser"), chooser), true);
+        pauseForInput(&window);
     }
 
     bool isPresented() { return ModalLayer::topOf(&window) != nullptr; }
@@ -257,6 +259,7 @@ void TestSchoolChooser::pickFromSectionsCarriesTheCleanedName()
     QCOMPARE(shown.picks[0].hanzi, QStringLiteral("MIT"));
     QCOMPARE(shown.picks[0].idStr, QStringLiteral("m"));
     QVERIFY(!shown.isPresented());
+    pauseWhileHolding(&shown.window);
     QTRY_VERIFY(!shown.chooser);
 }
 

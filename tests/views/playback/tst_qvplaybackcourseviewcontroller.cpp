@@ -3,13 +3,13 @@
 #include "platform/AudioOutput.h"
 #include "platform/Clock.h"
 #include "platform/IdleTimer.h"
-#include "platform/InputHold.h"
 #include "platform/ModalLayer.h"
 #include "platform/OverlayLayer.h"
 #include "platform/TipsCenter.h"
 #include "support/FakeHttpServer.h"
 #include "support/FakeScreenSaver.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/playback/QVPlaybackCourseViewController.h"
 #include "views/playback/StreamPlayer.h"
 
@@ -321,8 +321,7 @@ void TestPlaybackScreen::click(QWidget *control, QPoint at)
 {
     const QPoint point = windowPoint(control, at);
     // A person clicks again once what the last click turned has settled.
-    if (InputHold::isHolding(m_window.get()))
-        Clock::advance(InputHold::kFadeMs);
+    pauseWhileHolding(m_window.get());
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
 }
 
@@ -337,8 +336,7 @@ void TestPlaybackScreen::tapPicture(QVPlaybackCourseViewController *screen)
 void TestPlaybackScreen::key(int key, Qt::KeyboardModifiers modifiers)
 {
     // A person presses again once what the last press turned has settled.
-    if (InputHold::isHolding(m_window.get()))
-        Clock::advance(InputHold::kFadeMs);
+    pauseWhileHolding(m_window.get());
     QTest::keyClick(m_window->windowHandle(), Qt::Key(key), modifiers);
 }
 
@@ -375,6 +373,8 @@ void TestPlaybackScreen::fullScreenByMouseAndKeysThenBackLeavesNothingBehind()
         key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), screen->backButton());
     key(Qt::Key_Space);
+    // It slides away before it goes.
+    pauseWhileHolding(m_window.get());
     QTRY_VERIFY(!screen);
     QTRY_VERIFY(!ModalLayer::topOf(m_window.get()));
     // The window lives on and takes input.
@@ -571,6 +571,8 @@ void TestPlaybackScreen::escapeLeavesFullScreenThenTheLesson()
     QVERIFY(!screen->isFullScreen());
     QVERIFY(screen->isVisible());
     key(Qt::Key_Escape);
+    // It slides away before it goes.
+    pauseWhileHolding(m_window.get());
     QTRY_VERIFY(!screen);
     QVERIFY(!ModalLayer::topOf(m_window.get()));
 }
@@ -633,6 +635,8 @@ void TestPlaybackScreen::idleTimerFollowsScreenPlayersAndActivity()
     QTRY_COMPARE(m_screenSaver.calls, (QStringList{"Inhibit", "UnInhibit 1", "Inhibit"}));
 
     click(screen->backButton());
+    // It slides away before it goes.
+    pauseWhileHolding(m_window.get());
     QTRY_VERIFY(!screen);
     QVERIFY(!IdleTimer::isDisabled());
     QTRY_COMPARE(m_screenSaver.calls, (QStringList{"Inhibit", "UnInhibit 1", "Inhibit", "UnInhibit 2"}));
