@@ -1,8 +1,7 @@
 #include "platform/ScreenStack.h"
 
-#include "platform/Clock.h"
+#include "platform/ClockAnimation.h"
 #include "platform/FocusTrap.h"
-#include "platform/InputHold.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/NavBar.h"
 #include "platform/PlatformShared.h"
@@ -14,8 +13,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QParallelAnimationGroup>
-#include <QPropertyAnimation>
 
 #include <algorithm>
 #include <utility>
@@ -27,12 +24,6 @@ QHash<QString, QPointer<ScreenStack>> &registry()
 {
     static QHash<QString, QPointer<ScreenStack>> stacks;
     return stacks;
-}
-
-bool animate(bool animated)
-{
-    // On the test clock, animations would run on real time; they finish at once instead.
-    return animated && !Clock::isManual();
 }
 
 using PlatformShared::isWithin;
@@ -206,7 +197,7 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
     // Where the leaving screen stands now: the arriving one may show or hide the bar as it appears,
     // which moves the content area but not the screen the user is looking at.
     const QPoint fromStart = from ? from->pos() : QPoint();
-    const bool sliding = animate(animated) && change.visible && from && to && isVisible();
+    const bool sliding = animated && change.visible && from && to && isVisible();
     const QPixmap barPicture = sliding && !m_navBarHidden ? m_navBar->grab() : QPixmap();
 
     if (from && change.visible)
@@ -239,9 +230,6 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
         releaseFocus(from, forward ? opener : nullptr);
 
     if (!sliding) {
-        // A slide the clock does not run (the test clock's) holds a press for its time all the same.
-        if (animated && change.visible && from && to && InputHold::atPress())
-            InputHold::forMs(window(), kSlideMs);
         finishTransition(change);
         return;
     }
@@ -254,24 +242,23 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
         change.leavingBar = bar;
     }
     // Slide: a push brings the new screen in from the right, a pop takes the old one out to the right.
-    const QPoint area = contentRect().topLeft();
-    auto *group = new QParallelAnimationGroup(this);
-    auto slide = [group](QWidget *widget, QPoint start, QPoint end) {
-        auto *animation = new QPropertyAnimation(widget, "pos", group);
-        animation->setDuration(kSlideMs);
-        animation->setEasingCurve(QEasingCurve::OutCubic);
-        animation->setStartValue(start);
-        animation->setEndValue(end);
-        group->addAnimation(animation);
+    // Each widget moves from its start by its own shift.
+    struct Move
+    {
+        QPointer<QWidget> widget;
+        QPoint start;
+        QPoint shift;
     };
+    const QPoint area = contentRect().topLeft();
     const QPoint leavingShift = forward ? -QPoint(width() / 3, 0) : QPoint(width(), 0);
+    QList<Move> moves;
     if (forward) {
-        slide(to, area + QPoint(width(), 0), area);
+        moves.append({to, area + QPoint(width(), 0), -QPoint(width(), 0)});
     } else {
         from->raise();
-        slide(to, area - QPoint(width() / 3, 0), area);
+        moves.append({to, area - QPoint(width() / 3, 0), QPoint(width() / 3, 0)});
     }
-    slide(from, fromStart, fromStart + leavingShift);
+    moves.append({from, fromStart, leavingShift});
     if (QWidget *bar = change.leavingBar) {
         // It lies with the leaving screen: over the screen arriving from the left, under the one
         // arriving from the right.
@@ -279,31 +266,37 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
             bar->stackUnder(to);
         else
             bar->raise();
-        slide(bar, bar->pos(), bar->pos() + leavingShift);
+        moves.append({bar, bar->pos(), leavingShift});
     }
     m_navBar->raise();
-    m_slide = group;
     m_sliding = change;
-    connect(group, &QAbstractAnimation::finished, this, [this, group] {
-        if (m_slide != group)
-            return;
-        m_slide = nullptr;
-        group->deleteLater();
-        const Change done = std::exchange(m_sliding, Change());
-        finishTransition(done);
-    });
-    group->start();
-    InputHold::untilEnd(window(), group);
+    m_slide = ClockAnimation::start(
+        this, kSlideMs,
+        [moves](qreal progress) {
+            for (const Move &move : moves) {
+                if (move.widget)
+                    move.widget->move(move.start + move.shift * progress);
+            }
+        },
+        [this] {
+            m_slide = nullptr;
+            const Change done = std::exchange(m_sliding, Change());
+            finishTransition(done);
+        },
+        QEasingCurve::OutCubic);
+}
+
+bool ScreenStack::isSliding() const
+{
+    return m_slide && m_slide->isRunning();
 }
 
 void ScreenStack::settleSlide()
 {
-    if (!m_slide)
+    if (!isSliding())
         return;
-    QAbstractAnimation *group = m_slide;
+    m_slide->stop();
     m_slide = nullptr;
-    group->stop();
-    group->deleteLater();
     const Change done = std::exchange(m_sliding, Change());
     finishTransition(done);
 }
@@ -438,7 +431,7 @@ void ScreenStack::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_navBar->setGeometry(0, 0, width(), NavBar::kHeight);
-    if (!m_slide) {
+    if (!isSliding()) {
         if (Screen *screen = top())
             screen->setGeometry(contentRect());
     }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QAbstractAnimation>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
+class ClockAnimation;
 class NavBar;
 class Screen;
 
@@ -75,7 +75,7 @@ public:
     static QWidget *frontScreen(QWidget *within);
 
     // Whether a slide between two screens is running.
-    bool isSliding() const { return !m_slide.isNull(); }
+    bool isSliding() const;
     // Whether screen is one of the stack's screens (it has not been popped).
     bool holds(const Screen *screen) const;
 
@@ -112,6 +112,6 @@ private:
     NavBar *m_navBar;
     bool m_navBarHidden = false;
     bool m_shown = true;
-    QPointer<QAbstractAnimation> m_slide;
+    QPointer<ClockAnimation> m_slide;
     Change m_sliding;
 };

@@ -12,10 +12,10 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QParallelAnimationGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -698,15 +698,19 @@ private slots:
         below->setGeometry(stack->contentRect());
         if (!push)
             stack->push(barred(barBefore), false);
+        // Frame by frame, on the test clock.
+        Clock::useManualClock(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL, Qt::UTC));
+        const auto realClock = qScopeGuard([] { Clock::useRealClock(); });
         if (push)
             stack->push(barred(!barBefore), true);
         else
             stack->pop(true);
-        auto *slide = stack->findChild<QParallelAnimationGroup *>();
-        QVERIFY(slide);
-        slide->pause();
+        QVERIFY(stack->isSliding());
+        int at = 0;
         for (int ms : {1, 40, 90, 150, 220, 299}) {
-            slide->setCurrentTime(ms);
+            Clock::advance(ms - at);
+            at = ms;
+            QVERIFY(stack->isSliding());
             const QImage shot = window.grab().toImage();
             int shown = 0;
             for (int y = 0; y < shot.height(); ++y) {
@@ -715,8 +719,8 @@ private slots:
             }
             QVERIFY2(shown == 0, qPrintable(QStringLiteral("%1 ms: %2 pixels of the window").arg(ms).arg(shown)));
         }
-        slide->resume();
-        QTRY_VERIFY(!stack->isSliding());
+        Clock::advance(1);
+        QVERIFY(!stack->isSliding());
         QCOMPARE(stack->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
     }
 

@@ -94,6 +94,8 @@ private slots:
         m_root->setGeometry(m_window.rect());
         m_root->push(MainBoard::createSharedInstance(), false);
         m_window.show();
+        // The day strip turns to today as the main screen comes.
+        pauseForInput(&m_window);
     }
 
     void init()

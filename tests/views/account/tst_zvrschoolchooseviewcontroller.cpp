@@ -71,6 +71,7 @@ struct Presented
         chooser->setSectionIndexTitlesArr(ChineseString::IndexArray(items));
         chooser->setSectionArr(ChineseString::LetterSortArray(items));
         host->presentModal(new ScreenStack(QStringLiteral("schoolChooser"), chooser), true);
+        pauseForInput(&window);
     }
 
     bool isPresented() { return ModalLayer::topOf(&window) != nullptr; }
@@ -259,6 +260,7 @@ void TestSchoolChooser::pickFromSectionsCarriesTheCleanedName()
     QCOMPARE(shown.picks[0].hanzi, QStringLiteral("MIT"));
     QCOMPARE(shown.picks[0].idStr, QStringLiteral("m"));
     QVERIFY(!shown.isPresented());
+    pauseWhileHolding(&shown.window);
     QTRY_VERIFY(!shown.chooser);
 }
 

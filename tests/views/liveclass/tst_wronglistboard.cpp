@@ -6,7 +6,6 @@
 #include "platform/WebView.h"
 #include "support/TestHome.h"
 #include "support/UserPause.h"
-#include "platform/PlatformShared.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/liveclass/ErrorExplainBoard.h"
 #include "views/liveclass/WrongCell.h"
@@ -59,7 +58,7 @@ private slots:
         m_bench.server.clearRequests();
         TipsCenter::instance().dismissTips();
         // The next test's presses come after a pause, not into what this one's last press held.
-        Clock::advance(PlatformShared::kSlideMs);
+        pauseForInput(m_bench.window.get());
     }
 
     void failedRepliesListNothing_data()

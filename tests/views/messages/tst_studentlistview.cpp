@@ -270,7 +270,7 @@ private slots:
         m_bench.root->pop(false);
         QTRY_COMPARE(m_bench.root->depth(), 2);
         QCOMPARE(list->currentRow(), 1);
-        m_bench.pause();
+        pauseForInput(m_bench.window.get());
 
         ContactSearchField *field = view->search();
         QTest::mouseClick(field, Qt::LeftButton);

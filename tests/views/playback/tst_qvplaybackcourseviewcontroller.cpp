@@ -3,7 +3,6 @@
 #include "platform/AudioOutput.h"
 #include "platform/Clock.h"
 #include "platform/IdleTimer.h"
-#include "platform/InputHold.h"
 #include "platform/ModalLayer.h"
 #include "platform/OverlayLayer.h"
 #include "platform/TipsCenter.h"
@@ -322,8 +321,7 @@ void TestPlaybackScreen::click(QWidget *control, QPoint at)
 {
     const QPoint point = windowPoint(control, at);
     // A person clicks again once what the last click turned has settled, and aims anew.
-    if (InputHold::isHolding(m_window.get()))
-        Clock::advance(InputHold::kFadeMs);
+    pauseWhileHolding(m_window.get());
     aimAnew();
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
 }
@@ -339,8 +337,7 @@ void TestPlaybackScreen::tapPicture(QVPlaybackCourseViewController *screen)
 void TestPlaybackScreen::key(int key, Qt::KeyboardModifiers modifiers)
 {
     // A person presses again once what the last press turned has settled, and aims anew.
-    if (InputHold::isHolding(m_window.get()))
-        Clock::advance(InputHold::kFadeMs);
+    pauseWhileHolding(m_window.get());
     aimAnew();
     QTest::keyClick(m_window->windowHandle(), Qt::Key(key), modifiers);
 }
@@ -378,6 +375,8 @@ void TestPlaybackScreen::fullScreenByMouseAndKeysThenBackLeavesNothingBehind()
         key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), screen->backButton());
     key(Qt::Key_Space);
+    // It slides away before it goes.
+    pauseWhileHolding(m_window.get());
     QTRY_VERIFY(!screen);
     QTRY_VERIFY(!ModalLayer::topOf(m_window.get()));
     // The window lives on and takes input.
@@ -574,6 +573,8 @@ void TestPlaybackScreen::escapeLeavesFullScreenThenTheLesson()
     QVERIFY(!screen->isFullScreen());
     QVERIFY(screen->isVisible());
     key(Qt::Key_Escape);
+    // It slides away before it goes.
+    pauseWhileHolding(m_window.get());
     QTRY_VERIFY(!screen);
     QVERIFY(!ModalLayer::topOf(m_window.get()));
 }
@@ -636,6 +637,8 @@ void TestPlaybackScreen::idleTimerFollowsScreenPlayersAndActivity()
     QTRY_COMPARE(m_screenSaver.calls, (QStringList{"Inhibit", "UnInhibit 1", "Inhibit"}));
 
     click(screen->backButton());
+    // It slides away before it goes.
+    pauseWhileHolding(m_window.get());
     QTRY_VERIFY(!screen);
     QVERIFY(!IdleTimer::isDisabled());
     QTRY_COMPARE(m_screenSaver.calls, (QStringList{"Inhibit", "UnInhibit 1", "Inhibit", "UnInhibit 2"}));

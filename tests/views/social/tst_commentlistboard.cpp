@@ -13,6 +13,7 @@
 #include "support/PhoneWindow.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
+#include "support/UserPause.h"
 #include "views/social/CommentCell.h"
 #include "views/social/CommentListBoard.h"
 #include "widgets/BaseButton.h"
@@ -376,12 +377,12 @@ private slots:
         QVERIFY(bar && bar->isVisible());
         QTRY_VERIFY(bar->field()->hasFocus());
         QVERIFY(board->opener()->text().isEmpty());
-        Clock::advance(NoteCommentBar::kMoveMs);
+        pauseForInput(m_window.get());
         QCOMPARE(bar->geometry(), QRect(0, 454, 320, 50));
 
         bar->faceButton()->click();
         QVERIFY(board->faceChooseView() && board->faceChooseView()->isVisible());
-        Clock::advance(NoteCommentBar::kMoveMs);
+        pauseForInput(m_window.get());
         QCOMPARE(bar->geometry().bottom() + 1, board->faceChooseView()->y());
         board->chooseFace(QStringLiteral("[smile]"));
         board->chooseFace(QStringLiteral("[smile]"));
