@@ -6,6 +6,7 @@
 #include "platform/AlertPopup.h"
 #include "platform/Logging.h"
 #include "platform/PictureWork.h"
+#include "platform/UserAction.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -72,11 +73,14 @@ void PostImage::uploadCurrent()
     const QImage image = m_images.value(m_index);
     const quint64 run = m_run;
     const QPointer<PostImage> self(this);
-    PictureWork::start([image, run, self] {
+    // The upload is still the press's that asked for it, once encoded.
+    const UserAction::Activation press = UserAction::activation();
+    PictureWork::start([image, run, self, press] {
         const QByteArray jpeg = jpegBytes(image);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [jpeg, run, self] {
+            [jpeg, run, self, press] {
+                const UserAction::OnBehalf onBehalf(press);
                 if (self && self->m_run == run && self->m_busy)
                     self->send(jpeg);
             },
