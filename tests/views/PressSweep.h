@@ -14,6 +14,7 @@
 #include "platform/ModalLayer.h"
 #include "platform/NetworkLane.h"
 #include "platform/PhotoPicker.h"
+#include "platform/PictureWork.h"
 #include "platform/PressTarget.h"
 #include "platform/SceneFactory.h"
 #include "platform/SegmentBar.h"
@@ -37,7 +38,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QTest>
-#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -270,7 +270,7 @@ private:
                 return false;
         }
         // A picture being encoded for its upload is on its way too.
-        return QThreadPool::globalInstance()->activeThreadCount() == 0;
+        return PictureWork::busyCount() == 0;
     }
 
     // Every request answered and read, every slide and fade over, and once more for what that started.
@@ -470,7 +470,7 @@ private:
             if (pressNumber > 1) {
                 // The slowest the 1 ms can be: what the first press handed to a worker (a picture to
                 // encode for its upload) has come back and gone out.
-                QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 2000);
+                QTest::qWaitFor([] { return PictureWork::busyCount() == 0; }, 2000);
                 QCoreApplication::processEvents();
                 watch(&watcher, watched, pressNumber, acted);
             }
