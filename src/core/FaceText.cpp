@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -98,9 +99,18 @@ namespace {
 
 const char *const kTextProperty = "kelvaro.faceText";
 
-QAccessibleInterface *staticTextFactory(const QString &, QObject *object)
+// The classes of the views marked so far. Qt asks the factories about every object it is asked
+// about, some of them half made or half gone (the web engine asks from inside their focus
+// handling), so the factory reads the object only once its class is known to be one of ours.
+QSet<QString> &markedClasses()
 {
-    if (object && object->isWidgetType() && object->property(kTextProperty).toBool())
+    static QSet<QString> classes;
+    return classes;
+}
+
+QAccessibleInterface *staticTextFactory(const QString &className, QObject *object)
+{
+    if (object && markedClasses().contains(className) && object->property(kTextProperty).toBool())
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StaticText);
     return nullptr;
 }
@@ -114,6 +124,7 @@ void setAccessibleText(QWidget *view, const QString &text)
         return true;
     }();
     Q_UNUSED(installed);
+    markedClasses().insert(QString::fromLatin1(view->metaObject()->className()));
     view->setProperty(kTextProperty, true);
     view->setAccessibleName(text);
 }
