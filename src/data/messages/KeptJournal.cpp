@@ -197,8 +197,7 @@ QByteArray withoutLanded(const QByteArray &line, const QSet<QString> &ids)
 {
     const QJsonDocument document = QJsonDocument::fromJson(line);
     const auto landed = [&ids](const QJsonValue &value) {
-        const std::optional<KeptWrite> entry = KeptWrite::fromJson(value.toObject());
-        return entry && ids.contains(entry->id);
+        return ids.contains(value.toObject().value(QLatin1String("id")).toString());
     };
     if (document.isObject())
         return landed(document.object()) ? QByteArray() : line;
