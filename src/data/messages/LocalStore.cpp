@@ -14,8 +14,9 @@ namespace {
 
 // The ids of journal entries that have landed, in the store's own file and in the transaction of their
 // rows: a journal read twice (the program ended before it was removed) lands once. Other programs and
-// earlier versions read only the store's table.
-const char kLandedTable[] = "CREATE TABLE IF NOT EXISTS kept_landed (id TEXT PRIMARY KEY)";
+// earlier versions read only the store's table. Each reply's writes land through the journal, so it
+// gains a row a reply: without a rowid, a row holds its id once.
+const char kLandedTable[] = "CREATE TABLE IF NOT EXISTS kept_landed (id TEXT PRIMARY KEY) WITHOUT ROWID";
 const char kLandedFind[] = "SELECT id FROM kept_landed WHERE id = ?";
 const char kLandedInsert[] = "INSERT INTO kept_landed (id) VALUES (?)";
 
