@@ -7,12 +7,14 @@
 // pictures of 6000 x 6000 (PNG of the kinds Qt's reader scales row by row or holds whole, JPEG, GIF)
 // shown at 64 x 64, a GIF just within the bound, a 48-megapixel photo shown at a size not known
 // (the photo browser), progressive JPEGs (which keep every coefficient of the picture however small
-// it is shown), and interlaced and 16-bit PNGs. The reference is Qt's reader asked for the size the
+// it is shown), interlaced and 16-bit PNGs, GIFs that restore the previous picture, one-strip TIFFs,
+// translucent lossy WebPs, a JPEG whose frame hides behind stray bytes, and one of a thousand repeated
+// scans (its time is the work bound's figure). The reference is Qt's reader asked for the size the
 // loader asked it for before (the picture covering the size shown, within 4096 x 4096 pixels). Goal:
 // ours within the bound of 70 MiB; a width of 0 is a picture refused because no size of it can be
 // decoded within the bound.
 #include "BenchRun.h"
-#include "HeapPeak.h"
+#include "support/HeapPeak.h"
 #include "support/TestPictures.h"
 #include "platform/ImageLoader.h"
 #include "platform/PictureDecoder.h"
@@ -64,6 +66,24 @@ QByteArray pictureOf(const char *kind, const QSize &size)
     const QByteArray name(kind);
     if (name == "gif")
         return TestPictures::gifOfOneColour(size);
+    if (name == "gif-restore")
+        return TestPictures::gifOfOneColour(size, true);
+    if (name == "tiff-strip")
+        return TestPictures::tiffOneStrip(size);
+    if (name == "jpeg-many-scans" || name == "jpeg-stray") {
+        // A small progressive picture: its second scan repeated a thousand times, or its header
+        // saying size behind two stray bytes.
+        QImage small(name == "jpeg-stray" ? QSize(16, 16) : size, QImage::Format_RGB32);
+        small.fill(QColor(0x30, 0x90, 0xA0));
+        const QByteArray progressive = TestPictures::written(small, "JPEG", true);
+        return name == "jpeg-stray" ? TestPictures::jpegWithStrayBytes(TestPictures::jpegClaiming(progressive, size))
+                                    : TestPictures::jpegWithScanRepeated(progressive, 1000);
+    }
+    if (name == "webp-alpha") {
+        QImage translucent(size, QImage::Format_ARGB32);
+        translucent.fill(QColor(0x30, 0x90, 0xA0, 0x80));
+        return TestPictures::written(translucent, "WEBP");
+    }
     if (name == "png-interlaced" || name == "png-16" || name == "png-interlaced-16")
         return pngByRows(size, name.endsWith("16") ? 16 : 8, name.startsWith("png-interlaced"));
     QImage image(size, QImage::Format_RGB32);
@@ -180,6 +200,18 @@ BENCHMARK_CAPTURE(BM_PeakWhileDecoding, png_interlaced, "png-interlaced", QSize(
 BENCHMARK_CAPTURE(BM_PeakWhileDecoding, png_interlaced_16bit, "png-interlaced-16", QSize(4096, 4096), kThumbnail)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakWhileDecoding, png_16bit_size_not_known, "png-16", QSize(4096, 4096), QSize())
+    ->Unit(benchmark::kMillisecond);
+// The kinds whose readers hold more than the picture, and the work bound: a thousand repeated scans
+// cost the reference every one of them, ours a walk of the markers.
+BENCHMARK_CAPTURE(BM_PeakWhileDecoding, gif_restoring_previous, "gif-restore", QSize(4096, 4096), kThumbnail)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakWhileDecoding, tiff_one_strip, "tiff-strip", QSize(4096, 4096), kThumbnail)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakWhileDecoding, webp_lossy_translucent, "webp-alpha", QSize(4096, 4096), kThumbnail)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakWhileDecoding, jpeg_stray_bytes_size_not_known, "jpeg-stray", QSize(4096, 4096), QSize())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakWhileDecoding, jpeg_many_scans, "jpeg-many-scans", QSize(2048, 2048), kThumbnail)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -3,3 +3,5 @@
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcMedia, "kelvaro.media", QtWarningMsg)
+// The picture decoder's category, quiet in the same way: every refused input says why at info.
+Q_LOGGING_CATEGORY(lcNet, "kelvaro.net", QtWarningMsg)

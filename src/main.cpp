@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "platform/InputRules.h"
+#include "platform/PictureWork.h"
 #include "platform/QtTranslation.h"
 #include "platform/QuitOnSignal.h"
 
@@ -19,5 +20,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         QLoggingCategory::setFilterRules(QStringLiteral("kelvaro.*.debug=false"));
     AppDelegate::instance()->launch();
-    return app.exec();
+    const int code = app.exec();
+    // Nobody will see a picture still being decoded: decodes give up where they are, and their
+    // threads, which nothing waits for, end with the process.
+    PictureWork::stop();
+    return code;
 }

@@ -5,10 +5,11 @@
 #include "core/Session.h"
 #include "platform/AlertPopup.h"
 #include "platform/Logging.h"
+#include "platform/PictureWork.h"
+#include "platform/UserAction.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <QWidget>
 
 namespace {
@@ -68,15 +69,18 @@ void PostImage::postImages()
 void PostImage::uploadCurrent()
 {
     m_busy = true;
-    // A camera picture takes a noticeable while to encode, so it is done off the main thread.
+    // A camera picture takes a noticeable while to encode, so it is done on a picture thread.
     const QImage image = m_images.value(m_index);
     const quint64 run = m_run;
     const QPointer<PostImage> self(this);
-    QThreadPool::globalInstance()->start([image, run, self] {
+    // The upload is still the press's that asked for it, once encoded.
+    const UserAction::Activation press = UserAction::activation();
+    PictureWork::start([image, run, self, press] {
         const QByteArray jpeg = jpegBytes(image);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [jpeg, run, self] {
+            [jpeg, run, self, press] {
+                const UserAction::OnBehalf onBehalf(press);
                 if (self && self->m_run == run && self->m_busy)
                     self->send(jpeg);
             },

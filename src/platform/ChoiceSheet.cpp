@@ -1,12 +1,11 @@
 #include "platform/ChoiceSheet.h"
 
-#include "platform/Clock.h"
+#include "platform/ClockAnimation.h"
 #include "platform/KeyPath.h"
 #include "platform/PopupBox.h"
 #include "platform/SignalButton.h"
 
 #include <QLabel>
-#include <QPropertyAnimation>
 
 namespace {
 constexpr int kMargin = 8;
@@ -71,17 +70,16 @@ void ChoiceSheet::open()
         return;
     layoutSheet();
     present(m_choices.isEmpty() ? m_cancelButton : m_choices.first().button);
-    if (Clock::isManual())
-        return;
-    // Both boxes rise together from below the window's bottom edge.
-    for (QWidget *box : {static_cast<QWidget *>(m_choicesBox), static_cast<QWidget *>(m_cancelBox)}) {
-        auto *animation = new QPropertyAnimation(box, "pos", box);
-        animation->setDuration(kRiseMs);
-        animation->setEasingCurve(QEasingCurve::OutCubic);
-        animation->setStartValue(box->pos() + QPoint(0, height() - m_choicesBox->y()));
-        animation->setEndValue(box->pos());
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
-    }
+    // Both boxes rise together from below the window's bottom edge; the window takes no press on
+    // them until they stand still.
+    const int rise = height() - m_choicesBox->y();
+    ClockAnimation::start(
+        this, kRiseMs,
+        [this, rise](qreal progress) {
+            m_lowered = qRound(rise * (1 - progress));
+            layoutSheet();
+        },
+        {}, QEasingCurve::OutCubic);
 }
 
 ChoiceSheet *ChoiceSheet::current()
@@ -141,7 +139,7 @@ void ChoiceSheet::layoutSheet()
     }
     m_choicesBox->setVisible(y > 0);
     m_cancelButton->setGeometry(0, 0, boxWidth, kRowHeight);
-    const int cancelTop = height() - kMargin - kRowHeight;
+    const int cancelTop = height() - kMargin - kRowHeight + m_lowered;
     m_cancelBox->setGeometry(kMargin, cancelTop, boxWidth, kRowHeight);
     m_choicesBox->setGeometry(kMargin, cancelTop - kMargin - y, boxWidth, y);
 }

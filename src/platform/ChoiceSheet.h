@@ -67,5 +67,7 @@ private:
     QLabel *m_titleLabel = nullptr;
     SignalButton *m_cancelButton;
     QList<Choice> m_choices;
+    // How far below their place the boxes still are as they rise.
+    int m_lowered = 0;
     bool m_finished = false;
 };

@@ -13,6 +13,7 @@ QList<FocusTrap *> g_engaged;
 std::function<void(QWidget *window)> g_fallback;
 
 using PlatformShared::isWithin;
+using PlatformShared::isPlainKey;
 
 // Modals are children of their window; the later a child among the window's children, the higher it
 // is stacked.
@@ -21,11 +22,6 @@ qsizetype stackingIndex(const QWidget *widget, const QWidget *window)
     while (widget->parentWidget() && widget->parentWidget() != window)
         widget = widget->parentWidget();
     return widget == window ? window->children().size() : window->children().indexOf(widget);
-}
-
-bool isPlainKey(const QKeyEvent *event)
-{
-    return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 } // namespace
 

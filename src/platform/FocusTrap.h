@@ -40,6 +40,8 @@ public:
     // The engaged trap on top in `window`, or nullptr.
     static FocusTrap *topmost(const QWidget *window);
     QWidget *scope() const { return m_scope; }
+    // The control outside the scope that had the keyboard when the trap took it.
+    QWidget *previousFocus() const { return m_previousFocus; }
 
     // Where the focus goes when the last modal of a window closes and the control that had the focus
     // before it is gone (the screen that asked closed meanwhile): the window's screens set it.

@@ -9,8 +9,22 @@
 #include <QNetworkReply>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace {
 quint64 g_callsSoFar = 0;
+
+// Every call on its way, for the second press of a pair to look for its first press's.
+QList<const HttpClient *> &callsOnTheirWay()
+{
+    static QList<const HttpClient *> all;
+    return all;
+}
+} // namespace
+
+HttpClient::~HttpClient()
+{
+    callsOnTheirWay().removeOne(this);
 }
 
 HttpClient::HttpClient(QObject *context, bool post, const QString &url, const Params &params)
@@ -32,12 +46,15 @@ HttpClient *HttpClient::make(QObject *context, bool post, const QString &url, co
     UserAction::install();
     auto *client = new HttpClient(context, post, url, params);
     const quint64 press = UserAction::current();
-    if (press != 0 && secondPress == OnSecondPress::HeldBack && client->repeatsAnotherPress(press)) {
+    const UserAction::Activation activation = UserAction::activation();
+    if (secondPress == OnSecondPress::HeldBack
+        && (client->repeatsFirstOfPair(activation) || (press != 0 && client->repeatsAnotherPress(press)))) {
         qCDebug(lcNet) << "call held back: the same one of an earlier press is on its way";
         delete client;
         return nullptr;
     }
     client->m_press = press;
+    client->m_activation = activation.id;
     client->m_onJson = std::move(onJson);
     client->m_onRaw = std::move(onRaw);
     client->m_onFailure = std::move(onFailure);
@@ -61,6 +78,19 @@ bool HttpClient::repeatsAnotherPress(quint64 press) const
             latest = other;
     }
     return latest && latest->m_press != press && latest->m_target == m_target && latest->m_form == m_form;
+}
+
+bool HttpClient::repeatsFirstOfPair(UserAction::Activation activation) const
+{
+    if (activation.repeats == 0)
+        return false;
+    // As with HttpRequest: the same method and address, whatever the parameters.
+    const QUrl place = m_target.adjusted(QUrl::RemoveQuery);
+    const QList<const HttpClient *> &calls = callsOnTheirWay();
+    return std::any_of(calls.cbegin(), calls.cend(), [this, activation, &place](const HttpClient *other) {
+        return other->m_activation == activation.repeats && other->m_onItsWay && other->m_post == m_post
+               && other->m_target.adjusted(QUrl::RemoveQuery) == place;
+    });
 }
 
 HttpClient *HttpClient::get(QObject *context, const QString &url, const Params &params,
@@ -93,6 +123,7 @@ void HttpClient::start(qint64 maxBytes, NetworkLane::Kind lane, quint64 pressUnd
 {
     m_onItsWay = true;
     m_sequence = ++g_callsSoFar;
+    callsOnTheirWay().append(this);
     const bool post = m_post;
     const QUrl target = m_target;
     const QByteArray form = m_form;

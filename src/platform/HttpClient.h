@@ -3,6 +3,7 @@
 #include "platform/NetworkLane.h"
 #include "platform/Record.h"
 #include "platform/ReplyBody.h"
+#include "platform/UserAction.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,12 +24,15 @@ class QNetworkReply;
 // One press sends one call, as with HttpRequest: a call made while a press is being handled is held
 // back (and returns nullptr, its callbacks never called) when the context's latest call of the same
 // method and address is still on its way with the same parameters and came from another press. On the
-// service's connections a call takes its turn by the same rule as HttpRequest's.
+// service's connections a call takes its turn by the same rule as HttpRequest's. The second press of a
+// pair sends no call of the same method and address while its first press's is on its way, as with
+// HttpRequest.
 class HttpClient : public QObject
 {
     Q_OBJECT
 public:
     using Params = QList<QPair<QString, QString>>;
+    ~HttpClient() override;
     using JsonReply = std::function<void(const Record &reply)>;
     using RawSuccess = std::function<void(const QByteArray &body)>;
     // A few words on what went wrong, never the address.
@@ -61,6 +65,7 @@ private:
                             NetworkLane::Kind lane = NetworkLane::Kind::Service,
                             OnSecondPress secondPress = OnSecondPress::HeldBack);
     bool repeatsAnotherPress(quint64 press) const;
+    bool repeatsFirstOfPair(UserAction::Activation activation) const;
     void start(qint64 maxBytes, NetworkLane::Kind lane, quint64 pressUnderway);
     void finish(QNetworkReply *reply);
 
@@ -73,4 +78,5 @@ private:
     bool m_onItsWay = false;
     quint64 m_sequence = 0;
     quint64 m_press = 0;
+    quint64 m_activation = 0;
 };

@@ -15,6 +15,13 @@ const char kUserAgentVersion[] = "0.6.0";
 
 quint64 g_sentSoFar = 0;
 
+// Every request sent and not yet gone, for the second press of a pair to look for its first press's.
+QList<const HttpRequest *> &sentRequests()
+{
+    static QList<const HttpRequest *> all;
+    return all;
+}
+
 // Multipart header values are quoted; a quote or a line break from a caller must not end them early.
 QByteArray quotedHeaderValue(const QString &text)
 {
@@ -41,6 +48,7 @@ HttpRequest::HttpRequest(QObject *owner, RequestResponder *responder, Method met
 
 HttpRequest::~HttpRequest()
 {
+    sentRequests().removeOne(this);
     detachReply();
 }
 
@@ -149,7 +157,9 @@ void HttpRequest::send()
         return;
     m_sent = true;
     const quint64 press = UserAction::current();
-    if (press != 0 && !m_repeatable && repeatsAnotherPress(press)) {
+    const UserAction::Activation activation = UserAction::activation();
+    const bool repeat = !m_repeatable && (repeatsFirstOfPair(activation) || (press != 0 && repeatsAnotherPress(press)));
+    if (repeat) {
         qCDebug(lcNet) << "request" << m_tag << "held back: the same one of another press is on its way";
         m_heldBack = true;
         m_responder = nullptr;
@@ -157,6 +167,8 @@ void HttpRequest::send()
         return;
     }
     m_press = press;
+    m_activation = activation.id;
+    sentRequests().append(this);
     m_sequence = ++g_sentSoFar;
     if (!setState(State::Created))
         return;
@@ -243,6 +255,13 @@ void HttpRequest::cancel()
 {
     if (!m_sent || m_state == State::Succeeded || m_state == State::Failed || m_state == State::Cancelled)
         return;
+    // The second press of a pair is the first one again: it does not take back what the first sent
+    // (which the server may well have by now) only to send it once more.
+    const UserAction::Activation activation = UserAction::activation();
+    if (!m_repeatable && activation.repeats != 0 && activation.repeats == m_activation) {
+        qCDebug(lcNet) << "request" << m_tag << "kept: the press that would cancel it repeats the one that sent it";
+        return;
+    }
     detachReply();
     if (setState(State::Cancelled))
         deleteLater();
@@ -286,6 +305,19 @@ bool HttpRequest::repeatsAnotherPress(quint64 press) const
     // the student who presses 刷新 meanwhile wants the answer of the press.
     return latest && latest->m_press != 0 && latest->m_press != press && latest->m_fields == m_fields
            && latest->m_files == m_files;
+}
+
+bool HttpRequest::repeatsFirstOfPair(UserAction::Activation activation) const
+{
+    if (activation.repeats == 0)
+        return false;
+    // The same kind of request, whatever its bytes (a multipart boundary, a picture encoded again) and
+    // whoever sends it: the second press may have made its sender anew.
+    const QList<const HttpRequest *> &sent = sentRequests();
+    return std::any_of(sent.cbegin(), sent.cend(), [this, activation](const HttpRequest *other) {
+        return other->m_activation == activation.repeats && other->isOnItsWay() && other->m_tag == m_tag
+               && other->m_method == m_method && other->m_url.adjusted(QUrl::RemoveQuery) == m_url.adjusted(QUrl::RemoveQuery);
+    });
 }
 
 void HttpRequest::cancelAllOf(QObject *owner)

@@ -2,6 +2,7 @@
 
 #include "platform/NetworkLane.h"
 #include "platform/ReplyBody.h"
+#include "platform/UserAction.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -50,6 +51,11 @@ public:
 // dropped without a word; its responder hears nothing of it. What the program sends by itself (a
 // screen appearing, a list paging, a reply's follow-up) is never held back, nor is a request set
 // repeatable.
+//
+// The second press of a pair (see PressTarget) is the first one again: a request it sends, by itself
+// or through what it set going, is held back while the first press's request of the same method,
+// address and tag is on its way, whatever its fields or bytes, and it cancels none of the first
+// press's requests. Set repeatable, a request is sent on every press.
 class HttpRequest : public QObject
 {
     Q_OBJECT
@@ -153,6 +159,8 @@ private:
     bool isOnItsWay() const;
     // Whether this request, sent now, would repeat the one of another press still on its way.
     bool repeatsAnotherPress(quint64 press) const;
+    // Whether the first press of the pair that activation repeats has this kind of request on its way.
+    bool repeatsFirstOfPair(UserAction::Activation activation) const;
 
     RequestResponder *m_responder;
     Method m_method;
@@ -179,4 +187,5 @@ private:
     bool m_heldBack = false;
     quint64 m_sequence = 0;   // the order in which requests went out
     quint64 m_press = 0;      // the press that sent it (UserAction), 0 when none
+    quint64 m_activation = 0; // the activation that sent it (UserAction), 0 when none
 };

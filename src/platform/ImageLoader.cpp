@@ -6,12 +6,12 @@
 #include "platform/Md5.h"
 #include "platform/NetworkLane.h"
 #include "platform/PictureDecoder.h"
+#include "platform/PictureWork.h"
 #include "platform/ReplyBody.h"
 #include "platform/ServiceUrl.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QThreadPool>
 
 namespace {
 
@@ -150,10 +150,25 @@ void ImageLoader::start(const QString &key, const QUrl &url, const QSize &sizeCl
     fetch.sizeClass = sizeClass;
     const quint64 id = fetch.id;
     const QString fileKey = cacheKey(url);
-    QThreadPool::globalInstance()->start([key, id, fileKey, sizeClass] {
-        const QImage image = PictureDecoder::decode(FileCache::instance().read(fileKey), sizeClass);
-        QMetaObject::invokeMethod(
-            &instance(), [key, id, image] { instance().onDiskRead(key, id, image); }, Qt::QueuedConnection);
+    PictureWork::start([key, id, fileKey, sizeClass] {
+        decodeThen(FileCache::instance().read(fileKey), sizeClass, [key, id](const QByteArray &, QImage image) {
+            // Moved along, so that the pixmap made of it takes its pixels as they are.
+            QMetaObject::invokeMethod(
+                &instance(), [key, id, image = std::move(image)]() mutable { instance().onDiskRead(key, id, std::move(image)); },
+                Qt::QueuedConnection);
+        });
+    });
+}
+
+void ImageLoader::decodeThen(QByteArray bytes, const QSize &sizeClass, Decoded then)
+{
+    // Planned from the header here, decoded once the decodes under way leave room for it.
+    const PictureDecoder::Plan plan = PictureDecoder::plan(bytes, sizeClass);
+    PictureWork::whenRoomFor(plan.peak(), [bytes = std::move(bytes), plan, then = std::move(then)] {
+        QImage image = PictureDecoder::decode(bytes, plan, DecodeDeadline::fromNow());
+        // The program is ending: nobody will see it.
+        if (!PictureWork::isStopped())
+            then(bytes, std::move(image));
     });
 }
 
@@ -163,13 +178,13 @@ ImageLoader::Fetch *ImageLoader::findFetch(const QString &key, quint64 id)
     return it != m_fetches.end() && it->id == id ? &it.value() : nullptr;
 }
 
-void ImageLoader::onDiskRead(const QString &key, quint64 id, const QImage &image)
+void ImageLoader::onDiskRead(const QString &key, quint64 id, QImage image)
 {
     Fetch *fetch = findFetch(key, id);
     if (!fetch)
         return;
     if (!image.isNull())
-        finish(key, id, image);
+        finish(key, id, std::move(image));
     else
         fetchFromNetwork(*fetch);
 }
@@ -238,17 +253,19 @@ void ImageLoader::onNetworkFinished(const QString &key, quint64 id)
     const QByteArray bytes = body->take();
     const QString fileKey = cacheKey(fetch->url);
     const QSize sizeClass = fetch->sizeClass;
-    QThreadPool::globalInstance()->start([key, id, fileKey, bytes, sizeClass] {
-        const QImage image = PictureDecoder::decode(bytes, sizeClass);
-        // Only a picture that decodes is worth keeping; an error page would fail again from disk.
-        if (!image.isNull())
-            FileCache::instance().write(fileKey, bytes);
-        QMetaObject::invokeMethod(
-            &instance(), [key, id, image] { instance().finish(key, id, image); }, Qt::QueuedConnection);
+    PictureWork::start([key, id, fileKey, bytes, sizeClass] {
+        decodeThen(bytes, sizeClass, [key, id, fileKey](const QByteArray &decoded, QImage image) {
+            // Only a picture that decodes is worth keeping; an error page would fail again from disk.
+            if (!image.isNull())
+                FileCache::instance().write(fileKey, decoded);
+            QMetaObject::invokeMethod(
+                &instance(), [key, id, image = std::move(image)]() mutable { instance().finish(key, id, std::move(image)); },
+                Qt::QueuedConnection);
+        });
     });
 }
 
-void ImageLoader::finish(const QString &key, quint64 id, const QImage &image)
+void ImageLoader::finish(const QString &key, quint64 id, QImage image)
 {
     Fetch *fetch = findFetch(key, id);
     if (!fetch)
@@ -259,7 +276,8 @@ void ImageLoader::finish(const QString &key, quint64 id, const QImage &image)
 
     QPixmap pixmap;
     if (!image.isNull()) {
-        pixmap = QPixmap::fromImage(image);
+        // The only holder of its pixels: the pixmap takes them without a copy.
+        pixmap = QPixmap::fromImage(std::move(image));
         m_memory.insert(key, new QPixmap(pixmap), costKb(pixmap));
     } else {
         qCDebug(lcNet) << "picture could not be had:" << Logging::addressForLog(url);

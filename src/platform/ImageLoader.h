@@ -45,7 +45,8 @@ private:
 // Pictures are decoded no larger than they are shown, and within the bound on what a decode holds
 // (PictureDecoder).
 //
-// Reading the disk cache and decoding run on worker threads; every callback runs on the main thread.
+// Reading the disk cache and decoding run on the picture threads (PictureWork), within their shared
+// budget; every callback runs on the main thread.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -98,11 +99,15 @@ private:
     static QString memoryKey(const QUrl &url, const QSize &sizeClass);
     void start(const QString &key, const QUrl &url, const QSize &sizeClass);
     void detach(ImageLoad *load);
-    void onDiskRead(const QString &key, quint64 id, const QImage &image);
+    void onDiskRead(const QString &key, quint64 id, QImage image);
+    // On a picture thread: decodes bytes for sizeClass once there is room, then hands the bytes and
+    // the picture (null: not decoded) to then, on that thread, unless the program is ending.
+    using Decoded = std::function<void(const QByteArray &bytes, QImage image)>;
+    static void decodeThen(QByteArray bytes, const QSize &sizeClass, Decoded then);
     void fetchFromNetwork(Fetch &fetch);
     QNetworkReply *startReply(Fetch &fetch, QNetworkAccessManager &manager);
     void onNetworkFinished(const QString &key, quint64 id);
-    void finish(const QString &key, quint64 id, const QImage &image);
+    void finish(const QString &key, quint64 id, QImage image);
     Fetch *findFetch(const QString &key, quint64 id);
 
     friend class ImageLoad;

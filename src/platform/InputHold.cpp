@@ -6,7 +6,6 @@
 #include "platform/SoftKeyboard.h"
 #include "platform/UserAction.h"
 
-#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,25 +28,13 @@ public:
 
     bool isOn() const
     {
-        if (nowMs() < m_untilMs)
-            return true;
-        for (const QPointer<QAbstractAnimation> &animation : m_animations) {
-            if (animation && animation->state() != QAbstractAnimation::Stopped)
-                return true;
-        }
-        for (const QPointer<ClockAnimation> &animation : m_clockAnimations) {
-            if (animation && animation->isRunning())
-                return true;
-        }
-        return false;
+        return nowMs() < m_untilMs || ClockAnimation::runsIn(m_window);
     }
 
     static qint64 nowMs() { return Clock::steadyNs() / 1'000'000; }
 
     const QWidget *m_window;
     qint64 m_untilMs = 0;
-    QList<QPointer<QAbstractAnimation>> m_animations;
-    QList<QPointer<ClockAnimation>> m_clockAnimations;
     // Buttons whose press was held: their release is held too, also after the hold.
     Qt::MouseButtons m_swallowed;
 };
@@ -75,6 +62,8 @@ Hold *holdOf(const QWidget *window, bool make)
     return hold;
 }
 
+} // namespace
+
 // Only keys that press: Return and Space type into an input that takes them as text.
 KELVARO_CASTS_FOREIGN_OBJECTS bool activates(const QKeyEvent *key, const QWidget *focus)
 {
@@ -93,8 +82,6 @@ KELVARO_CASTS_FOREIGN_OBJECTS bool activates(const QKeyEvent *key, const QWidget
     }
 }
 
-} // namespace
-
 bool atPress()
 {
     return UserAction::isActive() || UserAction::isAnswering();
@@ -106,30 +93,10 @@ void forMs(QWidget *window, int ms)
         hold->m_untilMs = std::max(hold->m_untilMs, Hold::nowMs() + ms);
 }
 
-void untilEnd(QWidget *window, QAbstractAnimation *animation)
-{
-    Hold *hold = holdOf(window ? window->window() : nullptr, true);
-    if (hold && animation) {
-        hold->m_animations.removeIf([](const QPointer<QAbstractAnimation> &held) {
-            return !held || held->state() == QAbstractAnimation::Stopped;
-        });
-        hold->m_animations.append(animation);
-    }
-}
-
-void untilEnd(QWidget *window, ClockAnimation *animation)
-{
-    Hold *hold = holdOf(window ? window->window() : nullptr, true);
-    if (hold && animation) {
-        hold->m_clockAnimations.removeIf([](const QPointer<ClockAnimation> &held) { return !held || !held->isRunning(); });
-        hold->m_clockAnimations.append(animation);
-    }
-}
-
 bool isHolding(const QWidget *window)
 {
     const Hold *hold = holdOf(window, false);
-    return hold && hold->isOn();
+    return hold ? hold->isOn() : ClockAnimation::runsIn(window);
 }
 
 KELVARO_CASTS_FOREIGN_OBJECTS bool takes(QObject *receiver, QEvent *event)
@@ -141,7 +108,10 @@ KELVARO_CASTS_FOREIGN_OBJECTS bool takes(QObject *receiver, QEvent *event)
     if (!receiver->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(receiver);
+    // A window that never held has no hold yet; an animation starting in it makes one.
     Hold *hold = holdOf(widget->window(), false);
+    if (!hold && ClockAnimation::runsIn(widget->window()))
+        hold = holdOf(widget->window(), true);
     if (!hold)
         return false;
     switch (type) {

@@ -4,6 +4,7 @@
 #include "platform/KeyPath.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/PlatformShared.h"
+#include "platform/PressTarget.h"
 #include "platform/UserAction.h"
 
 #include <QApplication>
@@ -22,7 +23,11 @@ namespace {
 //    for the focus frame. It only watches.
 // 3. InputHold drops an activation that comes while something comes or goes: before the key path,
 //    so that a held Escape or Enter closes or presses nothing.
-// 4. KeyPath acts on the keys that act wherever the focus is (Escape, Enter, a key meant for a widget
+// 4. PressTarget drops the second press of a pair that lands elsewhere than the first was aimed (a
+//    row the first deleted, a control it put away): after the hold, which drops it anyway while
+//    something moves, and before the key path, so that a dropped Return presses nothing; it marks
+//    the press it takes as an activation, for the request layer.
+// 5. KeyPath acts on the keys that act wherever the focus is (Escape, Enter, a key meant for a widget
 //    a modal covers) before the focused control sees them.
 // Other filters of the application (the comment bar watching for a tap beside it) come and go, see an
 // event before these and only watch.
@@ -40,7 +45,7 @@ protected:
         if (!m_widgets || !watched->isWidgetType())
             return false;
         KeyboardFocus::see(static_cast<QWidget *>(watched), event);
-        return InputHold::takes(watched, event) || KeyPath::takes(watched, event);
+        return InputHold::takes(watched, event) || PressTarget::takes(watched, event) || KeyPath::takes(watched, event);
     }
 
 private:

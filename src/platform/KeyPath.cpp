@@ -15,10 +15,18 @@ namespace {
 constexpr char kClosing[] = "kelvaroClosesScope";
 
 using PlatformShared::isWithin;
+using PlatformShared::isPlainKey;
 
-bool isPlain(const QKeyEvent *event)
+// Asks the focused control whether it takes the key itself, as Qt asks it before any shortcut: a
+// control with something of its own open (a row's 删除 brought out) puts that away before its screen
+// hears of the key.
+bool focusTakes(QWidget *focus, const QKeyEvent *key)
 {
-    return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    QKeyEvent ask(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                  ushort(key->count()));
+    ask.ignore();
+    QCoreApplication::sendEvent(focus, &ask);
+    return ask.isAccepted();
 }
 
 KELVARO_CASTS_FOREIGN_OBJECTS bool pressFocusedButton(QWidget *receiver)
@@ -92,7 +100,7 @@ KELVARO_CASTS_FOREIGN_OBJECTS bool takes(QObject *receiver, QEvent *event)
     QWidget *window = widget->window();
     // A key for a covered widget is the modal's: the focus goes back into it, and Escape closes it.
     if (FocusTrap *trap = FocusTrap::topmost(window); trap && trap->bringsFocusBack(widget, key)) {
-        if (key->key() == Qt::Key_Escape && isPlain(key))
+        if (key->key() == Qt::Key_Escape && isPlainKey(key))
             escape(window);
         return true;
     }
@@ -100,7 +108,7 @@ KELVARO_CASTS_FOREIGN_OBJECTS bool takes(QObject *receiver, QEvent *event)
         return false;
     switch (key->key()) {
     case Qt::Key_Escape:
-        return isPlain(key) && escape(window);
+        return isPlainKey(key) && !(focus && focusTakes(focus, key)) && escape(window);
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && pressFocusedButton(widget);

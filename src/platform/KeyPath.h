@@ -7,8 +7,10 @@ class QEvent;
 class QWidget;
 
 // The keys that act on a window wherever the focus is, each in one place:
-// - Escape asks the topmost scope of the window: the top modal (an alert, a sheet, a menu, a popup, a
-//   presented screen), else the screen in front. Going out from the focus, a screen answers with
+// - Escape asks the focused control first, as Qt asks it before a shortcut: one that accepts the
+//   ShortcutOverride takes the key itself (a row's 删除 put away, not the screen left). Else it asks
+//   the topmost scope of the window: the top modal (an alert, a sheet, a menu, a popup, a presented
+//   screen), else the screen in front. Going out from the focus, a screen answers with
 //   Screen::escape() (what is open over its content, else its back control); a modal with the control
 //   marked as closing it. One Escape closes one level.
 // - Return and keypad Enter press the focused button, of whatever kind, as the space bar does: a

@@ -4,6 +4,7 @@
 #include "platform/PlatformShared.h"
 #include "platform/SoftKeyboard.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFocusFrame>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -165,6 +167,59 @@ private:
     QWidget *m_control;
 };
 
+// Qt's item views keep the keyboard's current row where the view may have scrolled away from it (a
+// jump to a section, the wheel), and a view reached by Tab starts on its first row, maybe far above
+// what shows: the frame is drawn nowhere in sight and Return acts on a row the user cannot see. Here
+// the current row is always one in sight while the keyboard is in the view.
+bool isItemInSight(const QAbstractItemView *view, const QModelIndex &index)
+{
+    const QRect shown = view->visualRect(index);
+    return index.isValid() && !shown.isEmpty() && view->viewport()->rect().contains(shown.center());
+}
+
+// The row the keyboard can stop on nearest the top (or the bottom) of the view; invalid when none shows.
+QModelIndex itemInSight(const QAbstractItemView *view, bool fromTop)
+{
+    const QRect area = view->viewport()->rect();
+    const int x = area.center().x();
+    for (int y = fromTop ? area.top() : area.bottom(); y >= area.top() && y <= area.bottom();) {
+        const QModelIndex index = view->indexAt(QPoint(x, y));
+        if (index.isValid() && (index.flags() & Qt::ItemIsEnabled) && isItemInSight(view, index))
+            return index;
+        // Past the row (or the gap between rows) at y.
+        const QRect shown = index.isValid() ? view->visualRect(index) : QRect(x, y, 1, 1);
+        y = fromTop ? std::max(y + 1, shown.bottom() + 1) : std::min(y - 1, shown.top() - 1);
+    }
+    return {};
+}
+
+void bringCurrentItemInSight(QAbstractItemView *view)
+{
+    const QModelIndex current = view->currentIndex();
+    if (!view->model() || isItemInSight(view, current))
+        return;
+    const bool above = current.isValid() && view->visualRect(current).center().y() < 0;
+    const QModelIndex nearest = itemInSight(view, !current.isValid() || above);
+    if (nearest.isValid())
+        view->selectionModel()->setCurrentIndex(nearest, QItemSelectionModel::NoUpdate);
+}
+
+KELVARO_CASTS_FOREIGN_OBJECTS void keepItemsInSight(QWidget *widget)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(widget);
+    if (!view || !view->selectionModel())
+        return;
+    constexpr char kFollows[] = "kelvaroCurrentFollowsView";
+    if (!view->property(kFollows).toBool()) {
+        view->setProperty(kFollows, true);
+        QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [view] {
+            if (view->hasFocus())
+                bringCurrentItemInSight(view);
+        });
+    }
+    bringCurrentItemInSight(view);
+}
+
 } // namespace
 
 void install()
@@ -194,6 +249,8 @@ KELVARO_CASTS_FOREIGN_OBJECTS void see(QWidget *widget, QEvent *event)
         // nothing: a focused control that hides hands the focus on with it too.
         if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
             setMode(widget->window(), false);
+        else if (widget->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+            keepItemsInSight(widget);
         if (isReadOnlyText(widget))
             frameReadOnly(widget, true);
         break;

@@ -4,6 +4,7 @@
 #include "platform/KeyboardFocus.h"
 #include "platform/ListRefreshView.h"
 #include "platform/ListViewAccessible.h"
+#include "platform/PlatformShared.h"
 #include "platform/RowDeleteControl.h"
 #include "platform/UserAction.h"
 
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -107,6 +109,8 @@ void ListView::reloadData()
     // never hidden on the way, so what it holds (the keyboard focus on the control just used, a
     // picture already loaded) stays with it; the others are put aside once the rows are placed.
     hideDeleteControl();
+    const int before = m_currentRow;
+    const bool placing = std::exchange(m_placingRow, true);
     m_reloading = std::exchange(m_visible, {});
     m_offsets = {0};
     const int rows = m_source ? std::max(0, m_source->numberOfRows(this)) : 0;
@@ -119,10 +123,54 @@ void ListView::reloadData()
     layoutContent();
     for (const QPointer<QWidget> &widget : std::exchange(m_reloading, {}))
         park(widget);
+    // The keyboard stays on the record it was on, wherever the reload put it; a record gone leaves
+    // it on the row that took its place.
+    const int moved = before >= 0 ? rowOfNotedRecord(before) : -1;
+    if (moved >= 0 && moved != m_currentRow) {
+        if (KeyboardFocus::showsFrame(this))
+            scrollToRow(moved);
+        m_currentRow = moved;
+        updateFocusFrame();
+    }
+    m_placingRow = placing;
+    // Found, the record is still the one noted, even while its row lies out of view.
+    if (moved < 0)
+        noteCurrentRecord();
     // Rows that arrive under the keyboard's focus get a current row, as if the list had been reached
     // with them.
     if (KeyboardFocus::showsFrame(this))
         landOnFirstRow();
+}
+
+void ListView::noteCurrentRecord()
+{
+    const bool onRow = m_source && m_currentRow >= 0 && m_currentRow < rowCount();
+    m_currentKey = onRow ? m_source->keyOfRow(this, m_currentRow) : QString();
+    m_currentShown = onRow && m_currentKey.isEmpty() ? ListViewAccessible::nameOfRow(rowWidget(m_currentRow)) : QString();
+}
+
+int ListView::rowOfNotedRecord(int near)
+{
+    if (!m_source || (m_currentKey.isEmpty() && m_currentShown.isEmpty()))
+        return -1;
+    int found = -1;
+    const auto consider = [&](int row) {
+        if (found < 0 || std::abs(row - near) < std::abs(found - near))
+            found = row;
+    };
+    if (!m_currentKey.isEmpty()) {
+        for (int row = 0; row < rowCount(); ++row) {
+            if (m_source->keyOfRow(this, row) == m_currentKey)
+                consider(row);
+        }
+    } else {
+        // Known only by what it shows: looked for among the rows in view, which have their widgets.
+        for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
+            if (it.value() && ListViewAccessible::nameOfRow(it.value()) == m_currentShown)
+                consider(it.key());
+        }
+    }
+    return found;
 }
 
 bool ListView::landOnFirstRow()
@@ -302,6 +350,7 @@ void ListView::scrollToRow(int row)
     const QRect rect = rowRect(row);
     if (rect.isNull())
         return;
+    const QScopedValueRollback placing(m_placingRow, true);
     const int topInset = isRefreshing() ? kRefreshHeight : 0;
     QScrollBar *bar = verticalScrollBar();
     const int shownTop = topInset - bar->value() + rect.top();
@@ -336,6 +385,7 @@ void ListView::setCurrentRow(int row)
 {
     const int before = m_currentRow;
     m_currentRow = (row >= 0 && row < rowCount()) ? row : -1;
+    noteCurrentRecord();
     updateFocusFrame();
     if (m_currentRow != before)
         announceCurrentRow();
@@ -362,6 +412,36 @@ int ListView::firstStopInView()
         row = next;
     }
     return -1;
+}
+
+bool ListView::isRowInSight(int row) const
+{
+    const QRect rect = rowRect(row);
+    const int middle = m_content->y() + rect.center().y();
+    return !rect.isNull() && middle >= 0 && middle < viewSize().height();
+}
+
+void ListView::keepCurrentInSight()
+{
+    if (m_placingRow || !m_source || m_currentRow < 0 || m_currentRow >= rowCount() || isRowInSight(m_currentRow))
+        return;
+    const bool above = m_content->y() + rowRect(m_currentRow).center().y() < 0;
+    int nearest = -1;
+    for (int row = nextStop(-1, 1); row >= 0; ) {
+        if (isRowInSight(row)) {
+            nearest = row;
+            if (above)
+                break;
+        } else if (nearest >= 0) {
+            break;
+        }
+        const int next = nextStop(row, 1);
+        if (next == row)
+            break;
+        row = next;
+    }
+    if (nearest >= 0)
+        setCurrentRow(nearest);
 }
 
 void ListView::announceCurrentRow()
@@ -475,6 +555,8 @@ void ListView::beginRefreshing()
 {
     if (!m_onRefresh || isRefreshing())
         return;
+    // The strip above the rows comes and goes: no scroll of the user's.
+    const QScopedValueRollback placing(m_placingRow, true);
     m_pull = 0;
     m_refreshView->setState(ListRefreshView::State::Loading);
     updateScrollRange();
@@ -490,6 +572,7 @@ void ListView::endRefreshing()
 {
     if (!isRefreshing())
         return;
+    const QScopedValueRollback placing(m_placingRow, true);
     m_refreshView->setState(ListRefreshView::State::Idle);
     updateScrollRange();
     layoutContent();
@@ -549,6 +632,9 @@ void ListView::maybeLoadMore()
 void ListView::scrollContentsBy(int, int)
 {
     layoutContent();
+    // Scrolled by the user (wheel, drag, pages, a jump), the view leaves the keyboard no row off
+    // screen: what Return acts on is what shows.
+    keepCurrentInSight();
     if (!m_adjustingRange)
         maybeLoadMore();
 }
@@ -638,8 +724,23 @@ void ListView::wheelEvent(QWheelEvent *event)
     QAbstractScrollArea::wheelEvent(event);
 }
 
+bool ListView::event(QEvent *event)
+{
+    // A delete control a swipe brought out, the keyboard still on the list: Escape puts it away first.
+    if (event->type() == QEvent::ShortcutOverride && m_deleteControl->row() >= 0) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && PlatformShared::isPlainKey(key)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 void ListView::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape && m_deleteControl->row() >= 0 && PlatformShared::isPlainKey(event))
+        return hideDeleteControl();
     const int rows = m_source ? rowCount() : 0;
     const bool select = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
     // A key typed into a widget inside the list (a search field in the header, a control in a row) that
@@ -707,6 +808,9 @@ void ListView::focusInEvent(QFocusEvent *event)
     const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     if ((tabbed || KeyboardFocus::showsFrame(this)) && landOnFirstRow())
         return;
+    // Back to a list whose rows moved meanwhile: the row it was on comes into sight.
+    if ((tabbed || KeyboardFocus::showsFrame(this)) && m_currentRow >= 0 && !isRowInSight(m_currentRow))
+        scrollToRow(m_currentRow);
     updateFocusFrame();
     // Coming to the list, the reader tells the row the keyboard is on, not only the list's name.
     announceCurrentRow();

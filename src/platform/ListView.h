@@ -27,6 +27,10 @@ public:
     // Rows of different kinds (different widget classes) are reused only within their kind.
     virtual QString kindOfRow(ListView *, int) { return {}; }
     virtual void didSelectRow(ListView *, int) {}
+    // The record the row shows, as a key that stays with it when rows move (an id). The keyboard's
+    // current row follows its record through a reload; without a key the list knows a record by what
+    // its row shows, which a row whose text changes as it moves (a conversation's last line) defeats.
+    virtual QString keyOfRow(ListView *, int) { return {}; }
     // Whether the keyboard stops on the row: a section's title is read as the rows go by, not chosen.
     virtual bool isRowStop(ListView *, int) { return true; }
     // The title of the row's delete control, in the app's words; a row without one is not deleted
@@ -44,7 +48,11 @@ public:
 // with rows, Up/Down move a current row that Enter or Space selects, or presses when the row is a
 // button (not when typed into a widget inside the list, such as a field in the header), passing over
 // rows that are no stops, and F5 refreshes. A screen reader hears the current row, by its name and place, as the keyboard moves it.
-// A row that can be deleted shows its delete control on Delete or a swipe; Backspace does nothing.
+// The current row stays on its record when rows move (a reload re-sorts, inserts or drops rows), and
+// stays in sight: scrolled out of view it comes back to the nearest row in view, and a list taking
+// the keyboard shows the row it was on.
+// A row that can be deleted shows its delete control on Delete or a swipe; Backspace does nothing,
+// and Escape puts the control away before the screen hears of the key.
 class ListView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -112,6 +120,7 @@ signals:
     void rowSelected(int row);
 
 protected:
+    bool event(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -142,6 +151,16 @@ private:
     void bringIntoView(const QWidget *widget);
     // The first row the keyboard stops on that is at least partly in view; -1 when none is a stop.
     int firstStopInView();
+    // Whether the middle of the row shows in the view.
+    bool isRowInSight(int row) const;
+    // The current row, scrolled out of view, becomes the row the keyboard stops on nearest the edge it
+    // left by.
+    void keepCurrentInSight();
+    // What identifies the current row's record now, to find it again after a reload.
+    void noteCurrentRecord();
+    // The row that shows the noted record after a reload, the one nearest `near` of several; -1 when
+    // none does.
+    int rowOfNotedRecord(int near);
     // Makes that row current when there is none; whether it did.
     bool landOnFirstRow();
     void announceCurrentRow();
@@ -159,6 +178,11 @@ private:
     QHash<const QWidget *, QString> m_kinds;
     QSize m_contentSize;
     int m_currentRow = -1;
+    // The current row's record: the source's key, else what the row showed.
+    QString m_currentKey;
+    QString m_currentShown;
+    // While the list itself moves the view to a row, the current row does not chase the view.
+    bool m_placingRow = false;
     QWidget *m_focusFrame;
     RowDeleteControl *m_deleteControl;
 

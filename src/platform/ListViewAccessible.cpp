@@ -46,18 +46,7 @@ public:
         QWidget *widget = m_list ? m_list->rowWidget(m_row) : nullptr;
         if (type != QAccessible::Name || !widget)
             return {};
-        if (!widget->accessibleName().isEmpty())
-            return widget->accessibleName();
-        // A row that names itself nowhere is read by what it shows.
-        QStringList shown;
-        const auto labels = widget->findChildren<QLabel *>();
-        for (const QLabel *label : labels) {
-            if (label->isVisibleTo(widget) && !label->text().isEmpty())
-                shown.append(label->text());
-        }
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            shown.prepend(label->text());
-        return shown.join(u' ');
+        return ListViewAccessible::nameOfRow(widget);
     }
     void setText(QAccessible::Text, const QString &) override {}
 
@@ -100,6 +89,24 @@ QAccessibleInterface *listFactory(const QString &className, QObject *object)
 }
 
 } // namespace
+
+QString ListViewAccessible::nameOfRow(const QWidget *widget)
+{
+    if (!widget)
+        return {};
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    // A row that names itself nowhere is read by what it shows.
+    QStringList shown;
+    const auto labels = widget->findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        if (label->isVisibleTo(widget) && !label->text().isEmpty())
+            shown.append(label->text());
+    }
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        shown.prepend(label->text());
+    return shown.join(u' ');
+}
 
 ListViewAccessible::ListViewAccessible(ListView *list) : QAccessibleWidget(list, QAccessible::List) {}
 

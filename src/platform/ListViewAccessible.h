@@ -18,6 +18,8 @@ public:
 
     // Puts the interface in place of Qt's for every ListView (once).
     static void install();
+    // What a reader says of a row's widget: its accessible name, else the texts it shows.
+    static QString nameOfRow(const QWidget *widget);
 
     int childCount() const override;
     QAccessibleInterface *child(int index) const override;

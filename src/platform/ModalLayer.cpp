@@ -1,14 +1,12 @@
 #include "platform/ModalLayer.h"
 
-#include "platform/Clock.h"
+#include "platform/ClockAnimation.h"
 #include "platform/FocusTrap.h"
-#include "platform/InputHold.h"
 #include "platform/PlatformShared.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
 
 #include <QEvent>
-#include <QPropertyAnimation>
 
 namespace {
 using PlatformShared::kSlideMs;
@@ -46,21 +44,15 @@ ModalLayer *ModalLayer::present(Screen *presenter, QWidget *content, bool animat
             layer->m_presenter->sendAppearance(Screen::DID_DISAPPEAR);
         layer->sendToContent(Screen::DID_APPEAR);
     };
-    if (!animated || Clock::isManual()) {
-        // A slide the clock does not run (the test clock's) holds a press for its time all the same.
-        if (animated && InputHold::atPress())
-            InputHold::forMs(window, kSlideMs);
+    if (!animated) {
         finish();
         return layer;
     }
-    auto *animation = new QPropertyAnimation(layer, "pos", layer);
-    animation->setDuration(kSlideMs);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->setStartValue(QPoint(0, window->height()));
-    animation->setEndValue(QPoint(0, 0));
-    connect(animation, &QAbstractAnimation::finished, layer, finish);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-    InputHold::untilEnd(window, animation);
+    // It rises from below the window's bottom edge.
+    const int bottom = window->height();
+    layer->m_rise = ClockAnimation::start(
+        layer, kSlideMs, [layer, bottom](qreal progress) { layer->move(0, qRound(bottom * (1 - progress))); }, finish,
+        QEasingCurve::OutCubic);
     return layer;
 }
 
@@ -99,25 +91,23 @@ void ModalLayer::dismiss(bool animated)
     if (m_dismissing)
         return;
     m_dismissing = true;
+    if (m_rise)
+        m_rise->finish();
     // The keyboard goes back at once, not after the slide: the screen beneath is the one in use.
     m_trap->release();
     sendToContent(Screen::WILL_DISAPPEAR);
     if (m_presenter)
         m_presenter->sendAppearance(Screen::WILL_APPEAR);
-    if (!animated || Clock::isManual()) {
-        if (animated && InputHold::atPress())
-            InputHold::forMs(window(), kSlideMs);
+    if (!animated) {
         finishDismiss();
         return;
     }
-    auto *animation = new QPropertyAnimation(this, "pos", this);
-    animation->setDuration(kSlideMs);
-    animation->setEasingCurve(QEasingCurve::InCubic);
-    animation->setStartValue(pos());
-    animation->setEndValue(QPoint(0, parentWidget() ? parentWidget()->height() : height()));
-    connect(animation, &QAbstractAnimation::finished, this, &ModalLayer::finishDismiss);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-    InputHold::untilEnd(window(), animation);
+    // It goes down past the window's bottom edge.
+    const QPoint start = pos();
+    const QPoint end(0, parentWidget() ? parentWidget()->height() : height());
+    ClockAnimation::start(
+        this, kSlideMs, [this, start, end](qreal progress) { move(start + (end - start) * progress); },
+        [this] { finishDismiss(); }, QEasingCurve::InCubic);
 }
 
 void ModalLayer::finishDismiss()

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class ClockAnimation;
 class FocusTrap;
 class Screen;
 
@@ -39,5 +40,8 @@ private:
     QPointer<Screen> m_presenter;
     QPointer<QWidget> m_content;
     FocusTrap *m_trap;
+    // The rise while it runs: a dismissal meanwhile ends it first, so the content has appeared before
+    // it starts to go.
+    QPointer<ClockAnimation> m_rise;
     bool m_dismissing = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QWidget>
 
 // What several files of the platform (and the layers above) mean alike, kept once: a file's own private names stay unique
@@ -13,6 +14,12 @@ inline constexpr int kSlideMs = 300;
 inline bool isWithin(const QWidget *widget, const QWidget *ancestor)
 {
     return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+
+// Whether a key comes without Control, Alt or Meta: the key itself, not a command made with it.
+inline bool isPlainKey(const QKeyEvent *event)
+{
+    return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 } // namespace PlatformShared

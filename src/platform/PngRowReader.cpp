@@ -34,6 +34,13 @@ void PngRowReader::readBytes(png_struct_def *png, unsigned char *out, size_t len
     input->offset += length;
 }
 
+void PngRowReader::rowRead(png_struct_def *png, unsigned int, int)
+{
+    const auto *input = static_cast<const Input *>(png_get_io_ptr(png));
+    if (input->deadline && input->deadline->reached())
+        png_error(png, input->deadline->why());
+}
+
 PngRowReader::PngRowReader(const QByteArray &bytes) : m_bytes(bytes)
 {
     m_input.data = reinterpret_cast<const unsigned char *>(m_bytes.constData());
@@ -46,6 +53,7 @@ PngRowReader::PngRowReader(const QByteArray &bytes) : m_bytes(bytes)
         return;
     }
     png_set_read_fn(m_png, &m_input, readBytes);
+    png_set_read_status_fn(m_png, rowRead);
     if (!readHeader())
         m_size = QSize();
 }
@@ -88,8 +96,9 @@ bool PngRowReader::readHeader()
     return true;
 }
 
-QImage PngRowReader::read(const QSize &size)
+QImage PngRowReader::read(const QSize &size, const DecodeDeadline &deadline)
 {
+    m_input.deadline = &deadline;
     if (m_size.isEmpty() || size.isEmpty() || size.width() > m_size.width() || size.height() > m_size.height()) {
         if (!m_error[0])
             std::strcpy(m_error, "no picture of that size");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DecodeDeadline.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -27,8 +29,8 @@ public:
     QSize size() const { return m_size; }
     bool isInterlaced() const { return m_interlaced; }
     // The picture reduced to size, which is no larger than size() either way. Null when the bytes
-    // end early or are damaged: errorString() says why.
-    QImage read(const QSize &size);
+    // end early or are damaged, or the deadline came between two rows: errorString() says why.
+    QImage read(const QSize &size, const DecodeDeadline &deadline = DecodeDeadline::fromNow());
     QString errorString() const;
 
 private:
@@ -37,9 +39,11 @@ private:
         const unsigned char *data = nullptr;
         size_t size = 0;
         size_t offset = 0;
+        const DecodeDeadline *deadline = nullptr;
     };
 
     static void readBytes(png_struct_def *png, unsigned char *out, size_t length);
+    static void rowRead(png_struct_def *png, unsigned int row, int pass);
     bool readHeader();
     bool readRows(QImage &image);
     bool readInterlaced(QImage &image);

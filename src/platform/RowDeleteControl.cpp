@@ -1,6 +1,7 @@
 #include "platform/RowDeleteControl.h"
 
 #include "platform/KeyboardFocus.h"
+#include "platform/PlatformShared.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -61,6 +62,19 @@ void RowDeleteControl::withdraw()
     hide();
 }
 
+bool RowDeleteControl::event(QEvent *event)
+{
+    // Escape puts the control away before the screen it lies on hears of it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && PlatformShared::isPlainKey(key)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractButton::event(event);
+}
+
 void RowDeleteControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -78,7 +92,7 @@ void RowDeleteControl::paintEvent(QPaintEvent *)
 
 void RowDeleteControl::keyPressEvent(QKeyEvent *event)
 {
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool plain = PlatformShared::isPlainKey(event);
     if (plain && event->key() == Qt::Key_Escape) {
         withdraw();
         return event->accept();

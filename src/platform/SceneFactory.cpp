@@ -34,6 +34,17 @@ bool SceneFactory::has(const QString &storyboard, const QString &identifier)
     return scenes().contains(keyOf(storyboard, identifier));
 }
 
+QStringList SceneFactory::identifiers(const QString &storyboard)
+{
+    QStringList found;
+    for (auto it = scenes().cbegin(); it != scenes().cend(); ++it) {
+        if (it.key().first == storyboard)
+            found.append(it.key().second);
+    }
+    found.sort();
+    return found;
+}
+
 QWidget *SceneFactory::make(const QString &storyboard, const QString &identifier)
 {
     const auto it = scenes().constFind(keyOf(storyboard, identifier));

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -35,6 +36,8 @@ public:
     // A later registration of the same scene replaces the earlier one.
     static void registerScene(const QString &storyboard, const QString &identifier, Make make);
     static bool has(const QString &storyboard, const QString &identifier);
+    // The identifiers registered in the storyboard, sorted: what a check over every screen goes through.
+    static QStringList identifiers(const QString &storyboard);
     // A new instance of the scene, owned by the caller; nullptr (and a log line) for an unknown one.
     static QWidget *make(const QString &storyboard, const QString &identifier);
     // As make(), with its inputs set; a scene whose inputs cannot all be set is not made.

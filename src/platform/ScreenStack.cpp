@@ -1,8 +1,7 @@
 #include "platform/ScreenStack.h"
 
-#include "platform/Clock.h"
+#include "platform/ClockAnimation.h"
 #include "platform/FocusTrap.h"
-#include "platform/InputHold.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/NavBar.h"
 #include "platform/PlatformShared.h"
@@ -14,8 +13,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QParallelAnimationGroup>
-#include <QPropertyAnimation>
 
 #include <algorithm>
 #include <utility>
@@ -27,12 +24,6 @@ QHash<QString, QPointer<ScreenStack>> &registry()
 {
     static QHash<QString, QPointer<ScreenStack>> stacks;
     return stacks;
-}
-
-bool animate(bool animated)
-{
-    // On the test clock, animations would run on real time; they finish at once instead.
-    return animated && !Clock::isManual();
 }
 
 using PlatformShared::isWithin;
@@ -206,11 +197,18 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
     // Where the leaving screen stands now: the arriving one may show or hide the bar as it appears,
     // which moves the content area but not the screen the user is looking at.
     const QPoint fromStart = from ? from->pos() : QPoint();
-    const bool sliding = animate(animated) && change.visible && from && to && isVisible();
+    const bool sliding = animated && change.visible && from && to && isVisible();
     const QPixmap barPicture = sliding && !m_navBarHidden ? m_navBar->grab() : QPixmap();
 
     if (from && change.visible)
         from->sendAppearance(Screen::WILL_DISAPPEAR);
+    // The control that opened the arriving screen, once what the leaving one had open over it (a
+    // menu whose row was chosen) has closed and given the keyboard back to its own opener.
+    QWidget *opener = QApplication::focusWidget();
+    // A layer that the arriving screen brought up as it was made (its loading tip) holds the keyboard
+    // by now: the opener is where that layer took it from.
+    if (FocusTrap *trap = FocusTrap::topmost(window()); trap && isWithin(opener, trap->scope()))
+        opener = trap->previousFocus();
     if (to) {
         to->setGeometry(contentRect());
         if (change.visible)
@@ -229,12 +227,9 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
     // The keyboard leaves the screen going away now, not when its slide ends: a key pressed meanwhile
     // must not reach it.
     if (from && from != to)
-        releaseFocus(from);
+        releaseFocus(from, forward ? opener : nullptr);
 
     if (!sliding) {
-        // A slide the clock does not run (the test clock's) holds a press for its time all the same.
-        if (animated && change.visible && from && to && InputHold::atPress())
-            InputHold::forMs(window(), kSlideMs);
         finishTransition(change);
         return;
     }
@@ -247,24 +242,23 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
         change.leavingBar = bar;
     }
     // Slide: a push brings the new screen in from the right, a pop takes the old one out to the right.
-    const QPoint area = contentRect().topLeft();
-    auto *group = new QParallelAnimationGroup(this);
-    auto slide = [group](QWidget *widget, QPoint start, QPoint end) {
-        auto *animation = new QPropertyAnimation(widget, "pos", group);
-        animation->setDuration(kSlideMs);
-        animation->setEasingCurve(QEasingCurve::OutCubic);
-        animation->setStartValue(start);
-        animation->setEndValue(end);
-        group->addAnimation(animation);
+    // Each widget moves from its start by its own shift.
+    struct Move
+    {
+        QPointer<QWidget> widget;
+        QPoint start;
+        QPoint shift;
     };
+    const QPoint area = contentRect().topLeft();
     const QPoint leavingShift = forward ? -QPoint(width() / 3, 0) : QPoint(width(), 0);
+    QList<Move> moves;
     if (forward) {
-        slide(to, area + QPoint(width(), 0), area);
+        moves.append({to, area + QPoint(width(), 0), -QPoint(width(), 0)});
     } else {
         from->raise();
-        slide(to, area - QPoint(width() / 3, 0), area);
+        moves.append({to, area - QPoint(width() / 3, 0), QPoint(width() / 3, 0)});
     }
-    slide(from, fromStart, fromStart + leavingShift);
+    moves.append({from, fromStart, leavingShift});
     if (QWidget *bar = change.leavingBar) {
         // It lies with the leaving screen: over the screen arriving from the left, under the one
         // arriving from the right.
@@ -272,31 +266,37 @@ void ScreenStack::transition(Screen *from, Screen *to, bool forward, bool animat
             bar->stackUnder(to);
         else
             bar->raise();
-        slide(bar, bar->pos(), bar->pos() + leavingShift);
+        moves.append({bar, bar->pos(), leavingShift});
     }
     m_navBar->raise();
-    m_slide = group;
     m_sliding = change;
-    connect(group, &QAbstractAnimation::finished, this, [this, group] {
-        if (m_slide != group)
-            return;
-        m_slide = nullptr;
-        group->deleteLater();
-        const Change done = std::exchange(m_sliding, Change());
-        finishTransition(done);
-    });
-    group->start();
-    InputHold::untilEnd(window(), group);
+    m_slide = ClockAnimation::start(
+        this, kSlideMs,
+        [moves](qreal progress) {
+            for (const Move &move : moves) {
+                if (move.widget)
+                    move.widget->move(move.start + move.shift * progress);
+            }
+        },
+        [this] {
+            m_slide = nullptr;
+            const Change done = std::exchange(m_sliding, Change());
+            finishTransition(done);
+        },
+        QEasingCurve::OutCubic);
+}
+
+bool ScreenStack::isSliding() const
+{
+    return m_slide && m_slide->isRunning();
 }
 
 void ScreenStack::settleSlide()
 {
-    if (!m_slide)
+    if (!isSliding())
         return;
-    QAbstractAnimation *group = m_slide;
+    m_slide->stop();
     m_slide = nullptr;
-    group->stop();
-    group->deleteLater();
     const Change done = std::exchange(m_sliding, Change());
     finishTransition(done);
 }
@@ -336,9 +336,12 @@ void ScreenStack::finishTransition(const Change &change)
     settleFocus(gone);
 }
 
-void ScreenStack::releaseFocus(Screen *screen)
+void ScreenStack::releaseFocus(Screen *screen, QWidget *opener)
 {
-    m_coveredFocus.insert(screen, screen->focusWidget());
+    // A screen covered keeps the control that opened what covers it, its own or the bar's button it
+    // showed (写笔记): the keyboard returns there, not to whatever of the screen had it last.
+    const bool opened = isWithin(opener, screen) || isWithin(opener, m_navBar);
+    m_coveredFocus.insert(screen, opened ? opener : screen->focusWidget());
     QWidget *focus = QApplication::focusWidget();
     if (isWithin(focus, screen))
         focus->clearFocus();
@@ -393,7 +396,7 @@ void ScreenStack::focusShownScreen()
     if (!shown || !shown->isVisible())
         return;
     QPointer<QWidget> last = m_coveredFocus.take(shown);
-    if (last && isWithin(last, shown) && last->isVisible() && last->isEnabled()) {
+    if (last && (isWithin(last, shown) || isWithin(last, m_navBar)) && last->isVisible() && last->isEnabled()) {
         last->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -428,7 +431,7 @@ void ScreenStack::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_navBar->setGeometry(0, 0, width(), NavBar::kHeight);
-    if (!m_slide) {
+    if (!isSliding()) {
         if (Screen *screen = top())
             screen->setGeometry(contentRect());
     }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QAbstractAnimation>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
+class ClockAnimation;
 class NavBar;
 class Screen;
 
@@ -26,8 +26,8 @@ class Screen;
 //
 // The keyboard follows the screen in front: it leaves the screen going away as a change starts, and
 // when the change ends and the focus was left in a screen no longer shown (or nowhere, in the active
-// window), the shown screen takes it, giving it to the control that had it when the screen was
-// covered, else to its first control in tab order. A focus held elsewhere (the shown screen, a
+// window), the shown screen takes it, giving it back to the control that opened what covered it (its
+// own, or the bar's button it showed), else to its first control in tab order. A focus held elsewhere (the shown screen, a
 // blocking layer, another window) stays where it is.
 class ScreenStack : public QWidget
 {
@@ -75,7 +75,7 @@ public:
     static QWidget *frontScreen(QWidget *within);
 
     // Whether a slide between two screens is running.
-    bool isSliding() const { return !m_slide.isNull(); }
+    bool isSliding() const;
     // Whether screen is one of the stack's screens (it has not been popped).
     bool holds(const Screen *screen) const;
 
@@ -102,7 +102,7 @@ private:
     void settleSlide();
     // Called as a screen starts going away, before it hides: a hidden widget holding the focus would
     // hand it on along the window's tab order, to wherever that leads.
-    void releaseFocus(Screen *screen);
+    void releaseFocus(Screen *screen, QWidget *opener);
     void settleFocus(const QList<Screen *> &leaving);
 
     QString m_name;
@@ -112,6 +112,6 @@ private:
     NavBar *m_navBar;
     bool m_navBarHidden = false;
     bool m_shown = true;
-    QPointer<QAbstractAnimation> m_slide;
+    QPointer<ClockAnimation> m_slide;
     Change m_sliding;
 };

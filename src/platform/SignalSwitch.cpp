@@ -1,11 +1,10 @@
 #include "platform/SignalSwitch.h"
 
-#include "platform/Clock.h"
+#include "platform/ClockAnimation.h"
 #include "platform/KeyboardFocus.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 namespace {
 const QColor kOffTrack(229, 229, 229);
@@ -52,23 +51,19 @@ void SignalSwitch::moveKnob(bool animated)
     const qreal target = isChecked() ? 1 : 0;
     if (m_animation)
         m_animation->stop();
-    if (!animated || Clock::isManual() || !isVisible()) {
+    if (!animated || !isVisible()) {
         m_knob = target;
         update();
         return;
     }
-    if (!m_animation) {
-        m_animation = new QVariantAnimation(this);
-        m_animation->setDuration(kKnobSlideMs);
-        m_animation->setEasingCurve(QEasingCurve::OutCubic);
-        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-            m_knob = value.toReal();
+    const qreal from = m_knob;
+    m_animation = ClockAnimation::start(
+        this, kKnobSlideMs,
+        [this, from, target](qreal progress) {
+            m_knob = from + (target - from) * progress;
             update();
-        });
-    }
-    m_animation->setStartValue(m_knob);
-    m_animation->setEndValue(target);
-    m_animation->start();
+        },
+        {}, QEasingCurve::OutCubic);
 }
 
 void SignalSwitch::paintEvent(QPaintEvent *)

@@ -3,8 +3,9 @@
 #include "platform/SignalTarget.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 
-class QVariantAnimation;
+class ClockAnimation;
 
 // An on/off switch, green when on. Only the user's toggles send its UI signal (by default
 // "signal.SignalSwitch.VALUE_CHANGED"); setChecked() from code changes the look and sends nothing.
@@ -35,5 +36,5 @@ private:
     SignalTarget m_signal{kClass, VALUE_CHANGED, {}};
     QColor m_onColor{117, 213, 73};
     qreal m_knob = 0;   // 0 = off position, 1 = on position
-    QVariantAnimation *m_animation = nullptr;
+    QPointer<ClockAnimation> m_animation;
 };

@@ -16,6 +16,11 @@ bool g_open = false;      // whether that press is still being handled
 int g_suspended = 0;
 int g_answering = 0;
 
+quint64 g_activations = 0;    // the ids given to activations so far
+Activation g_activation;      // the latest activation taken
+quint64 g_activationPress = 0; // the press (or release) of it handled last
+Activation g_behalf;          // carried by an OnBehalf in force
+
 bool startsPress(QEvent::Type type)
 {
     switch (type) {
@@ -113,6 +118,40 @@ bool isAnswering()
 {
     const QCoreApplication *app = QCoreApplication::instance();
     return g_answering > 0 && app && QThread::currentThread() == app->thread();
+}
+
+void beginActivation(bool repeat)
+{
+    // A third press of the same burst repeats the first too, not the second, which sent nothing.
+    const quint64 first = g_activation.repeats != 0 ? g_activation.repeats : g_activation.id;
+    g_activation = Activation{++g_activations, repeat ? first : 0};
+    g_activationPress = g_last;
+}
+
+void continueActivation()
+{
+    if (g_activation.id != 0)
+        g_activationPress = g_last;
+}
+
+Activation activation()
+{
+    if (g_behalf.id != 0)
+        return g_behalf;
+    if (current() != 0 && g_activationPress == g_last)
+        return g_activation;
+    return {};
+}
+
+OnBehalf::OnBehalf(Activation activation) : m_outer(g_behalf)
+{
+    if (activation.id != 0)
+        g_behalf = activation;
+}
+
+OnBehalf::~OnBehalf()
+{
+    g_behalf = m_outer;
 }
 
 Answering::Answering(quint64 press) : m_counts(press != 0)

@@ -38,6 +38,38 @@ quint64 underway();
 // reply). What comes then (an alert, a popup) comes at the press as much as what the press showed.
 bool isAnswering();
 
+// An activation of a control (see PressTarget): a mouse press with its release, or Return, Enter or
+// Space with theirs. A second activation that lands on what the first was aimed at, shortly after it,
+// repeats it: `repeats` is the first one's id.
+struct Activation
+{
+    quint64 id = 0;
+    quint64 repeats = 0;
+};
+
+// Called by PressTarget for an activation it takes (the press that starts it) and for the release
+// that belongs to it.
+void beginActivation(bool repeat);
+void continueActivation();
+
+// The activation being handled: while its press or release is (not the program's own work inside it,
+// see Suspend), or inside a carried call of it (see OnBehalf). Empty when none is.
+Activation activation();
+
+// While one lives, what runs is the given activation's doing: a press's work that went through the
+// loop on its way (a picture encoded off the main thread, then sent) still belongs to the press.
+class OnBehalf
+{
+public:
+    explicit OnBehalf(Activation activation);
+    ~OnBehalf();
+    OnBehalf(const OnBehalf &) = delete;
+    OnBehalf &operator=(const OnBehalf &) = delete;
+
+private:
+    const Activation m_outer;
+};
+
 class Answering
 {
 public:

@@ -1,5 +1,6 @@
 #include "platform/WebView.h"
 
+#include "platform/Clock.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Logging.h"
 #include "platform/ModuleLoader.h"
@@ -7,6 +8,7 @@
 #include "platform/WebEngineModule.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -43,6 +45,9 @@ protected:
     }
 };
 
+// How long the engine may take to answer a Tab before the page is taken to have kept it.
+constexpr int kTabAnswerMs = 500;
+
 } // namespace
 
 void WebView::setEngineHeld(bool held)
@@ -74,7 +79,11 @@ bool WebView::makeEngineView()
     m_view->show();
     m_focusFrame = new PageFocusFrame(this);
     m_focusFrame->setGeometry(rect());
-    connect(qApp, &QApplication::focusChanged, this, &WebView::updateFocusFrame);
+    connect(qApp, &QApplication::focusChanged, this, &WebView::focusMoved);
+    m_tabAnswer = new Timer(this);
+    m_tabAnswer->setSingleShot(true);
+    m_tabAnswer->setInterval(kTabAnswerMs);
+    connect(m_tabAnswer, &Timer::timeout, this, &WebView::releaseHeldKeys);
     // The engine releases its profile when the application object goes, and a page still alive then
     // is left without one. Views outlive the last event (screens kept for reuse, the window itself),
     // so their engine views, and the pages with them, go as the application quits.
@@ -158,6 +167,61 @@ void WebView::updateFocusFrame()
     const bool inPage = m_view && focus && (focus == m_view || m_view->isAncestorOf(focus));
     m_focusFrame->setVisible(inPage && window()->testAttribute(Qt::WA_KeyboardFocusChange));
     m_focusFrame->raise();
+}
+
+bool WebView::isInPage(const QWidget *widget) const
+{
+    return m_view && widget && (widget == m_view || m_view->isAncestorOf(widget));
+}
+
+void WebView::focusMoved(QWidget *before, QWidget *now)
+{
+    updateFocusFrame();
+    // The engine's own widget takes the keys; it may be made anew with a page.
+    if (isInPage(now))
+        now->installEventFilter(this);
+    if (m_tabUnanswered && isInPage(before) && !isInPage(now)) {
+        // Answered: the keyboard left the page. The keys follow at once, before any typed after them.
+        releaseHeldKeys();
+    }
+}
+
+bool WebView::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType()
+        || !isInPage(static_cast<QWidget *>(watched)) || watched != QApplication::focusWidget())
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                  && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (tab && !m_tabUnanswered) {
+        if (type == QEvent::KeyPress) {
+            m_tabUnanswered = true;
+            m_tabAnswer->start();
+        }
+        return false;
+    }
+    if (!m_tabUnanswered)
+        return false;
+    m_heldKeys.append(std::shared_ptr<QKeyEvent>(key->clone()));
+    return true;
+}
+
+void WebView::releaseHeldKeys()
+{
+    if (!m_tabUnanswered)
+        return;
+    m_tabUnanswered = false;
+    m_tabAnswer->stop();
+    const QList<std::shared_ptr<QKeyEvent>> held = std::exchange(m_heldKeys, {});
+    for (const std::shared_ptr<QKeyEvent> &key : held) {
+        // Each key goes where the keyboard is as it comes, as if typed then: a key may move it on.
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus)
+            break;
+        QCoreApplication::sendEvent(focus, key.get());
+    }
 }
 
 void WebView::resizeEvent(QResizeEvent *event)

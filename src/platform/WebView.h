@@ -6,8 +6,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class QKeyEvent;
 class QLabel;
+class Timer;
 
 // A web view for the server's pages. The web engine is heavy to start, so the engine view is only
 // made when the first page is loaded, never before (and never at start-up); it comes from the web
@@ -58,6 +61,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void engineLoadFinished(bool ok);
@@ -67,11 +71,21 @@ private:
     bool makeEngineView();
     bool acceptsNavigation(const QUrl &url) const;
     void updateFocusFrame();
+    bool isInPage(const QWidget *widget) const;
+    void focusMoved(QWidget *before, QWidget *now);
+    // The keys held while the engine answered a Tab go to where the keyboard is now.
+    void releaseHeldKeys();
 
     QPointer<QWidget> m_view;   // a child, made by the first load; gone once the application quits
     QLabel *m_failure = nullptr;   // shown instead when the engine cannot be loaded
     QWidget *m_focusFrame = nullptr;   // over the engine's view, made with it
     QString m_unavailableText;
     QUrl m_requested;
+    // A Tab in the page is answered by the engine a moment later: on to the page's next link, or,
+    // past its last, out to the window's next control. Keys typed meanwhile are held, not lost to a
+    // page the keyboard is leaving.
+    bool m_tabUnanswered = false;
+    QList<std::shared_ptr<QKeyEvent>> m_heldKeys;
+    Timer *m_tabAnswer = nullptr;
     std::function<bool(const QUrl &)> m_navigationFilter;
 };

@@ -9,6 +9,7 @@
 #include "platform/RemoteImageView.h"
 #include "widgets/LumoPhotoLoadingView.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QMovie>
@@ -34,13 +35,27 @@ public:
 
     // Plays the file when it holds more than one frame; false (and nothing changes) otherwise. Every
     // frame is decoded whole, drawn over the one before it and shown as a pixmap of its own: one
-    // whose three pictures of its size would be past the bound on a decode stays the still picture.
+    // whose three pictures of its screen (four for a GIF that puts back what a frame covered) would
+    // be past the bound on a decode stays the still picture.
     bool playIfAnimated(const QString &path)
     {
         QImageReader reader(path);
-        const QSize size = reader.size();
-        if (!reader.supportsAnimation() || !size.isValid()
-            || qint64(size.width()) * size.height() * 4 * 3 > PictureCost::kMaxDecodeBytes)
+        if (!reader.supportsAnimation())
+            return false;
+        QSize size = reader.size();
+        int pictures = 3;
+        if (reader.format() == "gif") {
+            // A GIF's frames are drawn on its whole screen, which its reader's size need not be, and
+            // one that restores what it covered keeps a fourth picture. Its first frame comes early.
+            QFile file(path);
+            const std::optional<PictureCost::GifStart> start =
+                file.open(QIODevice::ReadOnly) ? PictureCost::gifStart(file.read(64 * 1024)) : std::nullopt;
+            if (!start)
+                return false;
+            size = start->canvas;
+            pictures += start->restoresPrevious ? 1 : 0;
+        }
+        if (!size.isValid() || qint64(size.width()) * size.height() * 4 * pictures > PictureCost::kMaxDecodeBytes)
             return false;
         auto movie = std::make_unique<QMovie>(path);
         if (!movie->isValid() || movie->frameCount() == 1)

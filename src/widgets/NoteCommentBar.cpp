@@ -31,7 +31,6 @@ NoteCommentBar::NoteCommentBar(QWidget *screen, const QString &screenClass, int 
     m_field->setPlaceholderText(kPlaceholder);
     m_field->setAccessibleName(kPlaceholder);
     m_field->setFont(FaceText::systemFont(14));
-    m_field->setReturnKey(SignalTextView::ReturnKey::Send);
     m_field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 0.5px solid #B4B4B4; }"));

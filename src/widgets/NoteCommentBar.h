@@ -10,10 +10,10 @@ class SignalTextView;
 
 // The comment bar of the screens and lists that take comments: the face button, the input and the
 // send button, with the face picker that stands in for the keyboard. The screen (or view) makes it on
-// first use and reacts to its signals (the screen's FACE and SEND_COMMENT; Enter in the input sends too
-// unless the screen gives it back its line break). The bar sits above the keyboard or the face picker;
-// while it shows, a tap elsewhere on the screen sends the screen's HIDE, which a screen may leave
-// untaken.
+// first use and reacts to its signals (the screen's FACE and SEND_COMMENT). A comment may span lines:
+// Enter in the input breaks the line, and only the send button sends. The bar sits above the keyboard
+// or the face picker; while it shows, a tap elsewhere on the screen sends the screen's HIDE, which a
+// screen may leave untaken.
 class NoteCommentBar : public QWidget
 {
     Q_OBJECT

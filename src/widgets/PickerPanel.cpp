@@ -2,7 +2,6 @@
 
 #include "core/FaceText.h"
 #include "platform/ClockAnimation.h"
-#include "platform/InputHold.h"
 #include "platform/KeyPath.h"
 #include "platform/PickerWheel.h"
 #include "widgets/BaseButton.h"
@@ -50,8 +49,6 @@ void PickerPanel::slideTo(int y, std::function<void()> done)
     m_slide = ClockAnimation::start(
         this, kSlideMs, [this, from, y](qreal progress) { move(x(), int(from + (y - from) * progress)); },
         std::move(done));
-    // A second press as the panel comes or goes would confirm it at once, or open it again.
-    InputHold::untilEnd(window(), m_slide.data());
 }
 
 bool PickerPanel::isSliding() const

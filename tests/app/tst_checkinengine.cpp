@@ -15,6 +15,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
+#include "support/UserPause.h"
 #include "views/classroom/ClassRoomBoard.h"
 #include "views/social/NotesBoard.h"
 
@@ -484,6 +485,7 @@ private slots:
         QCOMPARE(lane.waitingFor(school), 1);
 
         MessageRequest::sharedInstance()->setModel(false);
+        aimAnew();
         QTest::mouseClick(&noticesTab, Qt::LeftButton);
         QTRY_COMPARE(m_server.requestCount(MessageRequest::kPath), 1);
         QTRY_COMPARE(m_server.requestCount(notices), 1);
@@ -506,7 +508,12 @@ private slots:
         QCOMPARE(m_server.requestCount(timetable), 2 + NetworkLane::kConnectionsPerHost);
         QVERIFY(lane.waitingFor(school) > 1);
 
-        QVERIFY(m_server.releaseOldest(timetable));
+        // One of the program's own: it frees a shared connection, which the taps reached the school
+        // over only in part, and in an order of the machine's.
+        const auto programs = [](const RecordedRequest &request) {
+            return request.field(QStringLiteral("dateStr")).isEmpty();
+        };
+        QVERIFY(m_server.releaseOldest(timetable, programs));
         QTRY_COMPARE(m_server.requestCount(timetable), 3 + NetworkLane::kConnectionsPerHost);
         QCOMPARE(m_server.requests(timetable).last().field(QStringLiteral("dateStr")), programsDay);
         m_server.release(timetable, false);

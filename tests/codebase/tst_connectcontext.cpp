@@ -1,74 +1,13 @@
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
+#include "codebase/SourceCode.h"
+
 #include <QRegularExpression>
 #include <QTest>
-
-#include <algorithm>
 
 // Every connection to a functor names a context object, so that it dies with what it calls. The build
 // sets QT_NO_CONTEXTLESS_CONNECT, which makes the Qt of 6.7 and later refuse the other overloads; the
 // Qt this builds on knows no such switch, so this reads the sources for them: a call of connect with
 // three arguments (sender, signal, functor) and no old-style SIGNAL text.
 namespace {
-
-// The text with comments, string and character literals blanked out, line breaks kept.
-QString codeOnly(const QString &text)
-{
-    QString out = text;
-    const qsizetype size = text.size();
-    auto blank = [&out](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            if (out[i] != u'\n')
-                out[i] = u' ';
-        }
-    };
-    auto partOfName = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
-    qsizetype i = 0;
-    while (i < size) {
-        const QChar c = text[i];
-        const QChar next = i + 1 < size ? text[i + 1] : QChar();
-        if (c == u'/' && next == u'/') {
-            const qsizetype end = text.indexOf(u'\n', i);
-            const qsizetype stop = end < 0 ? size : end;
-            blank(i, stop);
-            i = stop;
-        } else if (c == u'/' && next == u'*') {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            const qsizetype stop = end < 0 ? size : end + 2;
-            blank(i, stop);
-            i = stop;
-        } else if (c == u'"' && i > 0 && text[i - 1] == u'R'
-                   && (i < 2 || !partOfName(text[i - 2]) || QStringLiteral("uUL8").contains(text[i - 2]))) {
-            // A raw string ends at )delimiter".
-            const qsizetype open = text.indexOf(u'(', i);
-            const QString closing = u')' + text.mid(i + 1, open - i - 1) + u'"';
-            const qsizetype end = open < 0 ? -1 : text.indexOf(closing, open);
-            const qsizetype stop = end < 0 ? size : end + closing.size();
-            blank(i, stop);
-            i = stop;
-        } else if (c == u'"' || c == u'\'') {
-            // A quote inside a number is a digit separator (1'000), not a character literal.
-            qsizetype start = i;
-            while (start > 0 && (partOfName(text[start - 1]) || text[start - 1] == u'\''))
-                --start;
-            if (c == u'\'' && start < i && text[start].isDigit()) {
-                ++i;
-                continue;
-            }
-            qsizetype j = i + 1;
-            while (j < size && text[j] != c && text[j] != u'\n')
-                j += text[j] == u'\\' ? 2 : 1;
-            const qsizetype stop = std::min(size, j + 1);
-            blank(i, stop);
-            i = stop;
-        } else {
-            ++i;
-        }
-    }
-    return out;
-}
 
 // The top-level arguments of the call whose "(" is at open; empty when it does not close.
 QStringList arguments(const QString &code, qsizetype open)
@@ -110,7 +49,7 @@ QStringList arguments(const QString &code, qsizetype open)
 QList<int> contextlessConnects(const QString &text)
 {
     static const QRegularExpression call(QStringLiteral(R"((\.|->)?\s*\bconnect\s*\()"));
-    const QString code = codeOnly(text);
+    const QString code = SourceCode::codeOnly(text);
     QList<int> lines;
     for (auto it = call.globalMatch(code); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
@@ -122,11 +61,6 @@ QList<int> contextlessConnects(const QString &text)
             lines.append(int(code.left(match.capturedEnd()).count(u'\n')) + 1);
     }
     return lines;
-}
-
-QString sourceRoot()
-{
-    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../.."));
 }
 
 } // namespace
@@ -170,23 +104,16 @@ private slots:
 
     void everyConnectHasAContext()
     {
-        const QString root = sourceRoot();
+        const QString root = SourceCode::root(__FILE__);
         QVERIFY2(QFileInfo::exists(root + QStringLiteral("/src/main.cpp")), qPrintable(root));
         QStringList found;
-        int files = 0;
-        for (const QString &folder : {"src", "tests", "tools", "bench", "fuzz"}) {
-            QDirIterator it(root + u'/' + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                QFile file(path);
-                QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-                ++files;
-                for (int line : contextlessConnects(QString::fromUtf8(file.readAll())))
-                    found.append(QStringLiteral("%1:%2").arg(QDir(root).relativeFilePath(path)).arg(line));
-            }
+        const QList<SourceCode::File> files = SourceCode::files(root, {"src", "tests", "tools", "bench", "fuzz"});
+        for (const SourceCode::File &file : files) {
+            QVERIFY2(file.read, qPrintable(file.path));
+            for (int line : contextlessConnects(file.text))
+                found.append(QStringLiteral("%1:%2").arg(file.path).arg(line));
         }
-        QVERIFY(files > 100);
+        QVERIFY(files.size() > 100);
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("connect without a context at ") + found.join(", ")));
     }
 };

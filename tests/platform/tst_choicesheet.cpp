@@ -5,6 +5,7 @@
 #include "platform/SignalButton.h"
 
 #include "support/PhoneWindow.h"
+#include "support/UserPause.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -47,6 +48,7 @@ private slots:
         sheet->addChoice("拍照", "AccountBoard", "CAMERA");
         sheet->addChoice("从相册选择", "AccountBoard", "LOCAL");
         sheet->open();
+        pauseForInput(m_window.get());
         QCOMPARE(ChoiceSheet::current(), sheet);
         QCOMPARE(sheet->parentWidget(), m_window.get());
         QCOMPARE(sheet->choiceTitles(), (QStringList{"拍照", "从相册选择"}));
@@ -77,6 +79,7 @@ private slots:
         sheet->addChoice("拍照", "AccountBoard", "CAMERA");
         QSignalSpy finished(sheet, &ChoiceSheet::finished);
         sheet->open();
+        pauseForInput(m_window.get());
         if (how == "button")
             QTest::mouseClick(buttonTitled(sheet, "取消"), Qt::LeftButton);
         else if (how == "escape")

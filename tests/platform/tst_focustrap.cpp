@@ -1,14 +1,13 @@
 #include "platform/AlertPopup.h"
 #include "platform/ChoiceSheet.h"
-#include "platform/Clock.h"
 #include "platform/FocusTrap.h"
-#include "platform/InputHold.h"
 #include "platform/KeyPath.h"
 #include "platform/ModalLayer.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Screen.h"
 
 #include "support/PhoneWindow.h"
+#include "support/UserPause.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,7 +112,7 @@ private slots:
         // At once, the next Escape is held while the alert fades; one level per Escape.
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
         QCOMPARE(m_outcomes, QStringList{"answered 0"});
-        Clock::advance(InputHold::kFadeMs);
+        pauseForInput(m_window.get());
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
         QCOMPARE(m_outcomes, (QStringList{"answered 0", "closed"}));
         QCOMPARE(QApplication::focusWidget(), m_idNumber);
@@ -188,6 +187,7 @@ private:
             sheet->addChoice("从相册选择", "AccountBoard", "LOCAL");
             connect(sheet, &ChoiceSheet::finished, this, [this](int index) { m_outcomes.append(QStringLiteral("finished %1").arg(index)); });
             sheet->open();
+            pauseForInput(m_window.get());
             return sheet;
         }
         // A presented screen: a field, a button, a button that is hidden, and its close button.
@@ -203,6 +203,7 @@ private:
             screen->dismissModal(true);
         });
         m_host->presentModal(screen, true);
+        pauseForInput(m_window.get());
         return ModalLayer::topOf(m_window.get());
     }
 

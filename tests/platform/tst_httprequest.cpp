@@ -4,6 +4,7 @@
 #include "platform/Screen.h"
 #include "platform/UserAction.h"
 #include "support/FakeHttpServer.h"
+#include "support/UserPause.h"
 
 #include <QBuffer>
 #include <QPointer>
@@ -144,6 +145,38 @@ private:
     Responder m_others[2];
     Screen m_screen;
     ListView m_list;
+    int m_presses = 0;
+};
+
+// A control in a window whose press uploads afresh: new bytes each time (another boundary, the picture
+// encoded again), after cancelling what it sent before when it starts over as the avatar's uploader does.
+class UploadBench
+{
+public:
+    UploadBench(FakeHttpServer &server, bool startsOver) : m_server(server), m_startsOver(startsOver)
+    {
+        m_window.resize(200, 100);
+        button = new QPushButton(QStringLiteral("确 定"), &m_window);
+        button->setGeometry(10, 10, 100, 40);
+        m_window.show();
+        QObject::connect(button, &QPushButton::clicked, button, [this] {
+            if (m_startsOver)
+                HttpRequest::cancelAllOf(&responder);
+            HttpRequest::post(&responder, m_server.url("upload"))
+                ->param("bisType", 1)
+                .file("file", QByteArray::number(++m_presses), "image.jpg", "image/jpeg")
+                .setTag(9527)
+                .send();
+        });
+    }
+
+    QPushButton *button = nullptr;
+    Responder responder;
+
+private:
+    FakeHttpServer &m_server;
+    bool m_startsOver;
+    QWidget m_window;
     int m_presses = 0;
 };
 
@@ -579,6 +612,44 @@ private slots:
         QVERIFY(clientCaughtUp());
         QCOMPARE(m_server.requestCount("press"), sent);
         QCOMPARE(bench.heard(), sent);
+    }
+
+    // The second press of a pair on the same control sends nothing its first press has on its way,
+    // whatever its bytes, and takes back nothing of it: the server hears one upload and the uploader
+    // hears its answer. A press after a look uploads again.
+    void aPairSendsItsRequestOnce_data()
+    {
+        QTest::addColumn<bool>("startsOver");
+        QTest::addColumn<bool>("looked");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<QList<HttpRequest::State>>("heard");
+        using S = HttpRequest::State;
+        QTest::newRow("new bytes") << false << false << 1 << QList<S>{S::Succeeded};
+        QTest::newRow("new bytes, starting over") << true << false << 1 << QList<S>{S::Succeeded};
+        QTest::newRow("pressed again after a look") << false << true << 2 << QList<S>{S::Succeeded, S::Succeeded};
+        QTest::newRow("started over after a look") << true << true << 2 << QList<S>{S::Cancelled, S::Succeeded};
+    }
+
+    void aPairSendsItsRequestOnce()
+    {
+        QFETCH(bool, startsOver);
+        QFETCH(bool, looked);
+        QFETCH(int, sent);
+        QFETCH(QList<HttpRequest::State>, heard);
+        m_server.setReply("upload", FakeReply::json(QByteArray("{}")).delayed(300));
+        UploadBench bench(m_server, startsOver);
+        for (int i = 0; i < 2; ++i) {
+            if (i == 1 && looked)
+                aimAnew();
+            QTest::mouseClick(bench.button, Qt::LeftButton, {}, QPoint(), 1);
+        }
+        QTRY_COMPARE(bench.responder.finished.size(), heard.size());
+        QVERIFY(clientCaughtUp());
+        QList<HttpRequest::State> states;
+        for (const auto &[tag, state] : std::as_const(bench.responder.finished))
+            states.append(state);
+        QCOMPARE(states, heard);
+        QCOMPARE(m_server.requestCount("upload"), sent);
     }
 
     // Pressed again once answered, or asked again by the program itself, it goes again.

@@ -3,6 +3,7 @@
 #include "platform/PictureDecoder.h"
 #include "platform/PictureCost.h"
 #include "support/FakeHttpServer.h"
+#include "support/HeapPeak.h"
 #include "support/TestHome.h"
 #include "support/TestPictures.h"
 
@@ -13,8 +14,6 @@
 #include <QTest>
 
 #include <cstring>
-
-#include <malloc.h>
 
 namespace {
 
@@ -31,20 +30,6 @@ struct Heard
         };
     }
 };
-
-// One of the kernel's figures of this process's memory, in KiB.
-qint64 residentKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -178,10 +163,11 @@ private slots:
         QCOMPARE(m_server.requestCount(path), 1);
     }
 
-    // The bound holds for what a decoder holds on the way too, whatever the encoding: a file of some
-    // kilobytes that is a huge picture costs at most the bound, and one whose decode cannot keep to
-    // it at any size is refused before anything is decoded. What the process held resident at its
-    // highest during the decode is read from the kernel.
+    // The bound holds for what a decoder holds on the way too, whatever the encoding, up to the
+    // pixmap that shows the result: a file of some kilobytes that is a huge picture costs at most the
+    // bound, and one whose decode cannot keep to it at any size, or whose header says more work than
+    // any picture needs, is refused before anything is decoded. What is counted is the heap at its
+    // highest (support/HeapPeak.h), the same with a sanitizer's allocator as without.
     void decodingHoldsLittleMoreThanShown_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -211,11 +197,21 @@ private slots:
             image.fill(0);
             return TestPictures::written(image, "PNG");
         };
+        // Alpha that is not all opaque: libwebp decodes it through a plane of its own.
+        const auto translucentWebp = [](const QSize &size) {
+            QImage image(size, QImage::Format_ARGB32);
+            image.fill(QColor(0x30, 0x90, 0xA0, 0x80));
+            return TestPictures::written(image, "WEBP");
+        };
         // A header that says 40000 x 40000 before the pixels of a small picture: even an eighth of it
         // is past the bound.
         QByteArray claimingHuge = jpeg(QSize(16, 16), false);
         const qsizetype frame = claimingHuge.indexOf("\xFF\xC0");
         claimingHuge.replace(frame + 5, 4, QByteArray("\x9C\x40\x9C\x40", 4));
+        // A small progressive picture whose header says 4096 x 4096, with two stray bytes after it
+        // that libjpeg passes over.
+        const QByteArray smallProgressive = jpeg(QSize(16, 16), true);
+        const QByteArray strayBytes = TestPictures::jpegWithStrayBytes(TestPictures::jpegClaiming(smallProgressive, QSize(4096, 4096)));
 
         QTest::newRow("baseline JPEG at the bound") << jpeg(QSize(4096, 4096), false) << whole << QSize(4096, 4096);
         QTest::newRow("baseline JPEG reduced to the bound") << jpeg(QSize(5000, 5000), false) << whole << QSize(3750, 3750);
@@ -224,6 +220,13 @@ private slots:
         QTest::newRow("progressive JPEG at the bound") << jpeg(QSize(4600, 4600), true) << thumbnail << thumbnail;
         QTest::newRow("progressive JPEG reduced to the bound") << jpeg(QSize(4000, 4000), true) << whole << QSize(2000, 2000);
         QTest::newRow("progressive JPEG past the bound") << jpeg(QSize(6000, 6000), true) << thumbnail << QSize();
+        // Counted from the frame libjpeg finds past the stray bytes: its coefficients, and the largest
+        // eighths that fit beside them.
+        QTest::newRow("JPEG frame behind stray bytes") << strayBytes << thumbnail << thumbnail;
+        QTest::newRow("JPEG frame behind stray bytes, whole") << strayBytes << whole << QSize(2048, 2048);
+        // Each scan passes over the picture again: thousands of them are refused from the header.
+        QTest::newRow("JPEG of many scans") << TestPictures::jpegWithScanRepeated(jpeg(QSize(1024, 1024), true), 5000)
+                                            << thumbnail << QSize();
         QTest::newRow("RGB PNG at the bound") << pngRows(QSize(4096, 4096), PNG_COLOR_TYPE_RGB, 8, false) << whole << QSize(4096, 4096);
         QTest::newRow("RGBA PNG at the bound") << pngRows(QSize(4096, 4096), PNG_COLOR_TYPE_RGBA, 8, false) << whole << QSize(4096, 4096);
         QTest::newRow("grey PNG at the bound") << pngRows(QSize(4096, 4096), PNG_COLOR_TYPE_GRAY, 8, false) << whole << QSize(4096, 4096);
@@ -241,13 +244,30 @@ private slots:
         // Decoded whole, then scaled.
         QTest::newRow("GIF at the bound") << TestPictures::gifOfOneColour(QSize(4000, 4000)) << thumbnail << thumbnail;
         QTest::newRow("GIF past the bound") << TestPictures::gifOfOneColour(QSize(4500, 4500)) << thumbnail << QSize();
+        // Its reader keeps the picture it gave: with alpha, premultiplied once the reader is gone.
+        QTest::newRow("GIF with a transparent colour at the bound") << TestPictures::gifOfOneColour(QSize(4000, 4000), false, true)
+                                                                    << thumbnail << thumbnail;
+        // A frame that restores the previous picture keeps a second one of the whole screen.
+        QTest::newRow("GIF restoring the previous, at the bound") << TestPictures::gifOfOneColour(QSize(2850, 2850), true) << thumbnail << thumbnail;
+        QTest::newRow("GIF restoring the previous, past the bound") << TestPictures::gifOfOneColour(QSize(4096, 4096), true) << thumbnail << QSize();
+        // A strip is read whole before its rows are taken from it: here the whole picture.
+        QTest::newRow("one-strip TIFF at the bound") << TestPictures::tiffOneStrip(QSize(2850, 2850)) << thumbnail << thumbnail;
+        QTest::newRow("one-strip TIFF past the bound") << TestPictures::tiffOneStrip(QSize(4096, 4096)) << thumbnail << QSize();
         QTest::newRow("WebP at the bound") << TestPictures::written(picture(QSize(4000, 4000)), "WEBP") << thumbnail << thumbnail;
         QTest::newRow("WebP with alpha at the bound")
             << TestPictures::written(picture(QSize(4000, 4000), QImage::Format_ARGB32), "WEBP") << thumbnail << thumbnail;
         QTest::newRow("WebP past the bound") << TestPictures::written(picture(QSize(4500, 4500)), "WEBP") << thumbnail << QSize();
+        QTest::newRow("lossy WebP with translucent alpha at the bound") << translucentWebp(QSize(3200, 3200)) << thumbnail << thumbnail;
+        QTest::newRow("lossy WebP with translucent alpha past the bound") << translucentWebp(QSize(4096, 4096)) << thumbnail << QSize();
         // 8-bit pixels, copied to 32 bits to be scaled.
         QTest::newRow("BMP at the bound") << TestPictures::bmpOfOneColour(QSize(3600, 3600)) << thumbnail << thumbnail;
         QTest::newRow("BMP past the bound") << TestPictures::bmpOfOneColour(QSize(4000, 4000)) << thumbnail << QSize();
+        // The photo browser asks for the whole picture, which a pixmap holds in 32 bits: not a second
+        // picture made beside the count.
+        QTest::newRow("BMP whole at the bound") << TestPictures::bmpOfOneColour(QSize(3600, 3600)) << whole << QSize(3600, 3600);
+        QTest::newRow("BMP whole past the bound") << TestPictures::bmpOfOneColour(QSize(4000, 4000)) << whole << QSize();
+        QTest::newRow("one-strip TIFF whole at the bound") << TestPictures::tiffOneStrip(QSize(2850, 2850)) << whole << QSize(2850, 2850);
+        QTest::newRow("one-strip TIFF whole past the bound") << TestPictures::tiffOneStrip(QSize(4096, 4096)) << whole << QSize();
     }
 
     void decodingHoldsLittleMoreThanShown()
@@ -255,26 +275,105 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, shown);
         QFETCH(QSize, decoded);
+        QVERIFY(HeapPeak::counting);
         QVERIFY(!bytes.isEmpty());
         QVERIFY(bytes.size() < 1024 * 1024);
-        // Freed memory the allocator still holds would serve the decode without showing in the figure.
-        malloc_trim(0);
-        // Writing 5 resets the highest resident size to the present one.
-        QFile reset(QStringLiteral("/proc/self/clear_refs"));
-        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
-            QSKIP("the highest resident size cannot be reset here");
-        reset.close();
-        const qint64 before = residentKb("VmRSS");
         if (decoded.isEmpty())
             QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("not decoded")));
-        const QImage image = PictureDecoder::decode(bytes, shown);
-        const qint64 peakKb = residentKb("VmHWM") - before;
-        QCOMPARE(image.isNull(), decoded.isEmpty());
-        if (!image.isNull())
-            QCOMPARE(image.size(), decoded);
-        const qint64 boundKb = PictureCost::kMaxDecodeBytes / 1024;
-        QVERIFY2(peakKb < (decoded.isEmpty() ? boundKb / 8 : boundKb),
-                 qPrintable(QStringLiteral("%1 KiB at the highest").arg(peakKb)));
+        const long long before = HeapPeak::reset();
+        QPixmap pixmap;
+        {
+            // Moved into the pixmap, as the loader hands it over.
+            QImage image = PictureDecoder::decode(bytes, shown);
+            QCOMPARE(image.isNull(), decoded.isEmpty());
+            if (!image.isNull())
+                QCOMPARE(image.size(), decoded);
+            pixmap = QPixmap::fromImage(std::move(image));
+        }
+        const long long peak = HeapPeak::bytesSince(before);
+        const long long bound = PictureCost::kMaxDecodeBytes;
+        QVERIFY2(peak < (decoded.isEmpty() ? bound / 64 : bound),
+                 qPrintable(QStringLiteral("%1 MiB at the highest").arg(double(peak) / (1024 * 1024), 0, 'f', 1)));
+    }
+
+    // A decode that can stop part-way (libjpeg between rows and scans, libpng between rows) gives up
+    // once its time is over, or once every decode is told to stop at the end of the program; what
+    // Qt's readers decode whole runs to its end.
+    void aDecodeGivesUpWhenItsTimeIsOver_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("stops");
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const auto rows = [](int y, unsigned char *row) { std::memset(row, y, 300 * 3); };
+        QTest::newRow("baseline JPEG") << TestPictures::written(image, "JPEG") << true;
+        QTest::newRow("progressive JPEG") << TestPictures::written(image, "JPEG", true) << true;
+        QTest::newRow("PNG") << TestPictures::pngByRows(image.size(), PNG_COLOR_TYPE_RGB, 8, false, rows) << true;
+        QTest::newRow("interlaced PNG") << TestPictures::pngByRows(image.size(), PNG_COLOR_TYPE_RGB, 8, true, rows) << true;
+        QTest::newRow("GIF") << TestPictures::gifOfOneColour(image.size()) << false;
+    }
+
+    void aDecodeGivesUpWhenItsTimeIsOver()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, stops);
+        const PictureDecoder::Plan plan = PictureDecoder::plan(bytes, QSize(64, 64));
+        QVERIFY(!plan.isRefused());
+        QVERIFY(!PictureDecoder::decode(bytes, plan, DecodeDeadline::fromNow()).isNull());
+
+        if (stops)
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("not decoded: it ran past its time")));
+        QCOMPARE(PictureDecoder::decode(bytes, plan, DecodeDeadline::in(-1)).isNull(), stops);
+
+        const DecodeDeadline inTime = DecodeDeadline::fromNow();
+        DecodeDeadline::stopAll(true);
+        if (stops)
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("not decoded: every decode was stopped")));
+        const bool stopped = PictureDecoder::decode(bytes, plan, inTime).isNull();
+        DecodeDeadline::stopAll(false);
+        QCOMPARE(stopped, stops);
+    }
+
+    // libjpeg decodes every kind of JPEG into the 32-bit pixels a pixmap holds, reduced by eighths,
+    // with the colours Qt's own reader gives: grey and CMYK ones as well.
+    void everyKindOfJpegComesOutAsQtReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("shown");
+        QImage quarters(240, 160, QImage::Format_RGB32);
+        const QList<QColor> colours{QColor(200, 40, 40), QColor(40, 160, 60), QColor(30, 60, 190), QColor(230, 210, 60)};
+        for (int y = 0; y < quarters.height(); ++y) {
+            for (int x = 0; x < quarters.width(); ++x)
+                quarters.setPixelColor(x, y, colours[(y * 2 / quarters.height()) * 2 + x * 2 / quarters.width()]);
+        }
+        const QByteArray baseline = TestPictures::written(quarters, "JPEG");
+        QTest::newRow("baseline") << baseline << QSize();
+        QTest::newRow("baseline, reduced") << baseline << QSize(60, 40);
+        QTest::newRow("progressive") << TestPictures::written(quarters, "JPEG", true) << QSize();
+        QTest::newRow("grey") << TestPictures::written(quarters.convertToFormat(QImage::Format_Grayscale8), "JPEG") << QSize();
+        QTest::newRow("grey, reduced") << TestPictures::written(quarters.convertToFormat(QImage::Format_Grayscale8), "JPEG")
+                                       << QSize(120, 80);
+        QTest::newRow("CMYK") << TestPictures::jpegCmyk(quarters.size(), colours) << QSize();
+    }
+
+    void everyKindOfJpegComesOutAsQtReadsIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, shown);
+        const QImage ours = PictureDecoder::decode(bytes, shown);
+        QCOMPARE(ours.format(), QImage::Format_RGB32);
+        QImage qts = QImage::fromData(bytes);
+        QVERIFY(!qts.isNull());
+        qts = qts.convertToFormat(QImage::Format_RGB32).scaled(ours.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The middle of each quarter, away from the edges that scaling and the blocks blur.
+        for (const QPointF &at : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
+            const QPoint point(int(at.x() * ours.width()), int(at.y() * ours.height()));
+            const QColor mine = ours.pixelColor(point);
+            const QColor theirs = qts.pixelColor(point);
+            QVERIFY2(qAbs(mine.red() - theirs.red()) <= 6 && qAbs(mine.green() - theirs.green()) <= 6
+                         && qAbs(mine.blue() - theirs.blue()) <= 6,
+                     qPrintable(mine.name() + QStringLiteral(" against ") + theirs.name()));
+        }
     }
 
     // A picture stored turned, with a tag that says so, is shown the way it was taken, whichever

@@ -6,6 +6,7 @@
 #include "platform/KeyPath.h"
 #include "platform/UserAction.h"
 #include "support/PhoneWindow.h"
+#include "support/UserPause.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -183,7 +184,7 @@ private slots:
         if (fadeMs)
             InputHold::forMs(bench.window.get(), fadeMs);
         if (animationMs)
-            InputHold::untilEnd(bench.window.get(), ClockAnimation::start(bench.button, animationMs, [](qreal) {}));
+            ClockAnimation::start(bench.button, animationMs, [](qreal) {});
         Clock::advance(endsAfterMs - 1);
         give(bench, QStringLiteral("click"));
         QCOMPARE(bench.clicks->size(), 0);
@@ -280,7 +281,7 @@ private slots:
         give(bench, QStringLiteral("Return"));
         QCOMPARE(answers.size(), holds ? 0 : 1);
         if (holds) {
-            Clock::advance(InputHold::kFadeMs);
+            pauseForInput(bench.window.get());
             give(bench, QStringLiteral("Return"));
             QCOMPARE(answers.size(), 1);
         }

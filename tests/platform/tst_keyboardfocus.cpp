@@ -181,6 +181,7 @@ private slots:
         QCOMPARE(clicked.size(), 2 * clicks);
 
         QSignalSpy returned(field, &QLineEdit::returnPressed);
+        aimAnew();
         field->setFocus(Qt::TabFocusReason);
         QTest::keyClick(window.windowHandle(), Qt::Key_Return);
         QCOMPARE(returned.size(), 1);
@@ -190,3 +191,4 @@ private slots:
 
 QTEST_MAIN(TestKeyboardFocus)
 #include "tst_keyboardfocus.moc"
+#include "support/UserPause.h"

@@ -1,8 +1,12 @@
 #include "platform/Clock.h"
+#include "platform/KeyPath.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/ListRefreshView.h"
 #include "platform/ListView.h"
+#include "platform/Screen.h"
+#include "platform/ScreenStack.h"
 #include "support/AccessibilityRecorder.h"
+#include "support/UserPause.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +133,56 @@ public:
 
     QList<int> deleted;
 };
+
+// Records one to a row, the row showing the record's name; a source may key its records, and a row
+// may show with its record a count that changes whenever it is drawn (a conversation's last line).
+class RecordRows : public ListDataSource
+{
+public:
+    explicit RecordRows(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            records.append(QStringLiteral("r%1").arg(i));
+    }
+
+    int numberOfRows(ListView *) override { return int(records.size()); }
+    int heightOfRow(ListView *, int) override { return 40; }
+    QWidget *widgetForRow(ListView *, int row, QWidget *reused) override
+    {
+        auto *label = qobject_cast<QLabel *>(reused);
+        if (!label)
+            label = new QLabel;
+        label->setText(changing ? QStringLiteral("%1 (%2)").arg(records.at(row)).arg(++drawn) : records.at(row));
+        return label;
+    }
+    QString keyOfRow(ListView *, int row) override { return keyed ? records.at(row) : QString(); }
+    void didSelectRow(ListView *, int row) override { selected.append(records.at(row)); }
+
+    QStringList records;
+    bool keyed = false;
+    bool changing = false;
+    int drawn = 0;
+    QStringList selected;
+};
+
+// Whether the middle of the row shows in the list's view.
+bool inSight(ListView *list, int row)
+{
+    const QRect shown(list->contentView()->mapTo(list->viewport(), list->rowRect(row).topLeft()), list->rowRect(row).size());
+    return list->viewport()->rect().contains(QPoint(shown.center().x(), shown.center().y()));
+}
+
+// The top of the keyboard's frame in the list's view, as drawn; -1 when none is.
+int framedTop(ListView *list)
+{
+    const QImage shot = list->grab().toImage();
+    const QColor frame = QColor::fromRgb(KeyboardFocus::kFrameRgb);
+    for (int y = 0; y < shot.height(); ++y) {
+        if (shot.pixelColor(shot.width() / 2, y) == frame)
+            return y;
+    }
+    return -1;
+}
 
 // An active window holding a list, that counts the keys which reach it past the list: an Escape
 // that got this far would close the screen.
@@ -340,6 +394,62 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), window.list);
         }
         QCOMPARE(window.keysPassedOn.contains(Qt::Key_Escape), false);
+    }
+
+    // On a screen of a stack, whose marked 返回 Escape would press, Escape on a row's 删除 (brought
+    // out by Delete, or by a swipe that left the keyboard on the list) puts 删除 away; only the next
+    // Escape leaves the screen.
+    void escapePutsTheDeleteControlAwayBeforeLeaving_data()
+    {
+        QTest::addColumn<bool>("swiped");
+        QTest::newRow("by Delete") << false;
+        QTest::newRow("by a swipe") << true;
+    }
+
+    void escapePutsTheDeleteControlAwayBeforeLeaving()
+    {
+        QFETCH(bool, swiped);
+        DeletableRows rows(10);
+        QWidget window;
+        window.resize(320, 568);
+        auto *first = new Screen;
+        auto *stack = new ScreenStack(QStringLiteral("test.escape"), first, &window);
+        stack->setGeometry(window.rect());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *screen = new Screen;
+        auto *back = new QPushButton(QStringLiteral("返回"), screen);
+        back->setGeometry(0, 0, 60, 40);
+        KeyPath::markClosing(back);
+        QObject::connect(back, &QPushButton::clicked, stack, [stack] { stack->pop(false); });
+        auto *list = new ListView(screen);
+        list->setGeometry(0, 40, 320, 400);
+        list->setDataSource(&rows);
+        stack->push(screen, false);
+        const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        list->setFocus(Qt::TabFocusReason);
+        if (swiped) {
+            const QPoint start = list->rowRect(2).center();
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, start);
+            QTest::mouseMove(list->viewport(), start - QPoint(30, 0));
+            QTest::mouseMove(list->viewport(), start - QPoint(60, 0));
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, start - QPoint(60, 0));
+        } else {
+            press(Qt::Key_Down);
+            press(Qt::Key_Down);
+            press(Qt::Key_Delete);
+        }
+        QCOMPARE(list->deleteControlRow(), 2);
+        QCOMPARE(QApplication::focusWidget(), swiped ? static_cast<QWidget *>(list) : list->deleteControl());
+
+        press(Qt::Key_Escape);
+        QCOMPARE(list->deleteControlRow(), -1);
+        QCOMPARE(stack->top(), screen);
+        QCOMPARE(QApplication::focusWidget(), list);
+        press(Qt::Key_Escape);
+        QCOMPARE(stack->top(), first);
+        QVERIFY(rows.deleted.isEmpty());
     }
 
     // Tab away from the shown 删除, or a row that cannot be deleted: nothing shows, nothing goes.
@@ -669,6 +779,7 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("du "));
         QVERIFY(field->hasFocus());
 
+        aimAnew();
         list.setFocus();
         QTest::keyClick(&list, Qt::Key_Return);
         QCOMPARE(rows.selected, QList<int>{2});
@@ -824,6 +935,124 @@ private slots:
         list.show();
         list.setScrollEnabled(scrollEnabled);
         QCOMPARE(list.focusPolicy(), tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
+    // Rows that move under the keyboard (a re-sort, an insert, a reload) leave it on the record it was
+    // on, in sight, and Return opens that record; a record gone leaves it on the row in its place.
+    void theKeyboardStaysOnItsRecord_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("keyed");
+        QTest::addColumn<bool>("changing");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("focusedMeanwhile");
+        QTest::addColumn<QString>("expected");
+        const auto reversed = [](int count) {
+            QStringList records;
+            for (int i = count - 1; i >= 0; --i)
+                records.append(QStringLiteral("r%1").arg(i));
+            return records;
+        };
+        const QStringList eight = RecordRows(8).records;
+        QStringList toTop = eight;
+        toTop.move(2, 0);
+        QStringList inserted = eight;
+        inserted.prepend(QStringLiteral("new"));
+        QStringList gone = eight;
+        gone.removeAt(2);
+        QStringList farDown = RecordRows(30).records;
+        farDown.move(2, 25);
+        QTest::newRow("re-sorted, known by what it shows") << 8 << false << false << reversed(8) << true << "r2";
+        QTest::newRow("re-sorted, keyed") << 8 << true << false << reversed(8) << true << "r2";
+        QTest::newRow("to the top, showing a new line, keyed") << 8 << true << true << toTop << true << "r2";
+        QTest::newRow("a row inserted above") << 8 << false << false << inserted << true << "r2";
+        QTest::newRow("the record gone") << 8 << false << false << gone << true << "r3";
+        QTest::newRow("moved out of view, keyed") << 30 << true << false << farDown << true << "r2";
+        QTest::newRow("moved out of view while away, keyed") << 30 << true << false << farDown << false << "r2";
+        QTest::newRow("to the top while away, keyed") << 8 << true << true << toTop << false << "r2";
+    }
+
+    void theKeyboardStaysOnItsRecord()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, keyed);
+        QFETCH(bool, changing);
+        QFETCH(QStringList, after);
+        QFETCH(bool, focusedMeanwhile);
+        QFETCH(QString, expected);
+        KeyboardFocus::install();
+        RecordRows rows(count);
+        rows.keyed = keyed;
+        rows.changing = changing;
+        ListWindow window(&rows);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.before->setFocus();
+        window.press(Qt::Key_Tab);
+        window.press(Qt::Key_Down);
+        window.press(Qt::Key_Down);
+        QCOMPARE(window.list->currentRow(), 2);
+        if (!focusedMeanwhile)
+            window.press(Qt::Key_Backtab);
+
+        rows.records = after;
+        window.list->reloadData();
+        if (!focusedMeanwhile)
+            window.press(Qt::Key_Tab);
+        QVERIFY(window.list->hasFocus());
+        const int row = window.list->currentRow();
+        QCOMPARE(rows.records.value(row), expected);
+        QVERIFY(inSight(window.list, row));
+        QCOMPARE(framedTop(window.list), window.list->contentView()->mapTo(window.list->viewport(),
+                                                                          window.list->rowRect(row).topLeft()).y());
+        window.press(Qt::Key_Return);
+        QCOMPARE(rows.selected, QStringList{expected});
+    }
+
+    // Scrolled away from (a jump, the wheel, End or Home), the keyboard's row comes into sight at the
+    // edge it left by: the frame and Return are on a row the user sees.
+    void theCurrentRowStaysInSight_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("expected");
+        // 40-point rows in a 300-point view.
+        QTest::newRow("a jump down") << "jump" << 10;
+        QTest::newRow("End") << "End" << 23;
+        QTest::newRow("Home from below") << "Home" << 7;
+        QTest::newRow("the wheel") << "wheel" << -1;
+    }
+
+    void theCurrentRowStaysInSight()
+    {
+        QFETCH(QString, move);
+        QFETCH(int, expected);
+        KeyboardFocus::install();
+        Rows rows(30);
+        ListWindow window(&rows);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.before->setFocus();
+        window.press(Qt::Key_Tab);
+        QCOMPARE(window.list->currentRow(), 0);
+        if (move == QLatin1String("jump")) {
+            window.list->setContentOffset(QPoint(0, 400));
+        } else if (move == QLatin1String("End")) {
+            window.press(Qt::Key_End);
+        } else if (move == QLatin1String("Home")) {
+            window.press(Qt::Key_End);
+            for (int row = 23; row < 29; ++row)
+                window.press(Qt::Key_Down);
+            QCOMPARE(window.list->currentRow(), 29);
+            window.press(Qt::Key_Home);
+        } else {
+            wheel(*window.list, -480);
+            QVERIFY(window.list->contentOffset().y() > 40);
+            expected = (window.list->contentOffset().y() + 20) / 40;   // the first row whose middle shows
+        }
+        QCOMPARE(window.list->currentRow(), expected);
+        QVERIFY(inSight(window.list, expected));
+        QCOMPARE(framedTop(window.list), window.list->contentView()->mapTo(window.list->viewport(),
+                                                                          window.list->rowRect(expected).topLeft()).y());
+        window.press(Qt::Key_Return);
+        QCOMPARE(rows.selected, QList<int>{expected});
     }
 
     void scrollingOffHoldsTheOffsetButRowsStillSelect()

@@ -2,6 +2,7 @@
 
 #include "support/AccessibilityRecorder.h"
 #include "support/PhoneWindow.h"
+#include "support/UserPause.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -160,7 +161,7 @@ private slots:
         m_wheel->selectRow(12, true);
         m_wheel->selectRow(-1, false);
         QCOMPARE(m_wheel->selectedRow(), 5);
-        Clock::advance(PickerWheel::kSettleMs);
+        pauseWhileHolding(m_window);
         // A shorter list keeps the wheel on its last row.
         m_wheel->setRows(lectures(3));
         QCOMPARE(m_wheel->selectedRow(), 2);

@@ -12,10 +12,10 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QParallelAnimationGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -399,6 +399,10 @@ private slots:
         QTest::newRow("pop when that control went") << "push b, hide a.id, pop" << false << "a.name";
         QTest::newRow("pop from the bar's button") << "push b, bar, pop" << true << "a.id";
         QTest::newRow("pop to first") << "push b, push c, popToFirst" << true << "a.id";
+        QTest::newRow("pop: the bar's button that pushed") << "opener, push b, pop" << true << "bar.right";
+        QTest::newRow("pop: past the menu its row closed") << "opener, menu, push b, pop" << false << "bar.right";
+        QTest::newRow("pop: past the arriving screen's loading tip")
+            << "opener, layer, push b, unlayer, pop" << false << "bar.right";
         QTest::newRow("pop to a middle screen") << "push b, focus b.note, push c, popTo b" << false << "b.note";
         QTest::newRow("the arriving screen's own choice") << "appear b.note, push b" << true << "b.note";
         QTest::newRow("a blocking layer keeps it") << "layer, push b" << false << "layer";
@@ -446,6 +450,24 @@ private slots:
                 stack->top()->setRightBarTitle(QStringLiteral("完成"));
                 stack->navBar()->rightButton()->setFocus();
             }
+            else if (verb == u"opener") {
+                // The screen's own bar button that opens the next one (写笔记).
+                stack->top()->setRightBarTitle(QStringLiteral("写笔记"));
+                stack->navBar()->rightButton()->setObjectName(QStringLiteral("bar.right"));
+                stack->navBar()->rightButton()->setFocus();
+            } else if (verb == u"menu") {
+                // A menu the bar's button opened, whose row pushes a screen and which closes as its
+                // screen goes.
+                auto *menu = new OverlayLayer(&window, true);
+                auto *row = new QPushButton(QStringLiteral("我的签到"), menu);
+                menu->present(row);
+                QCOMPARE(QApplication::focusWidget(), row);
+                const QPointer<OverlayLayer> open = menu;
+                stack->top()->onEvent(Screen::WILL_DISAPPEAR, [open](const UiSignal &) {
+                    if (open)
+                        open->dismiss();
+                });
+            }
             else if (verb == u"focus")
                 target->setFocus();
             else if (verb == u"hide")
@@ -454,7 +476,10 @@ private slots:
                 qobject_cast<Screen *>(target->parentWidget())->onEvent(Screen::DID_APPEAR, [target](const UiSignal &) {
                     target->setFocus();
                 });
-            else if (verb == u"layer") {
+            else if (verb == u"unlayer") {
+                if (auto *layer = window.findChild<OverlayLayer *>(QStringLiteral("layer")))
+                    layer->dismiss();
+            } else if (verb == u"layer") {
                 auto *layer = new OverlayLayer(&window, true);
                 layer->setObjectName("layer");
                 layer->present();
@@ -673,15 +698,19 @@ private slots:
         below->setGeometry(stack->contentRect());
         if (!push)
             stack->push(barred(barBefore), false);
+        // Frame by frame, on the test clock.
+        Clock::useManualClock(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL, Qt::UTC));
+        const auto realClock = qScopeGuard([] { Clock::useRealClock(); });
         if (push)
             stack->push(barred(!barBefore), true);
         else
             stack->pop(true);
-        auto *slide = stack->findChild<QParallelAnimationGroup *>();
-        QVERIFY(slide);
-        slide->pause();
+        QVERIFY(stack->isSliding());
+        int at = 0;
         for (int ms : {1, 40, 90, 150, 220, 299}) {
-            slide->setCurrentTime(ms);
+            Clock::advance(ms - at);
+            at = ms;
+            QVERIFY(stack->isSliding());
             const QImage shot = window.grab().toImage();
             int shown = 0;
             for (int y = 0; y < shot.height(); ++y) {
@@ -690,8 +719,8 @@ private slots:
             }
             QVERIFY2(shown == 0, qPrintable(QStringLiteral("%1 ms: %2 pixels of the window").arg(ms).arg(shown)));
         }
-        slide->resume();
-        QTRY_VERIFY(!stack->isSliding());
+        Clock::advance(1);
+        QVERIFY(!stack->isSliding());
         QCOMPARE(stack->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
     }
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 // A phone-sized window holding the keyboard, as the application's does; a bare X server has no window
-// manager to hand it out. Unlike PhoneWindow it keeps the real clock, so slides run.
+// manager to hand it out. Unlike PhoneWindow it keeps the real clock: slides and fades run in real time.
 class ActiveWindow : public QWidget
 {
 public:

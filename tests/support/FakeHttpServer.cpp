@@ -414,13 +414,27 @@ int FakeHttpServer::release(const QString &path, bool keepHolding)
 
 bool FakeHttpServer::releaseOldest(const QString &path)
 {
+    return releaseOldest(path, [](const RecordedRequest &) { return true; });
+}
+
+bool FakeHttpServer::releaseOldest(const QString &path, const std::function<bool(const RecordedRequest &)> &which)
+{
     const auto waiting = m_held.find(normalisedPath(path));
-    while (waiting != m_held.end() && !waiting->isEmpty()) {
-        const Held held = waiting->takeFirst();
-        if (held.socket && held.socket->state() == QAbstractSocket::ConnectedState) {
-            answer(held.socket, held.reply, held.closeAfter, held.request);
-            return true;
+    if (waiting == m_held.end())
+        return false;
+    for (auto it = waiting->begin(); it != waiting->end();) {
+        if (!it->socket || it->socket->state() != QAbstractSocket::ConnectedState) {
+            it = waiting->erase(it);
+            continue;
         }
+        if (!which(it->request)) {
+            ++it;
+            continue;
+        }
+        const Held held = *it;
+        waiting->erase(it);
+        answer(held.socket, held.reply, held.closeAfter, held.request);
+        return true;
     }
     return false;
 }

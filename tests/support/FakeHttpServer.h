@@ -114,6 +114,9 @@ public:
     int release(const QString &path, bool keepHolding = true);
     // Answers the oldest request that waits for path, if any, and keeps holding the rest.
     bool releaseOldest(const QString &path);
+    // The same among the waiting requests that `which` picks: requests sent over several connections
+    // reach the server in an order the machine decides, not the test.
+    bool releaseOldest(const QString &path, const std::function<bool(const RecordedRequest &)> &which);
 
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requests(const QString &path) const;

@@ -9,6 +9,9 @@
 #include <QPixmap>
 
 #include <png.h>
+#include <cstdio>
+#include <jpeglib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <functional>
@@ -103,8 +106,10 @@ inline QByteArray written(const QImage &image, const char *format, bool progress
 }
 
 // A GIF of one colour of any size in a few kilobytes: Qt writes no GIF, so this is the least of one
-// (a two-colour table and the pixels compressed as LZW, sent in blocks of 255 bytes).
-inline QByteArray gifOfOneColour(const QSize &size)
+// (a two-colour table and the pixels compressed as LZW, sent in blocks of 255 bytes). A frame that
+// restores the previous picture when it goes makes Qt's reader keep a second picture of the screen;
+// one with a transparent colour (not the one drawn) comes with alpha.
+inline QByteArray gifOfOneColour(const QSize &size, bool restoresPrevious = false, bool transparent = false)
 {
     QByteArray out("GIF89a");
     const auto word = [&out](int value) {
@@ -115,6 +120,12 @@ inline QByteArray gifOfOneColour(const QSize &size)
     word(size.height());
     out.append("\x80\x00\x00", 3);              // a global table of two colours
     out.append("\x30\x90\xA0\x00\x00\x00", 6);
+    if (restoresPrevious || transparent) {
+        // The graphic control: disposal 3 restores the previous; colour 1 is transparent.
+        out.append("\x21\xF9\x04", 3);
+        out.append(char((restoresPrevious ? 0x0C : 0) | (transparent ? 0x01 : 0)));
+        out.append("\x00\x00\x01\x00", 4);
+    }
     out.append(',');
     word(0);
     word(0);
@@ -207,6 +218,148 @@ inline QByteArray bmpOfOneColour(const QSize &size)
     put(0, 4);
     out.append("\xA0\x90\x30\x00", 4);
     return out + pixels;
+}
+
+// A TIFF of one colour stored as one strip of 8-bit RGB, compressed with Deflate: the whole picture
+// in a file of kilobytes, which libtiff reads as one piece.
+inline QByteArray tiffOneStrip(const QSize &size)
+{
+    QByteArray compressed;
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    const QByteArray row(size.width() * 3, char(0x70));
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (int y = 0; y < size.height(); ++y) {
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(row.constData()));
+        stream.avail_in = uInt(row.size());
+        const int flush = y + 1 == size.height() ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(chunk.data());
+            stream.avail_out = uInt(chunk.size());
+            deflate(&stream, flush);
+            compressed.append(chunk.constData(), chunk.size() - qsizetype(stream.avail_out));
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && stream.avail_in > 0));
+    }
+    deflateEnd(&stream);
+
+    QByteArray out("II*\0", 4);
+    const auto put = [&out](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.append(char((value >> (8 * i)) & 0xff));
+    };
+    constexpr int entries = 10;
+    const quint32 bitsAt = 8 + 2 + entries * 12 + 4;
+    const quint32 dataAt = bitsAt + 6;
+    put(8, 4);
+    put(entries, 2);
+    const auto entry = [&put](quint32 tag, quint32 type, quint32 count, quint32 value) {
+        put(tag, 2);
+        put(type, 2);
+        put(count, 4);
+        put(value, 4);
+    };
+    entry(256, 4, 1, quint32(size.width()));
+    entry(257, 4, 1, quint32(size.height()));
+    entry(258, 3, 3, bitsAt);                    // 8 bits a sample, at bitsAt
+    entry(259, 3, 1, 8);                         // Deflate
+    entry(262, 3, 1, 2);                         // RGB
+    entry(273, 4, 1, dataAt);
+    entry(277, 3, 1, 3);
+    entry(278, 4, 1, quint32(size.height()));    // one strip
+    entry(279, 4, 1, quint32(compressed.size()));
+    entry(284, 3, 1, 1);
+    put(0, 4);
+    put(8, 2);
+    put(8, 2);
+    put(8, 2);
+    return out + compressed;
+}
+
+// Where the data of the scan whose marker is at scan ends: at the next marker that is not a restart.
+inline qsizetype jpegScanEnd(const QByteArray &jpeg, qsizetype scan)
+{
+    qsizetype at = scan + 2 + ((uchar(jpeg[scan + 2]) << 8) | uchar(jpeg[scan + 3]));
+    for (; at + 1 < jpeg.size(); ++at) {
+        const uchar next = uchar(jpeg[at + 1]);
+        if (uchar(jpeg[at]) == 0xFF && next != 0x00 && next != 0xFF && (next < 0xD0 || next > 0xD7))
+            return at;
+    }
+    return jpeg.size();
+}
+
+// A progressive JPEG whose second scan, with the tables that come before it, is repeated times more:
+// libjpeg only warns of the order and decodes every one.
+inline QByteArray jpegWithScanRepeated(const QByteArray &progressive, int times)
+{
+    const qsizetype first = progressive.indexOf("\xFF\xDA");
+    const qsizetype second = first < 0 ? -1 : progressive.indexOf("\xFF\xDA", first + 2);
+    if (second < 0)
+        return {};
+    const qsizetype from = jpegScanEnd(progressive, first);
+    const qsizetype to = jpegScanEnd(progressive, second);
+    return progressive.left(to) + progressive.mid(from, to - from).repeated(times) + progressive.mid(to);
+}
+
+// A CMYK JPEG as libjpeg writes it, with the marker of Adobe's kind: a square in four quarters of the
+// colours given, each as the four inks.
+inline QByteArray jpegCmyk(const QSize &size, const QList<QColor> &quarters)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *buffer = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&info, &buffer, &length);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(size_t(size.width()) * 4);
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < size.width(); ++x) {
+            const QColor colour = quarters.value((y * 2 / size.height()) * 2 + x * 2 / size.width()).toCmyk();
+            // Stored as Adobe's writers store it: each ink inverted.
+            row[size_t(x) * 4 + 0] = uchar(255 - colour.cyan());
+            row[size_t(x) * 4 + 1] = uchar(255 - colour.magenta());
+            row[size_t(x) * 4 + 2] = uchar(255 - colour.yellow());
+            row[size_t(x) * 4 + 3] = uchar(255 - colour.black());
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(length));
+    free(buffer);
+    return bytes;
+}
+
+// A JPEG with two stray bytes (FF 00) after its frame header, which libjpeg passes over.
+inline QByteArray jpegWithStrayBytes(const QByteArray &jpeg)
+{
+    const qsizetype frame = std::max(jpeg.indexOf("\xFF\xC0"), jpeg.indexOf("\xFF\xC2"));
+    if (frame < 0)
+        return {};
+    const int length = (uchar(jpeg[frame + 2]) << 8) | uchar(jpeg[frame + 3]);
+    QByteArray out = jpeg;
+    out.insert(frame + 2 + length, QByteArray("\xFF\x00", 2));
+    return out;
+}
+
+// A JPEG whose frame header says it is of size, whatever its scans hold.
+inline QByteArray jpegClaiming(QByteArray jpeg, const QSize &size)
+{
+    const qsizetype frame = std::max(jpeg.indexOf("\xFF\xC0"), jpeg.indexOf("\xFF\xC2"));
+    if (frame < 0)
+        return {};
+    const char sides[4] = {char(size.height() >> 8), char(size.height() & 0xff), char(size.width() >> 8), char(size.width() & 0xff)};
+    jpeg.replace(frame + 5, 4, QByteArray(sides, 4));
+    return jpeg;
 }
 
 inline QPixmap solid(const QColor &color, const QSize &size = QSize(10, 10))

@@ -6,17 +6,16 @@
 #include "data/messages/MessageRecords.h"
 #include "platform/AlertPopup.h"
 #include "platform/ChoiceSheet.h"
-#include "platform/InputHold.h"
 #include "platform/ModalLayer.h"
 #include "platform/NavBar.h"
 #include "platform/PhotoPicker.h"
-#include "platform/PlatformShared.h"
 #include "platform/RemoteImageView.h"
 #include "platform/SceneFactory.h"
 #include "platform/SignalButton.h"
 #include "platform/SignalTextView.h"
 #include "platform/TipsCenter.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/account/AppealBoard.h"
 #include "views/account/ChangePasswordBoard.h"
 #include "views/account/ChangePhoneBoard.h"
@@ -143,7 +142,7 @@ private slots:
         m_bench.root->popToFirst(false);
         m_bench.server.clearRequests();
         // The next row's presses come after a pause.
-        Clock::advance(InputHold::kFadeMs + PlatformShared::kSlideMs);
+        pauseForInput(m_bench.window.get());
     }
 
     void pressedTwice_data()
@@ -229,7 +228,7 @@ private slots:
         QWidget *control = press.control(screen);
         QVERIFY(control);
         // What opening the screen showed (a sheet picking the logo) has long gone when the student presses.
-        Clock::advance(InputHold::kFadeMs + PlatformShared::kSlideMs);
+        pauseForInput(m_bench.window.get());
         m_bench.server.clearRequests();
         const int depth = m_bench.root->depth();
         QStringList shown;
@@ -308,7 +307,7 @@ private slots:
         QVERIFY(screen);
         ClassroomBench::waitForReplies(screen);
         // What opened the screen has long arrived when the student presses.
-        Clock::advance(InputHold::kFadeMs + PlatformShared::kSlideMs);
+        pauseForInput(m_bench.window.get());
         m_depth = m_bench.root->depth();
         QWidget *control = press.control(screen);
         QVERIFY(control);

@@ -94,6 +94,8 @@ private slots:
         m_root->setGeometry(m_window.rect());
         m_root->push(MainBoard::createSharedInstance(), false);
         m_window.show();
+        // The day strip turns to today as the main screen comes.
+        pauseForInput(&m_window);
     }
 
     void init()
@@ -156,6 +158,7 @@ private slots:
         QCOMPARE(panel->geometry(), QRect(175, 0, 130, 259));
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(65, 2)); // above row 0
         QVERIFY(popup->isVisible());
+        aimAnew();
         QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(40, 300));
         QVERIFY(!popup->isVisible());
     }

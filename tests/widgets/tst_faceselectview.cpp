@@ -2,6 +2,7 @@
 #include "platform/SignalButton.h"
 #include "support/PhoneWindow.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "widgets/FaceSelectView.h"
 #include "widgets/PageControl.h"
 #include "widgets/PagingScrollView.h"
@@ -124,9 +125,11 @@ private slots:
     {
         QTest::mouseClick(cell(0, 0, 0), Qt::LeftButton);
         QCOMPARE(m_owner->chosen, QStringList{QStringLiteral("[微笑]")});
+        aimAnew();
         QTest::mouseClick(cell(0, 2, 6), Qt::LeftButton);
         QCOMPARE(m_owner->deletes, 1);
         // By keyboard as well.
+        aimAnew();
         cell(0, 0, 1)->setFocus();
         QTest::keyClick(cell(0, 0, 1), Qt::Key_Space);
         QCOMPARE(m_owner->chosen.size(), 2);

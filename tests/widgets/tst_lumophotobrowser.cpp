@@ -9,6 +9,7 @@
 #include "support/PhoneWindow.h"
 #include "support/TestHome.h"
 #include "support/TestPictures.h"
+#include "support/UserPause.h"
 
 #include <QLabel>
 #include <QSet>
@@ -121,7 +122,7 @@ private slots:
         });
         if (pageAway) {
             QTest::keyClick(browser, Qt::Key_Right);
-            Clock::advance(LumoPhotoBrowser::kPageMs);
+            pauseForInput(m_window.get());
             QCOMPARE(browser->currentPhotoIndex(), 1);
             QCOMPARE(browser->visibleIndexes(), QList<int>{1});
             QTRY_VERIFY(!browser->visiblePage(1)->photo().image().isNull());
@@ -166,6 +167,41 @@ private slots:
         QVERIFY(!browser->isDismissed());
     }
 
+    // A swipe turns one page, and a press right after it (the second of a double press) waits for the
+    // page to arrive: it neither stops the turn halfway nor closes or zooms a page still moving.
+    void aPressRightAfterASwipeWaitsForThePage_data()
+    {
+        QTest::addColumn<bool>("twice");
+        QTest::newRow("a tap") << false;
+        QTest::newRow("a double tap") << true;
+    }
+
+    void aPressRightAfterASwipeWaitsForThePage()
+    {
+        QFETCH(bool, twice);
+        QPointer<LumoPhotoBrowser> browser = open(photos(3, 0), 0);
+        QWindow *handle = m_window->windowHandle();
+        QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(260, 300));
+        for (int x : {220, 180, 140, 100})
+            QTest::mouseMove(handle, QPoint(x, 300));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(100, 300));
+        QVERIFY(browser->contentOffset() > 0 && browser->contentOffset() < kPageWidth);
+        LumoPhotoView *second = browser->visiblePage(1);
+        QVERIFY(second);
+        if (twice)
+            QTest::mouseDClick(handle, Qt::LeftButton, {}, QPoint(160, 284));
+        else
+            QTest::mouseClick(handle, Qt::LeftButton, {}, QPoint(160, 284));
+
+        pauseWhileHolding(m_window.get());
+        QCOMPARE(browser->contentOffset(), kPageWidth);
+        QCOMPARE(browser->currentPhotoIndex(), 1);
+        Clock::advance(std::max(LumoPhotoView::kZoomMs, LumoPhotoView::kCloseDelayMs));
+        QVERIFY(!second->isClosing());
+        QCOMPARE(second->zoomScale(), second->minimumZoomScale());
+        QVERIFY(!browser->isDismissed());
+    }
+
     void failedPictureShowsTheFailureTextAndLoadsAgainWhenPagedBack()
     {
         const QString path = QStringLiteral("failing/0.png");
@@ -184,11 +220,11 @@ private slots:
         const int asked = m_server.requestCount(path);
 
         browser->scrollToPhoto(1);
-        Clock::advance(LumoPhotoBrowser::kPageMs);
+        pauseWhileHolding(m_window.get());
         QCOMPARE(browser->visibleIndexes(), QList<int>{1});
         QTRY_VERIFY(!browser->visiblePage(1)->isLoading());
         browser->scrollToPhoto(0);
-        Clock::advance(LumoPhotoBrowser::kPageMs);
+        pauseWhileHolding(m_window.get());
         page = browser->visiblePage(0);
         QVERIFY(page->loadingView()->progressView());
         QTRY_VERIFY(page->loadingView()->failureLabel());

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QTime>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -62,7 +63,8 @@ DemoServer::DemoServer(const QString &dataDir, Clock clock, QObject *parent)
     // A question page shows the kind of question that the classroom pushed with its id.
     registerQuestionHandlers(*m_school, [this](const QString &id) { return m_liveClass->questionType(id); });
     m_http.setFallback([this](const RecordedRequest &request) {
-        const FakeReply reply = answer(request);
+        FakeReply reply = answer(request);
+        reply.delayMs = std::max(reply.delayMs, m_answerDelayMs);
         log(request, reply);
         return reply;
     });

@@ -46,6 +46,11 @@ public:
     // The KELVARO_* lines that the app is to be started with.
     QString settings() const;
 
+    // For a test that counts what was asked: every request is recorded there.
+    FakeHttpServer &http() { return m_http; }
+    // Every answer waits that long (a slow network): what a press sent is still on its way a moment later.
+    void setAnswerDelay(int ms) { m_answerDelayMs = ms; }
+
     // A file below the data folder with its placeholders filled in; nullopt when there is none (or
     // when the path would leave the folder).
     std::optional<QByteArray> dataFile(const QString &relativePath) const;
@@ -58,6 +63,7 @@ private:
     QString m_dataDir;
     Clock m_clock;
     FakeHttpServer m_http;
+    int m_answerDelayMs = 0;
     FakeSocketServer m_classroom;
     std::unique_ptr<DemoSchool> m_school;
     std::unique_ptr<DemoClassroom> m_liveClass;

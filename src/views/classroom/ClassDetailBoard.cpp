@@ -54,7 +54,6 @@ ClassDetailBoard::ClassDetailBoard(QWidget *parent) : BaseBoard(parent)
         SceneFactory::pushOnRoot(SceneNames::PublishMediaBoard,
                                  {{"dictCourse", QVariant::fromValue<Record>(m_dictSelCourse)}});
     });
-    onSignal(SignalTextView::kClass, SignalTextView::RETURN, [this](const UiSignal &) { sendComment(); });
     onSignals(kClass, [this](const UiSignal &signal) {
         const QString &name = signal.name();
         const Record note = signal.object().value<Record>();

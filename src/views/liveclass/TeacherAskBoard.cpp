@@ -205,6 +205,10 @@ void TeacherAskBoard::moveBar(int barY)
     const QRect barTo(0, barY, screenSize().width(), barFrom.height());
     const QRect pageFrom = m_myWebView->geometry();
     const QRect pageTo(0, 0, screenSize().width(), barY);
+    // A keyboard that takes no room (the desktop's) moves nothing, and what does not move must not
+    // hold the window: the press on 发送 that takes the focus from the input would lose its click.
+    if (barFrom == barTo && (pageFrom == pageTo || m_viBottom->isHidden()))
+        return;
     const QPointer<QWidget> bar = m_viBottom;
     const QPointer<WebView> page = m_myWebView;
     const auto between = [](const QRect &from, const QRect &to, qreal progress) {

@@ -107,6 +107,16 @@ void MessageView::didSelectRow(ListView *, int row)
     SceneFactory::pushOnRoot(SceneNames::ChatBoard, {{"dictFriend", QVariant::fromValue(partner)}});
 }
 
+// A conversation's row changes what it shows as it moves (its last line, its time, its count): it is
+// known by its partner, and a friend request apart from the chat.
+QString MessageView::keyOfRow(ListView *, int row)
+{
+    if (row < 0 || row >= m_arrayMessage.size())
+        return {};
+    const ConversationRow &message = m_arrayMessage.at(row);
+    return message.friendId() + (isFriendRequest(message.msgType()) ? QStringLiteral("/request") : QStringLiteral("/chat"));
+}
+
 QString MessageView::deleteTitleOfRow(ListView *, int)
 {
     return kDeleteTitle;

@@ -42,6 +42,7 @@ public:
     QWidget *widgetForRow(ListView *list, int row, QWidget *reused) override;
     QString kindOfRow(ListView *list, int row) override;
     void didSelectRow(ListView *list, int row) override;
+    QString keyOfRow(ListView *list, int row) override;
     QString deleteTitleOfRow(ListView *list, int row) override;
     void commitDeleteRow(ListView *list, int row) override;
 

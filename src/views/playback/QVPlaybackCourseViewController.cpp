@@ -727,6 +727,10 @@ void QVPlaybackCourseViewController::enterFullScreen()
     m_bottomBar->setGeometry(turned(QRect(0, W() - 44, H(), 44), W()));
     StreamPlayer *chosen = m_courseVideoMainScreen ? m_courseVideo.data() : m_courseware.data();
     StreamPlayer *other = m_courseVideoMainScreen ? m_courseware.data() : m_courseVideo.data();
+    // The 全屏 pressed, when the keyboard was on it (a click leaves the keyboard where it was).
+    QWidget *pressed = fullScreenButton(m_courseVideoMainScreen);
+    const bool keyed = QApplication::focusWidget() == pressed || (m_parkedFocus && m_parkedFocus == pressed);
+    m_fullScreenOpener = keyed ? pressed : nullptr;
     // The focus leaves the second bar, which lies off the turned picture, for the switch that leaves.
     const bool focusInSecondBar = m_bottomBarSecond && m_bottomBarSecond->isAncestorOf(QApplication::focusWidget());
     if (focusInSecondBar)
@@ -758,6 +762,13 @@ void QVPlaybackCourseViewController::leaveFullScreen()
     m_swapped = !m_courseVideoMainScreen;
     layoutPortrait();
     setBarsHidden(m_barsHidden);
+    // The keyboard goes back to the 全屏 it entered by, parked there while the bars are away.
+    if (QWidget *opener = std::exchange(m_fullScreenOpener, nullptr); opener && opener->isEnabled()) {
+        if (m_barsHidden && m_parkedFocus)
+            m_parkedFocus = opener;
+        else if (isBarControl(QApplication::focusWidget()) && opener->isVisibleTo(this))
+            opener->setFocus(Qt::OtherFocusReason);
+    }
     if (m_courseVideoMainScreen) {
         if (both)
             m_courseware->play();

@@ -124,6 +124,9 @@ private:
     PlaybackIndexStrip *m_scrollView = nullptr;
     // The bar control that had the keyboard when the bars went; it gets it back when they return.
     QPointer<QWidget> m_parkedFocus;
+    // The bar control that entered full screen (the second picture's 全屏), given the keyboard back
+    // when full screen is left.
+    QPointer<QWidget> m_fullScreenOpener;
 
     bool m_playingBoth = false;
     bool m_courseVideoMainScreen = false;

@@ -58,15 +58,16 @@ StreamPlayer::StreamPlayer(const QString &path, const QVariantMap &parameters, b
     connect(m_tapTimer, &Timer::timeout, this, [this] { singleTap(); });
     connect(&MemoryWarning::instance(), &MemoryWarning::received, this, &StreamPlayer::didReceiveMemoryWarning);
 
-    // The open blocks, so it runs on the pool; the decoder comes back to the main thread queued, and
-    // only if this player still exists then. The interrupt flag outlives the player.
+    // The open blocks, so it runs on a thread of the players' own (not Qt's global pool, which
+    // painting uses and the end of the program waits for); the decoder comes back to the main thread
+    // queued, and only if this player still exists then. The interrupt flag outlives the player.
     auto decoder = std::make_shared<MovieDecoder>(m_interruptFlag);
     decoder->setWantsAudio(audioEnabled);
     if (auto threads = numberOf(m_parameters.value(QStringLiteral("threads"))))
         decoder->setThreadCount(int(*threads));
     auto guard = std::make_shared<QPointer<StreamPlayer>>(this);
     const bool allowLocal = s_allowLocalFiles;
-    QThreadPool::globalInstance()->start([decoder, guard, path, allowLocal] {
+    openThreads().start([decoder, guard, path, allowLocal] {
         QString error;
         const bool ok = decoder->open(path, allowLocal, &error);
         QMetaObject::invokeMethod(qApp, [decoder, guard, ok, error] {
@@ -74,6 +75,18 @@ StreamPlayer::StreamPlayer(const QString &path, const QVariantMap &parameters, b
                 player->setMovieDecoder(ok ? decoder : nullptr, error);
         }, Qt::QueuedConnection);
     });
+}
+
+QThreadPool &StreamPlayer::openThreads()
+{
+    // Never destroyed, so never waited for when the program ends; an open under way is interrupted
+    // with its player.
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setObjectName(QStringLiteral("stream-open"));
+        return threads;
+    }();
+    return *pool;
 }
 
 StreamPlayer::~StreamPlayer()

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 
+class QThreadPool;
 class ActivityIndicator;
 class MovieDecoder;
 class SerialQueue;
@@ -69,6 +70,9 @@ public:
 
     // Local files may be opened only by the player's own tests and benchmarks.
     static void setAllowLocalFiles(bool allow);
+    // The threads streams are opened on: the open waits on the network for as long as the server
+    // takes, so it has threads of its own, apart from Qt's global pool, which painting uses.
+    static QThreadPool &openThreads();
 
 signals:
     void positionReported(double position, double duration, const QString &type);

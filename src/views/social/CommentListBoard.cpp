@@ -161,11 +161,8 @@ void CommentListBoard::requestComments()
 
 void CommentListBoard::showToolBar()
 {
-    if (!m_toolBar) {
+    if (!m_toolBar)
         m_toolBar = new NoteCommentBar(this, kClass, screenSize().height() - kBarsHeight);
-        // Enter breaks the line here: a comment may span lines, and the send button sends.
-        m_toolBar->field()->setReturnKey(SignalTextView::ReturnKey::LineBreak);
-    }
     m_toolBar->present(NoteCommentBar::OpenText::Emptied);
 }
 

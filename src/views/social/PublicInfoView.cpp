@@ -112,13 +112,6 @@ QWidget *PublicInfoView::widgetForRow(ListView *, int row, QWidget *reused)
 
 bool PublicInfoView::receiveUiSignal(const UiSignal &signal)
 {
-    if (signal.is(SignalTextView::kClass, SignalTextView::RETURN)) {
-        if (m_toolBar && signal.source() == m_toolBar->field()) {
-            sendComment();
-            return true;
-        }
-        return false;
-    }
     if (signal.declaringClass() != kClass)
         return false;
     const QString &name = signal.name();

@@ -5,15 +5,14 @@
 #include "core/ReplyHandling.h"
 #include "core/Session.h"
 #include "platform/AlertPopup.h"
-#include "platform/Clock.h"
 #include "platform/HttpRequest.h"
 #include "platform/ModalLayer.h"
-#include "platform/PlatformShared.h"
 #include "platform/ScreenStack.h"
 #include "platform/SignalButton.h"
 #include "platform/TipsCenter.h"
 #include "support/FakeHttpServer.h"
 #include "support/PhoneWindow.h"
+#include "support/UserPause.h"
 #include "views/account/ZVRSchoolChooseViewController.h"
 #include "views/classroom/ClassRoomBoard.h"
 #include "widgets/WindowFeedback.h"
@@ -125,10 +124,10 @@ public:
             return false;
         view->scrollTo(found.first());
         // The user touches the row once the chooser has slid in.
-        Clock::advance(PlatformShared::kSlideMs);
+        pauseForInput(window.get());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.first()).center());
         // And goes on once it has slid away.
-        Clock::advance(PlatformShared::kSlideMs);
+        pauseForInput(window.get());
         return true;
     }
 
@@ -142,7 +141,7 @@ public:
         while (ModalLayer *layer = ModalLayer::topOf(window.get()))
             layer->dismiss(false);
         // The next test's presses come after a pause, not into what this one's last press held.
-        Clock::advance(PlatformShared::kSlideMs);
+        pauseForInput(window.get());
         const QList<Screen *> screens = root->screens();
         bool mainShown = false;
         for (Screen *screen : screens)

@@ -2,11 +2,11 @@
 
 #include "AccountBench.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/account/LoginBoard.h"
 #include "views/account/SignupBoard.h"
 
 #include "platform/InputHold.h"
-#include "platform/PlatformShared.h"
 #include "platform/UserDefaults.h"
 
 #include <QFile>
@@ -49,7 +49,7 @@ private:
     void pick(VerifyBoard *board, VerifyBoard::Field field, const QString &name)
     {
         // After a pause: the chooser that the last pick closed has slid away.
-        Clock::advance(PlatformShared::kSlideMs);
+        pauseForInput(m_bench.window.get());
         QTest::mouseClick(board->field(field), Qt::LeftButton);
         ZVRSchoolChooseViewController *chooser = m_bench.chooser();
         QVERIFY(chooser);
@@ -104,12 +104,12 @@ private slots:
     void typingRightAfterAnAlertArrivesWhole()
     {
         VerifyBoard *board = open();
-        Clock::advance(InputHold::kFadeMs + PlatformShared::kSlideMs);
+        pauseForInput(m_bench.window.get());
         QWindow *handle = m_bench.window->windowHandle();
         m_bench.window->tap(board->field(VerifyBoard::Academy));
         QCOMPARE(AccountBench::alert(), VerifyBoard::kChooseSchoolFirst);
         // The student reads the alert, then answers it and goes on typing at once.
-        Clock::advance(InputHold::kFadeMs);
+        pauseForInput(m_bench.window.get());
         QTest::keyClick(handle, Qt::Key_Return);
         QVERIFY(!AlertPopup::current());
         QVERIFY(InputHold::isHolding(m_bench.window.get()));

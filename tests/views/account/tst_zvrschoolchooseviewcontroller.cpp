@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ScreenStack.h"
 #include "support/PhoneWindow.h"
+#include "support/UserPause.h"
 #include "views/account/SchoolSectionModel.h"
 #include "widgets/SectionIndexStrip.h"
 #include "views/account/ZVRSchoolChooseViewController.h"
@@ -70,6 +71,7 @@ struct Presented
         chooser->setSectionIndexTitlesArr(ChineseString::IndexArray(items));
         chooser->setSectionArr(ChineseString::LetterSortArray(items));
         host->presentModal(new ScreenStack(QStringLiteral("schoolChooser"), chooser), true);
+        pauseForInput(&window);
     }
 
     bool isPresented() { return ModalLayer::topOf(&window) != nullptr; }
@@ -115,6 +117,8 @@ private slots:
     void closeDismissesWithoutAPick();
     void keyboardStaysInTheChooser();
     void lettersAreNoStops();
+    void theKeyboardsRowIsInSightAfterALetterJump_data();
+    void theKeyboardsRowIsInSightAfterALetterJump();
     void tabShowsWhereTheKeyboardIs_data();
     void tabShowsWhereTheKeyboardIs();
     void emptyList();
@@ -230,6 +234,7 @@ void TestSchoolChooser::searchStartsAndEnds()
 
     // The cancel button and the Escape key end it the same way.
     shown.type(QStringLiteral("b"));
+    aimAnew();
     QTest::mouseClick(chooser->cancelButton(), Qt::LeftButton);
     QVERIFY(!chooser->isSearching());
     QVERIFY(chooser->searchBar()->text().isEmpty());
@@ -255,6 +260,7 @@ void TestSchoolChooser::pickFromSectionsCarriesTheCleanedName()
     QCOMPARE(shown.picks[0].hanzi, QStringLiteral("MIT"));
     QCOMPARE(shown.picks[0].idStr, QStringLiteral("m"));
     QVERIFY(!shown.isPresented());
+    pauseWhileHolding(&shown.window);
     QTRY_VERIFY(!shown.chooser);
 }
 
@@ -331,6 +337,48 @@ void TestSchoolChooser::lettersAreNoStops()
     QTest::keyClick(table, Qt::Key_Return);
     QCOMPARE(shown.picks.size(), 1);
     QCOMPARE(shown.picks[0].hanzi, QStringLiteral("北京大学"));
+}
+
+// After a jump to Z by the index strip, by keyboard alone, the list takes the keyboard back on a
+// school in sight, and Return picks it; a list scrolled to Z under the keyboard brings its row along.
+void TestSchoolChooser::theKeyboardsRowIsInSightAfterALetterJump_data()
+{
+    QTest::addColumn<bool>("fromStrip");
+    QTest::newRow("the strip, then back to the list") << true;
+    QTest::newRow("the list scrolled under the keyboard") << false;
+}
+
+void TestSchoolChooser::theKeyboardsRowIsInSightAfterALetterJump()
+{
+    QFETCH(bool, fromStrip);
+    Presented shown(schoolList());
+    Chooser *chooser = shown.chooser;
+    QListView *table = chooser->tableView();
+    QWindow *window = shown.window.windowHandle();
+    QWidget *reach = fromStrip ? static_cast<QWidget *>(chooser->indexStrip()) : table;
+    for (int press = 0; press < 12 && !reach->hasFocus(); ++press)
+        QTest::keyClick(window, Qt::Key_Tab);
+    QVERIFY(reach->hasFocus());
+    if (fromStrip) {
+        for (int letter = 0; letter < 5; ++letter)
+            QTest::keyClick(window, Qt::Key_Down);
+    } else {
+        QVERIFY(table->currentIndex().isValid());
+        chooser->scrollToSection(4);
+    }
+    QCOMPARE(table->indexAt(QPoint(1, 1)).data().toString(), QStringLiteral("Z"));
+    if (fromStrip)
+        QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(table->hasFocus());
+    const QModelIndex current = table->currentIndex();
+    QVERIFY(current.isValid());
+    QVERIFY(table->viewport()->rect().contains(table->visualRect(current).center()));
+    const QString school = current.data().toString();
+    QVERIFY(school.startsWith(QStringLiteral("浙江")));
+    QVERIFY(KeyboardFocus::showsFrame(table));
+    QTest::keyClick(window, Qt::Key_Return);
+    QCOMPARE(shown.picks.size(), 1);
+    QCOMPARE(shown.picks[0].hanzi, school);
 }
 
 // Each stop reached by Tab draws a frame that stands out where it lies: the close button on the green

@@ -1,11 +1,11 @@
 #include "platform/AlertPopup.h"
 #include "platform/NavBar.h"
-#include "platform/PlatformShared.h"
 #include "platform/RemoteImageView.h"
 #include "platform/SignalButton.h"
 #include "platform/TextLabel.h"
 #include "platform/TipsCenter.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/classroom/CheckinBoard.h"
 #include "views/classroom/CheckinCell.h"
 #include "views/classroom/ClassroomBench.h"
@@ -191,7 +191,7 @@ private slots:
             QVERIFY(board->arrayStudent().at(student).text("signStatus") != before);
             QCOMPARE(QApplication::focusWidget(), button);
             // The next student is turned once the busy tip has gone.
-            Clock::advance(PlatformShared::kSlideMs);
+            pauseForInput(m_bench.window.get());
         }
     }
 

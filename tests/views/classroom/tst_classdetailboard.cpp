@@ -11,6 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
+#include "support/UserPause.h"
 #include "views/classroom/ClassDetailBoard.h"
 #include "views/classroom/ClassDetailCell.h"
 #include "views/classroom/ClassroomBench.h"
@@ -218,7 +219,7 @@ private slots:
         QVERIFY(!board->notesList()->isEnabled());
         QCOMPARE(panel->pickView()->rowCount(), 12);
         QCOMPARE(panel->pickView()->selectedRow(), 2);
-        Clock::advance(PickerPanel::kSlideMs);
+        pauseForInput(m_bench.window.get());
         QCOMPARE(panel->geometry().bottom() + 1, board->height());
 
         m_bench.server.clearRequests();
@@ -230,7 +231,7 @@ private slots:
 
         // Cancel closes the panel and keeps the lecture turned to.
         panel->cancelButton()->click();
-        Clock::advance(PickerPanel::kSlideMs);
+        pauseForInput(m_bench.window.get());
         QVERIFY(!panel->isVisible());
         QVERIFY(board->notesList()->isEnabled());
         QCOMPARE(board->lbSelected()->text(), QStringLiteral("第4讲"));
@@ -303,7 +304,7 @@ private slots:
                 continue;
             }
             board->middleButton()->click();
-            Clock::advance(PickerPanel::kSlideMs);
+            pauseForInput(m_bench.window.get());
             QTest::keyClick(board->customPicker()->pickView(), Qt::Key_Down);
             QCOMPARE(board->lbSelected()->text(), QStringLiteral("第7讲"));
         }
@@ -518,7 +519,7 @@ private slots:
         QVERIFY(bar && bar->isVisible());
         QTRY_VERIFY(bar->field()->hasFocus());
         // The keyboard of height 0 at the window's bottom: the bar sits at the bottom of the screen.
-        Clock::advance(NoteCommentBar::kMoveMs);
+        pauseForInput(m_bench.window.get());
         QCOMPARE(bar->geometry(), QRect(0, 454, 320, 50));
 
         bar->field()->setText(text);
@@ -540,6 +541,28 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), row->comment());
     }
 
+    // A comment may span lines: Return in the bar breaks the line, and only 发表 sends.
+    void returnBreaksTheCommentsLine()
+    {
+        ClassDetailBoard *board = open(entry(3));
+        UiSignal::send(board, ClassDetailBoard::kClass, ClassDetailBoard::COMMENT,
+                       QVariant::fromValue(board->arrayCourseNote().at(1)));
+        SignalTextView *field = board->field();
+        QTRY_VERIFY(field->hasFocus());
+        m_bench.server.clearRequests();
+        QTest::keyClicks(field, QStringLiteral("ab"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, QStringLiteral("cd"));
+        QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(field->text(), QStringLiteral("ab\ncd\n"));
+        QVERIFY(board->toolBar()->isVisible());
+        QCOMPARE(m_bench.server.requestCount(kComment), 0);
+
+        board->toolBar()->sendButton()->click();
+        ClassroomBench::waitForReplies(board);
+        QCOMPARE(m_bench.server.requests(kComment).first().field("content"), QStringLiteral("ab\ncd\n"));
+    }
+
     void facesInTheCommentText()
     {
         ClassDetailBoard *board = open(entry(3));
@@ -547,7 +570,7 @@ private slots:
                        QVariant::fromValue(board->arrayCourseNote().at(0)));
         board->toolBar()->faceButton()->click();
         QVERIFY(board->faceChooseView() && board->faceChooseView()->isVisible());
-        Clock::advance(NoteCommentBar::kMoveMs);
+        pauseForInput(m_bench.window.get());
         QCOMPARE(board->toolBar()->geometry().bottom() + 1, board->faceChooseView()->y());
 
         SignalTextView *field = board->field();
@@ -565,7 +588,7 @@ private slots:
         QWidget *window = board->window();
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, field->mapTo(window, field->rect().center()));
         QVERIFY(field->hasFocus());
-        Clock::advance(NoteCommentBar::kMoveMs);
+        pauseForInput(m_bench.window.get());
         QCOMPARE(board->toolBar()->geometry(), onFaces);
 
         // A tap elsewhere on the screen puts bar and faces away; opened again, the bar starts empty.

@@ -108,9 +108,11 @@ private slots:
     {
         ClassRoomBoard *board = open();
         m_bench.server.clearRequests();
-        // Tapped twice as the user does, the second before the first is answered.
+        // Tapped twice as the user does, the second once the strip's page has turned but before the
+        // first is answered.
         m_bench.server.setReply(kTimetable, FakeReply::envelope(asJson({ClassroomBench::lecture(3, 4)})).delayed(200));
         m_bench.window->tap(board->columnButton(3), 1);
+        pauseForInput(m_bench.window.get());
         m_bench.window->tap(board->columnButton(3), 1);
         QTRY_COMPARE(m_bench.server.requestCount(kTimetable), 2);
         for (const RecordedRequest &request : m_bench.server.requests(kTimetable)) {
@@ -450,6 +452,8 @@ private:
         // The tab starts the socket client from a reply, and the client asks for the socket
         // information itself: opening is done once that has been answered too.
         ClassroomBench::waitForReplies(&SocketData::sharedInstance());
+        // The day strip turns to today as the board comes; the student presses once it has.
+        pauseForInput(m_bench.window.get());
         return board;
     }
 

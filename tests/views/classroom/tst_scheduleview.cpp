@@ -1,9 +1,9 @@
 #include "platform/KeyboardFocus.h"
-#include "platform/PlatformShared.h"
 #include "platform/ListView.h"
 #include "platform/SignalButton.h"
 #include "platform/TextLabel.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/classroom/ScheduleParts.h"
 #include "views/classroom/ScheduleView.h"
@@ -355,7 +355,7 @@ private slots:
             QVERIFY(m_bench.root->top()->property("dictCourse").value<Record>().sameAs(entry));
             m_bench.root->popToFirst(false);
             // The next touch comes once the screen the last one opened has slid in.
-            Clock::advance(PlatformShared::kSlideMs);
+            pauseForInput(m_bench.window.get());
         }
     }
 

@@ -140,25 +140,25 @@ private slots:
         QVERIFY(!board->myTableView()->isEnabled());
         QCOMPARE(wheel->rows().first(), QStringLiteral("08:00"));
         board->customPicker()->okButton()->click();
-        Clock::advance(PickerPanel::kSlideMs);
+        pauseForInput(m_bench.window.get());
         QTRY_VERIFY(board->customPicker()->isHidden());
         QVERIFY(board->myTableView()->isEnabled());
         QVERIFY(!board->dictBeginTime());
         QCOMPARE(board->btnBegin()->text(), SelfStudyRoomBoard::kUnchosen);
 
         QTest::mouseClick(board->btnBegin(), Qt::LeftButton);
-        Clock::advance(PickerPanel::kSlideMs);
+        pauseForInput(m_bench.window.get());
         turnTo(wheel, 2);
         QCOMPARE(board->dictBeginTime()->text("teachTimeCode"), QStringLiteral("3"));
         QCOMPARE(board->btnBegin()->text(), QStringLiteral("10:00"));
         board->customPicker()->cancelButton()->click();
-        Clock::advance(PickerPanel::kSlideMs);
+        pauseForInput(m_bench.window.get());
         // Cancelling keeps what the wheel chose.
         QCOMPARE(board->dictBeginTime()->text("teachTimeCode"), QStringLiteral("3"));
 
         // The end picker finds the wheel where it was left, with end times, and chooses nothing yet.
         QTest::mouseClick(board->btnEnd(), Qt::LeftButton);
-        Clock::advance(PickerPanel::kSlideMs);
+        pauseForInput(m_bench.window.get());
         QVERIFY(!board->isBegin());
         QCOMPARE(wheel->selectedRow(), 2);
         QCOMPARE(wheel->selectedTitle(), QStringLiteral("10:45"));
@@ -196,19 +196,21 @@ private slots:
         QVERIFY(panel->isVisible());
         QTRY_VERIFY(board->pickView()->hasFocus());
         // The wheel is confirmed once it has slid in.
-        Clock::advance(PickerPanel::kSlideMs);
+        pauseForInput(m_bench.window.get());
         QTest::keyClick(board->pickView(), Qt::Key_Down);
+        // and once the turned wheel has settled on its row.
+        pauseForInput(m_bench.window.get());
         QTest::keyClick(board->pickView(), Qt::Key_Return);
-        Clock::advance(PickerPanel::kSlideMs);
+        pauseForInput(m_bench.window.get());
         QTRY_VERIFY(panel->isHidden());
         QCOMPARE(board->btnBegin()->text(), QStringLiteral("09:00"));
         QVERIFY(board->btnBegin()->hasFocus());
 
         QTest::keyClick(board->btnEnd(), Qt::Key_Space);
         QTRY_VERIFY(board->pickView()->hasFocus());
-        Clock::advance(PickerPanel::kSlideMs);
+        pauseForInput(m_bench.window.get());
         QTest::keyClick(board->pickView(), Qt::Key_Escape);
-        Clock::advance(PickerPanel::kSlideMs);
+        pauseForInput(m_bench.window.get());
         QTRY_VERIFY(panel->isHidden());
         QVERIFY(board->btnEnd()->hasFocus());
     }
@@ -334,6 +336,7 @@ private slots:
 
         auto *heading = qobject_cast<SelfStudyRoomHeading *>(board->myTableView()->rowWidget(3));
         QVERIFY(heading);
+        aimAnew();
         QWidget *focus = heading;
         if (asRow) {
             focus = board->myTableView();
@@ -384,15 +387,15 @@ private:
     {
         QTest::mouseClick(board->btnBegin(), Qt::LeftButton);
         // The wheel is turned once it has slid in.
-        Clock::advance(PickerPanel::kSlideMs);
+        pauseForInput(m_bench.window.get());
         turnTo(board->pickView(), first);
         board->customPicker()->okButton()->click();
-        Clock::advance(PickerPanel::kSlideMs);
+        pauseForInput(m_bench.window.get());
         QTest::mouseClick(board->btnEnd(), Qt::LeftButton);
-        Clock::advance(PickerPanel::kSlideMs);
+        pauseForInput(m_bench.window.get());
         turnTo(board->pickView(), last);
         board->customPicker()->okButton()->click();
-        Clock::advance(PickerPanel::kSlideMs);
+        pauseForInput(m_bench.window.get());
         QVERIFY(board->customPicker()->isHidden());
     }
 

@@ -8,7 +8,7 @@
 #include "platform/TipsCenter.h"
 #include "platform/WebView.h"
 #include "support/TestHome.h"
-#include "platform/PlatformShared.h"
+#include "support/UserPause.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/liveclass/AnswerAnalysisBoard.h"
 #include "views/liveclass/AnswerCardBoard.h"
@@ -65,7 +65,7 @@ private slots:
         m_bench.server.clearRequests();
         TipsCenter::instance().dismissTips();
         // The next test's presses come after a pause, not into what this one's last press held.
-        Clock::advance(PlatformShared::kSlideMs);
+        pauseForInput(m_bench.window.get());
     }
 
     void asksOnceAndShowsTheSummary_data()

@@ -68,7 +68,8 @@ private slots:
         FileCache::instance().write(ResourceDownload::cacheKey(kDocument),
                                     TestDocuments::pdf({"1", "2", "3", "4", "5"}));
         AppScenes::registerAll();
-        // Slides finish at once on the manual clock, so the stack is settled after every push.
+        // The window is never shown, so nothing slides and the stack is settled after every push; the
+        // class's own timers wait for the test.
         Clock::useManualClock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
     }
 

@@ -6,6 +6,7 @@
 #include "platform/TipsCenter.h"
 #include "platform/WebView.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/liveclass/ClassPageBench.h"
 #include "views/liveclass/PushDispatch.h"
@@ -13,6 +14,7 @@
 #include "widgets/BaseButton.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 using ClassPageBench::scriptValue;
@@ -214,17 +216,17 @@ private slots:
         const int barHeight = bar->height();
         const QRect phoneKeyboard(0, 568 - 216, 320, 216);
         NotificationCenter::instance().post(SoftKeyboard::kWillShow, nullptr, {{SoftKeyboard::kEndFrame, phoneKeyboard}});
-        Clock::advance(TeacherAskBoard::kKeyboardMoveMs);
+        pauseWhileHolding(m_bench.window.get());
         QCOMPARE(bar->geometry(), QRect(0, kViewHeight - 216 - barHeight, 320, barHeight));
         QCOMPARE(board->myWebView()->geometry(), QRect(0, 0, 320, bar->y()));
         NotificationCenter::instance().post(SoftKeyboard::kWillHide, nullptr, {{SoftKeyboard::kEndFrame, phoneKeyboard}});
-        Clock::advance(TeacherAskBoard::kKeyboardMoveMs);
+        pauseWhileHolding(m_bench.window.get());
         QCOMPARE(bar->geometry(), QRect(0, kViewHeight - barHeight, 320, barHeight));
         QCOMPARE(board->myWebView()->geometry(), QRect(0, 0, 320, bar->y()));
 
         board->textView()->setFocus();
         QTRY_VERIFY(board->textView()->hasFocus());
-        Clock::advance(TeacherAskBoard::kKeyboardMoveMs);
+        pauseWhileHolding(m_bench.window.get());
         QCOMPARE(bar->geometry(), QRect(0, kViewHeight - barHeight, 320, barHeight));
     }
 
@@ -238,7 +240,7 @@ private slots:
         const int oneLineBar = bar->height();
         input->setFocus();
         QTRY_VERIFY(input->hasFocus());
-        Clock::advance(TeacherAskBoard::kKeyboardMoveMs);
+        pauseWhileHolding(m_bench.window.get());
         QTest::keyClicks(input, QStringLiteral("line 1"));
         for (int line = 2; line <= TeacherAskBoard::kMaxLines; ++line) {
             QTest::keyClick(input, Qt::Key_Return, Qt::ShiftModifier);
@@ -248,11 +250,11 @@ private slots:
         QTest::keyClick(input, Qt::Key_Return);
         ClassroomBench::waitForReplies(board);
         QVERIFY(!bar->isVisible());
-        Clock::advance(TeacherAskBoard::kKeyboardMoveMs);
+        pauseWhileHolding(m_bench.window.get());
         QCOMPARE(board->myWebView()->geometry(), QRect(0, 0, 320, kViewHeight));
 
         m_dispatch->handleReceiveMessage(question(1, 3, QStringLiteral("q-6")));
-        Clock::advance(TeacherAskBoard::kKeyboardMoveMs);
+        pauseWhileHolding(m_bench.window.get());
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->geometry(), QRect(0, kViewHeight - oneLineBar, 320, oneLineBar));
         QCOMPARE(board->myWebView()->geometry(), QRect(0, 0, 320, bar->y()));
@@ -287,10 +289,31 @@ private slots:
         QCOMPARE(bar->geometry().bottom(), bottom);
     }
 
+    // Tab out of the question's page and the answer typed at once: the engine hands the keyboard on
+    // a moment after the Tab, and no key typed meanwhile is lost to the page it is leaving.
+    void typingAtOnceAfterTabbingOutOfThePage()
+    {
+        TeacherAskBoard *board = open(question(1, 3));
+        QSignalSpy loaded(board->myWebView(), &WebView::loadFinished);
+        QVERIFY(loaded.wait(20000));
+        QWidget *page = board->myWebView()->engineView();
+        QWindow *window = board->window()->windowHandle();
+        board->textView()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(page->isAncestorOf(QApplication::focusWidget()) || page->hasFocus());
+        QTest::keyClick(window, Qt::Key_Tab);
+        for (const char key : {'a', 'b', 'c', 'd', 'e'})
+            QTest::keyClick(window, key);
+        QTRY_VERIFY(board->textView()->hasFocus());
+        QTRY_COMPARE(board->textView()->text(), QStringLiteral("abcde"));
+    }
+
 private:
     TeacherAskBoard *open(const QString &push)
     {
         m_dispatch->handleReceiveMessage(push);
+        // The question slides in before the student answers it.
+        pauseWhileHolding(m_bench.window.get());
         return qobject_cast<TeacherAskBoard *>(m_bench.root->top());
     }
 

@@ -3,7 +3,7 @@
 #include "platform/SceneFactory.h"
 #include "platform/TipsCenter.h"
 #include "support/TestHome.h"
-#include "platform/PlatformShared.h"
+#include "support/UserPause.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/liveclass/TestAnalysisBoard.h"
 #include "views/liveclass/TestAnalysisCell.h"
@@ -51,7 +51,7 @@ private slots:
         m_bench.server.clearRequests();
         TipsCenter::instance().dismissTips();
         // The next test's presses come after a pause, not into what this one's last press held.
-        Clock::advance(PlatformShared::kSlideMs);
+        pauseForInput(m_bench.window.get());
     }
 
     void listsTheCourses_data()

@@ -4,8 +4,7 @@
 #include "platform/NavBar.h"
 #include "platform/TipsCenter.h"
 #include "support/TestHome.h"
-#include "platform/InputHold.h"
-#include "platform/PlatformShared.h"
+#include "support/UserPause.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/liveclass/AnswerCardBoard.h"
 #include "views/liveclass/TestDetailAnalysisBoard.h"
@@ -57,7 +56,7 @@ private slots:
         m_bench.server.clearRequests();
         TipsCenter::instance().dismissTips();
         // The next test's presses come after a pause, not into what this one's last press held.
-        Clock::advance(PlatformShared::kSlideMs);
+        pauseForInput(m_bench.window.get());
     }
 
     void listsTheCourseTests_data()
@@ -152,8 +151,7 @@ private slots:
         QVERIFY(m_bench.window->testAttribute(Qt::WA_KeyboardFocusChange));
         m_bench.root->push(board, true);
         // The student presses once the screen has slid in.
-        Clock::advance(PlatformShared::kSlideMs);
-        QTRY_VERIFY(!InputHold::isHolding(m_bench.window.get()));
+        pauseForInput(m_bench.window.get());
         ListView *list = board->myTableView();
         QVERIFY(list->hasFocus());
         QCOMPARE(list->currentRow(), 0);

@@ -5,7 +5,7 @@
 #include "platform/TipsCenter.h"
 #include "platform/WebView.h"
 #include "support/TestHome.h"
-#include "platform/PlatformShared.h"
+#include "support/UserPause.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/liveclass/ErrorExplainBoard.h"
 #include "views/liveclass/WrongCell.h"
@@ -58,7 +58,7 @@ private slots:
         m_bench.server.clearRequests();
         TipsCenter::instance().dismissTips();
         // The next test's presses come after a pause, not into what this one's last press held.
-        Clock::advance(PlatformShared::kSlideMs);
+        pauseForInput(m_bench.window.get());
     }
 
     void failedRepliesListNothing_data()
@@ -140,6 +140,7 @@ private slots:
         m_bench.server.setReply(kWrong, FakeReply::envelope(groups()));
         WrongListBoard *board = embed();
         ListView *table = board->table();
+        aimAnew();
         if (byKeys) {
             table->setFocus();
             for (int i = 0; i <= row; ++i)

@@ -4,10 +4,7 @@
 #include "core/ReplyHandling.h"
 #include "core/Session.h"
 #include "platform/AlertPopup.h"
-#include "platform/Clock.h"
 #include "platform/HttpRequest.h"
-#include "platform/InputHold.h"
-#include "platform/PlatformShared.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
 #include "platform/TipsCenter.h"
@@ -15,6 +12,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/PhoneWindow.h"
 #include "support/TestSession.h"
+#include "support/UserPause.h"
 #include "widgets/WindowFeedback.h"
 
 #include <QJsonArray>
@@ -60,15 +58,7 @@ public:
         server.clearRequests();
         UserDefaults::instance().setFlag(SessionKeys::teacher, false);
         // The next test's presses come after a pause, not into what this one's last press held.
-        pause();
-    }
-
-    // The user looks before pressing again: what the last press showed or took away has arrived.
-    void pause()
-    {
-        if (Clock::isManual())
-            Clock::advance(PlatformShared::kSlideMs);
-        QTRY_VERIFY(!InputHold::isHolding(window.get()));
+        pauseForInput(window.get());
     }
 
     // A request deletes itself after its last state: the sender has heard every reply once it has none.

@@ -14,6 +14,7 @@
 #include "platform/SoftKeyboard.h"
 #include "platform/TipsCenter.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/messages/ChatBoard.h"
 #include "views/messages/ChatCell.h"
@@ -261,7 +262,7 @@ private slots:
         ChatBoard *chat = open();
         NotificationCenter::instance().post(SoftKeyboard::kWillShow, nullptr,
                                             {{SoftKeyboard::kEndFrame, QRect(0, 568 - 216, 320, 216)}});
-        Clock::advance(ChatBoard::kKeyboardMoveMs);
+        pauseWhileHolding(m_bench.window.get());
         QCOMPARE(pixelsBelow(chat->imgToolBar()), 568 - 216 - 64);
         QCOMPARE(chat->listView()->height(), chat->imgToolBar()->y());
 
@@ -273,7 +274,7 @@ private slots:
 
         NotificationCenter::instance().post(SoftKeyboard::kWillHide, nullptr,
                                             {{SoftKeyboard::kEndFrame, QRect(0, 568, 320, 0)}});
-        Clock::advance(ChatBoard::kKeyboardMoveMs);
+        pauseWhileHolding(m_bench.window.get());
         QCOMPARE(pixelsBelow(chat->imgToolBar()), 504);
     }
 
@@ -298,7 +299,7 @@ private slots:
         for (int sent = 1; sent <= 3; ++sent) {
             QTest::mouseClick(input, Qt::LeftButton);
             QTRY_VERIFY(input->hasFocus());
-            Clock::advance(ChatBoard::kKeyboardMoveMs);
+            pauseWhileHolding(m_bench.window.get());
             for (int line = 1; line <= lines; ++line) {
                 if (line > 1)
                     QTest::keyClick(input, Qt::Key_Return);
@@ -308,12 +309,13 @@ private slots:
             QCOMPARE(chat->imgToolBar()->height(), restingBar.height() + input->height() - restingInput.height());
             QCOMPARE(pixelsBelow(chat->imgToolBar()), restingBar.bottom() + 1);
 
+            aimAnew();
             QTest::mouseClick(chat->btnSend(), Qt::LeftButton);
             QVERIFY(!input->hasFocus());
             // The reply comes while the bar still moves.
             QTRY_COMPARE(chat->lines()->rowCount(), sent);
             QVERIFY(input->text().isEmpty());
-            Clock::advance(ChatBoard::kKeyboardMoveMs);
+            pauseWhileHolding(m_bench.window.get());
             QCOMPARE(chat->imgToolBar()->geometry(), restingBar);
             QCOMPARE(input->geometry(), restingInput);
             QCOMPARE(chat->listView()->height(), restingBar.top());

@@ -1,6 +1,7 @@
 #include "platform/ListView.h"
 #include "platform/SceneFactory.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/messages/ContactSearchField.h"
 #include "views/messages/ContactsBench.h"
 #include "views/messages/SearchUserBoard.h"
@@ -118,6 +119,7 @@ private slots:
         field->insert(QStringLiteral("峰"));
         QTest::keyClick(field, Qt::Key_Return);
         QTest::keyClick(field, Qt::Key_Enter);
+        aimAnew();
         QTest::mouseClick(field->searchButton(), Qt::LeftButton);
         QTRY_COMPARE(m_bench.server.requestCount(kStudents), 2);
         ContactsBench::waitForReplies(board);

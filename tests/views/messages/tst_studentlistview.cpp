@@ -1,5 +1,6 @@
 #include "platform/ListView.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/messages/ContactSearchField.h"
 #include "views/messages/ContactsBench.h"
 #include "views/messages/StudentListView.h"
@@ -269,11 +270,12 @@ private slots:
         m_bench.root->pop(false);
         QTRY_COMPARE(m_bench.root->depth(), 2);
         QCOMPARE(list->currentRow(), 1);
-        m_bench.pause();
+        pauseForInput(m_bench.window.get());
 
         ContactSearchField *field = view->search();
         QTest::mouseClick(field, Qt::LeftButton);
         QTRY_VERIFY(field->hasFocus());
+        aimAnew();
         QTest::mouseClick(field->searchButton(), Qt::LeftButton);
         QCOMPARE(TipsCenter::instance().currentText(), StudentListView::kSearchTip);
         QVERIFY(field->hasFocus());

@@ -3,13 +3,13 @@
 #include "platform/AudioOutput.h"
 #include "platform/Clock.h"
 #include "platform/IdleTimer.h"
-#include "platform/InputHold.h"
 #include "platform/ModalLayer.h"
 #include "platform/OverlayLayer.h"
 #include "platform/TipsCenter.h"
 #include "support/FakeHttpServer.h"
 #include "support/FakeScreenSaver.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/playback/QVPlaybackCourseViewController.h"
 #include "views/playback/StreamPlayer.h"
 
@@ -47,6 +47,8 @@ private slots:
     void sliderTrackClickSeeksThere_data();
     void sliderTrackClickSeeksThere();
     void escapeLeavesFullScreenThenTheLesson();
+    void leavingFullScreenGivesTheKeyboardBackToItsOpener_data();
+    void leavingFullScreenGivesTheKeyboardBackToItsOpener();
     void idleTimerFollowsScreenPlayersAndActivity_data();
     void idleTimerFollowsScreenPlayersAndActivity();
 
@@ -318,9 +320,9 @@ QPoint TestPlaybackScreen::windowPoint(QWidget *control, QPoint at) const
 void TestPlaybackScreen::click(QWidget *control, QPoint at)
 {
     const QPoint point = windowPoint(control, at);
-    // A person clicks again once what the last click turned has settled.
-    if (InputHold::isHolding(m_window.get()))
-        Clock::advance(InputHold::kFadeMs);
+    // A person clicks again once what the last click turned has settled, and aims anew.
+    pauseWhileHolding(m_window.get());
+    aimAnew();
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
 }
 
@@ -334,9 +336,9 @@ void TestPlaybackScreen::tapPicture(QVPlaybackCourseViewController *screen)
 
 void TestPlaybackScreen::key(int key, Qt::KeyboardModifiers modifiers)
 {
-    // A person presses again once what the last press turned has settled.
-    if (InputHold::isHolding(m_window.get()))
-        Clock::advance(InputHold::kFadeMs);
+    // A person presses again once what the last press turned has settled, and aims anew.
+    pauseWhileHolding(m_window.get());
+    aimAnew();
     QTest::keyClick(m_window->windowHandle(), Qt::Key(key), modifiers);
 }
 
@@ -373,6 +375,8 @@ void TestPlaybackScreen::fullScreenByMouseAndKeysThenBackLeavesNothingBehind()
         key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), screen->backButton());
     key(Qt::Key_Space);
+    // It slides away before it goes.
+    pauseWhileHolding(m_window.get());
     QTRY_VERIFY(!screen);
     QTRY_VERIFY(!ModalLayer::topOf(m_window.get()));
     // The window lives on and takes input.
@@ -569,8 +573,38 @@ void TestPlaybackScreen::escapeLeavesFullScreenThenTheLesson()
     QVERIFY(!screen->isFullScreen());
     QVERIFY(screen->isVisible());
     key(Qt::Key_Escape);
+    // It slides away before it goes.
+    pauseWhileHolding(m_window.get());
     QTRY_VERIFY(!screen);
     QVERIFY(!ModalLayer::topOf(m_window.get()));
+}
+
+// Full screen entered by the keyboard from the second picture's 全屏 (whose bar is off the turned
+// picture) and left again, by Escape or by the 全屏 shown: the keyboard is back on the 全屏 it came
+// from, not on the first picture's.
+void TestPlaybackScreen::leavingFullScreenGivesTheKeyboardBackToItsOpener_data()
+{
+    QTest::addColumn<int>("leaveBy");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("the 全屏 shown") << int(Qt::Key_Return);
+}
+
+void TestPlaybackScreen::leavingFullScreenGivesTheKeyboardBackToItsOpener()
+{
+    QFETCH(int, leaveBy);
+    QVPlaybackCourseViewController *screen = presentPlaying();
+    QVERIFY(screen);
+    QWidget *opener = screen->fullScreenButton(false);
+    for (int tabs = 0; tabs < 10 && QApplication::focusWidget() != opener; ++tabs)
+        key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), opener);
+    key(Qt::Key_Return);
+    QVERIFY(screen->isFullScreen());
+    QCOMPARE(QApplication::focusWidget(), screen->fullScreenButton(true));
+    key(leaveBy);
+    QVERIFY(!screen->isFullScreen());
+    QCOMPARE(QApplication::focusWidget(), opener);
+    QVERIFY(showsOnWindow(opener));
 }
 
 // The idle timer's counterpart on the desktop, the screen saver, on a fake session bus: the screen
@@ -603,6 +637,8 @@ void TestPlaybackScreen::idleTimerFollowsScreenPlayersAndActivity()
     QTRY_COMPARE(m_screenSaver.calls, (QStringList{"Inhibit", "UnInhibit 1", "Inhibit"}));
 
     click(screen->backButton());
+    // It slides away before it goes.
+    pauseWhileHolding(m_window.get());
     QTRY_VERIFY(!screen);
     QVERIFY(!IdleTimer::isDisabled());
     QTRY_COMPARE(m_screenSaver.calls, (QStringList{"Inhibit", "UnInhibit 1", "Inhibit", "UnInhibit 2"}));

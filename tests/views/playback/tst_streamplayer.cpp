@@ -217,7 +217,7 @@ void TestStreamPlayer::leavingMidOpenAbortsSilently()
     QTRY_VERIFY(m_server.requestCount(QStringLiteral("silent.mp4")) >= 1);
     player->viewWillDisappear();
     delete player;
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+    QVERIFY(StreamPlayer::openThreads().waitForDone(5000));
     QCoreApplication::processEvents();
     QVERIFY(!AlertPopup::current());
 }

@@ -3,9 +3,7 @@
 #include "core/PostImage.h"
 #include "core/ReplyHandling.h"
 #include "platform/AlertPopup.h"
-#include "platform/Clock.h"
 #include "platform/HttpRequest.h"
-#include "platform/PlatformShared.h"
 #include "platform/Screen.h"
 #include "platform/ScreenStack.h"
 #include "platform/SignalButton.h"
@@ -13,6 +11,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/PhoneWindow.h"
 #include "support/TestSession.h"
+#include "support/UserPause.h"
 #include "widgets/WindowFeedback.h"
 
 #include <QBuffer>
@@ -94,7 +93,7 @@ public:
         root->popToFirst(false);
         server.clearRequests();
         // The next test's presses come after a pause, not into what this one's last press held.
-        Clock::advance(PlatformShared::kSlideMs);
+        pauseForInput(window.get());
     }
 
     FakeHttpServer server;

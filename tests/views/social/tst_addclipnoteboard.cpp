@@ -2,9 +2,9 @@
 #include "core/ClassMode.h"
 #include "core/ClassroomSocket.h"
 #include "core/SceneNames.h"
-#include "platform/InputHold.h"
 #include "platform/SceneFactory.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/social/AddClipNoteBoard.h"
 #include "views/social/PublishBench.h"
 
@@ -138,7 +138,7 @@ private slots:
         m_bench.server.enqueueReply(kUpload, uploaded("32"));
         TipsCenter::instance().dismissTips();
         // The alert came with the answer to the first press: the next waits for it to fade.
-        Clock::advance(InputHold::kFadeMs);
+        pauseForInput(m_bench.window.get());
         QTest::mouseClick(board->doneButton(), Qt::LeftButton);
         QVERIFY(board->postImage() && board->postImage() != first);
         QTRY_COMPARE(m_bench.server.requestCount(kNote), 1);

@@ -5,6 +5,7 @@
 #include "platform/TextLabel.h"
 #include "support/SignalRecorder.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/social/ClassNoteCell.h"
 #include "views/social/ClassNoteLayout.h"
 #include "views/social/VoiceView.h"
@@ -171,11 +172,15 @@ private slots:
         QStringList expected;
         if (own) {
             QTest::mouseClick(m_cell->delIcon(), Qt::LeftButton);
+            aimAnew();
             QTest::mouseClick(m_cell->del(), Qt::LeftButton);
             expected << "DEL_NOTE" << "DEL_NOTE";
         }
+        aimAnew();
         QTest::mouseClick(m_cell->heart(), Qt::LeftButton);
+        aimAnew();
         QTest::mouseClick(m_cell->praise(), Qt::LeftButton);
+        aimAnew();
         QTest::mouseClick(m_cell->comment(), Qt::LeftButton);
         expected << "LIKE_NOTE" << "LIKE_NOTE" << "COMMENT";
         for (QString &name : expected)

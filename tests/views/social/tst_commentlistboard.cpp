@@ -13,6 +13,7 @@
 #include "support/PhoneWindow.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
+#include "support/UserPause.h"
 #include "views/social/CommentCell.h"
 #include "views/social/CommentListBoard.h"
 #include "widgets/BaseButton.h"
@@ -197,6 +198,25 @@ private slots:
         QCOMPARE(deletes.first().field("courseNoteCommentId"), QStringLiteral("1"));
     }
 
+    // A comment may span lines: Return in the bar breaks the line, and only 发表 sends.
+    void returnBreaksTheCommentsLine()
+    {
+        CommentListBoard *board = open(1, note());
+        UiSignal::send(board, NavBar::kClass, NavBar::RIGHT_TOUCHED);
+        SignalTextView *field = board->field();
+        QTRY_VERIFY(field->hasFocus());
+        m_server.clearRequests();
+        QTest::keyClicks(field, QStringLiteral("ab"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, QStringLiteral("cd"));
+        QCOMPARE(field->text(), QStringLiteral("ab\ncd"));
+        QCOMPARE(m_server.requestCount(kNoteAdd), 0);
+
+        board->toolBar()->sendButton()->click();
+        waitForReplies(board);
+        QCOMPARE(m_server.requests(kNoteAdd).first().field("content"), QStringLiteral("ab\ncd"));
+    }
+
     // A double click on the send button while the first add is on its way posts one comment; once
     // answered, the next comment goes.
     void aSecondPressWaitsForTheReply()
@@ -357,12 +377,12 @@ private slots:
         QVERIFY(bar && bar->isVisible());
         QTRY_VERIFY(bar->field()->hasFocus());
         QVERIFY(board->opener()->text().isEmpty());
-        Clock::advance(NoteCommentBar::kMoveMs);
+        pauseForInput(m_window.get());
         QCOMPARE(bar->geometry(), QRect(0, 454, 320, 50));
 
         bar->faceButton()->click();
         QVERIFY(board->faceChooseView() && board->faceChooseView()->isVisible());
-        Clock::advance(NoteCommentBar::kMoveMs);
+        pauseForInput(m_window.get());
         QCOMPARE(bar->geometry().bottom() + 1, board->faceChooseView()->y());
         board->chooseFace(QStringLiteral("[smile]"));
         board->chooseFace(QStringLiteral("[smile]"));

@@ -3,6 +3,7 @@
 #include "platform/TextLabel.h"
 #include "platform/TipsCenter.h"
 #include "support/TestHome.h"
+#include "support/UserPause.h"
 #include "views/classroom/ClassroomBench.h"
 #include "views/social/ClassNoteCell.h"
 #include "views/social/CourseNoteBoard.h"
@@ -119,9 +120,13 @@ private slots:
         const RecordList notes = board->arrayNotes();
 
         tap(board, 0, &ClassNoteCell::heart);
+        aimAnew();
         tap(board, 0, &ClassNoteCell::praise);
+        aimAnew();
         tap(board, 1, &ClassNoteCell::heart);
+        aimAnew();
         tap(board, 2, &ClassNoteCell::del);
+        aimAnew();
         tap(board, 3, &ClassNoteCell::delIcon);
         QCOMPARE(board->dictSelNote().text("id"), QStringLiteral("4"));
         ClassroomBench::waitForReplies(board);

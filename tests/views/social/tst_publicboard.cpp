@@ -257,6 +257,28 @@ private slots:
         QCOMPARE(view->pager()->pageOffset(), 0);
     }
 
+    // The timeline's bar is the shared comment bar: its key reads "Done", but a comment may span lines
+    // and goes only by 发表, as on the lecture page and under a note.
+    void returnBreaksTheCommentsLine()
+    {
+        PublicBoard *board = open();
+        PublicInfoView *view = board->viewPublicInfo();
+        UiSignal::send(view, PublicInfoView::kClass, PublicInfoView::COMMENT, QVariant::fromValue(view->arrayPublicMsg().at(0)));
+        SignalTextView *field = view->toolBar()->field();
+        QTRY_VERIFY(field->hasFocus());
+        m_bench.server.clearRequests();
+        QTest::keyClicks(field, QStringLiteral("ab"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, QStringLiteral("cd"));
+        QCOMPARE(field->text(), QStringLiteral("ab\ncd"));
+        QVERIFY(view->toolBar()->isVisible());
+        QCOMPARE(m_bench.server.requestCount(kComment), 0);
+
+        view->toolBar()->sendButton()->click();
+        QTRY_COMPARE(m_bench.server.requestCount(kComment), 1);
+        QCOMPARE(m_bench.server.requests(kComment).first().field("content"), QStringLiteral("ab\ncd"));
+    }
+
     void aCommentThatFailedIsThereToSendAgain_data()
     {
         QTest::addColumn<FakeReply>("failure");
@@ -279,6 +301,7 @@ private slots:
         QTRY_VERIFY(bar->field()->hasFocus());
         bar->field()->insertPlainText(QStringLiteral("写得好[smile]"));
 
+        aimAnew();
         m_bench.server.enqueueReply(kComment, failure);
         QTest::mouseClick(bar->sendButton(), Qt::LeftButton);
         QVERIFY(!bar->isVisible());
@@ -291,6 +314,7 @@ private slots:
         QCOMPARE(bar->field()->text(), QStringLiteral("写得好[smile]"));
 
         m_bench.server.clearRequests();
+        aimAnew();
         QTest::mouseClick(bar->sendButton(), Qt::LeftButton);
         QTRY_COMPARE(m_bench.server.requestCount(kList), 1);
         ClassroomBench::waitForReplies(view);

@@ -1,12 +1,12 @@
 #include "media/voice/VoiceConversion.h"
 #include "platform/ChoiceSheet.h"
-#include "platform/InputHold.h"
 #include "platform/PhotoPicker.h"
 #include "platform/Settings.h"
 #include "platform/TextLabel.h"
 #include "platform/VoiceRecorder.h"
 #include "support/TestHome.h"
 #include "support/TestVoice.h"
+#include "support/UserPause.h"
 #include "support/VoiceFiles.h"
 #include "views/social/NotePictureStrip.h"
 #include "views/social/PublishMediaBoard.h"
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(board->voiceState(), PublishMediaBoard::VoiceState::None);
         QVERIFY(!QFile::exists(VoiceRecorder::recordingPath()));
         AlertPopup::current()->answer(0);
-        Clock::advance(InputHold::kFadeMs);
+        pauseForInput(m_bench.window.get());
 
         QTest::mouseClick(PublishBench::button(board, "发 布"), Qt::LeftButton);
         QTRY_COMPARE(m_bench.server.requestCount(kNote), 1);
@@ -343,7 +343,7 @@ private slots:
         m_bench.server.enqueueReply(kUpload, uploaded("21"));
         m_bench.server.enqueueReply(kUpload, uploaded("22"));
         // The alert came with the answer to the first press: the next waits for it to fade.
-        Clock::advance(InputHold::kFadeMs);
+        pauseForInput(m_bench.window.get());
         QTest::mouseClick(PublishBench::button(board, "发 布"), Qt::LeftButton);
         QVERIFY(board->postImage() != first);
         QTRY_COMPARE(m_bench.server.requestCount(kNote), 1);
@@ -372,7 +372,7 @@ private:
     void record(PublishMediaBoard *board, int ms)
     {
         // Pressed after a look at the screen: the sheet that added a picture has gone.
-        Clock::advance(InputHold::kFadeMs);
+        pauseForInput(m_bench.window.get());
         QTest::mousePress(board->recordButton(), Qt::LeftButton);
         Clock::advance(ms);
         QTest::mouseRelease(board->recordButton(), Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include "widgets/BaseButton.h"
 
 #include "support/VoiceFiles.h"
+#include "support/UserPause.h"
 
 #include <QLabel>
 #include <QTest>
@@ -86,6 +87,7 @@ private slots:
         QVERIFY(view->player() && view->player()->isPlaying());
         // Another address of the same file name shares the recording, and plays beside the first.
         VoiceView *other = makeView(voiceNote(m_server.url(QStringLiteral("b/first.amr"))));
+        aimAnew();
         tap(other);
         QVERIFY(other->player() && other->player()->isPlaying());
         QCOMPARE(AudioOutput::instance().callbackCount(), 2);
@@ -146,7 +148,9 @@ private slots:
         QCOMPARE(view->player(), nullptr);
         QCOMPARE(AudioOutput::instance().callbackCount(), 0);
 
-        // Started again at 0.5 s: the first start's stop, due at 2 s, is gone; this one's comes at 2.5 s.
+        // Started again at 0.7 s, once the student has looked: the first start's stop, due at 2 s, is
+        // gone; this one's comes at 2.7 s.
+        aimAnew();
         tap(view);
         QVERIFY(view->player());
         Clock::advance(1600);
@@ -182,9 +186,11 @@ private slots:
         // its answer after the first view's would have come.
         FileCache::instance().remove(QStringLiteral("late.amr"));
         VoiceView *gone = makeView(voiceNote(m_server.url(QStringLiteral("slow/late.amr"))));
+        aimAnew();
         tap(gone);
         QTRY_COMPARE(m_server.requestCount(QStringLiteral("slow/late.amr")), 2);
         VoiceView *kept = makeView(voiceNote(m_server.url(QStringLiteral("slow/late.amr"))));
+        aimAnew();
         tap(kept);
         QTRY_COMPARE(m_server.requestCount(QStringLiteral("slow/late.amr")), 3);
         m_views.erase(m_views.end() - 2);
