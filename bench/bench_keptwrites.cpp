@@ -1,5 +1,6 @@
 // Writes kept while another program holds both message stores, then landed once it lets go: 240 poll
-// replies of 100 messages (24,000 in all), filed as the poll files them. Measured as heap in use: what
+// replies of 100 messages (24,000 in all), filed as the poll files them (journaled for both stores
+// together first). Measured as heap in use: what
 // the kept writes hold beside the reference, the replies' messages alone as parsed; and what is left of
 // them once they have landed (goal: nothing beyond what the stores' connections hold).
 //
@@ -99,8 +100,8 @@ void BM_KeptDuringALockThenLanded(benchmark::State &state)
             filing.start();
             for (int number = 0; number < kReplies; ++number) {
                 const QList<InboxMessage> messages = reply(number);
-                lines.write(ChatDB::lines(messages));
-                conversations.write(MessageDB::arrived(messages, false));
+                LocalStore::writeTogether(
+                        {{&lines, ChatDB::lines(messages)}, {&conversations, MessageDB::arrived(messages, false)}});
             }
             state.counters["file_while_locked_ms"] = double(filing.nsecsElapsed()) / 1e6;
             state.counters["kept_kb"] = heapKilobytes() - before;
@@ -152,10 +153,9 @@ void BM_ReadOverKeptWrites(benchmark::State &state)
         return state.SkipWithError("the stores could not be locked");
     for (int number = 0; number < kReadOverReplies; ++number) {
         const QList<InboxMessage> messages = reply(number);
-        lines.write(ChatDB::lines(messages));
-        conversations.write(MessageDB::arrived(messages, false));
-        landedLines.write(ChatDB::lines(messages));
-        landedConversations.write(MessageDB::arrived(messages, false));
+        LocalStore::writeTogether({{&lines, ChatDB::lines(messages)}, {&conversations, MessageDB::arrived(messages, false)}});
+        LocalStore::writeTogether(
+                {{&landedLines, ChatDB::lines(messages)}, {&landedConversations, MessageDB::arrived(messages, false)}});
     }
     if (lines.keptCount() != kReadOverReplies || conversations.keptCount() != kReadOverReplies)
         return state.SkipWithError("the writes were not kept");

@@ -92,7 +92,7 @@ KeptWrite ChatDB::lines(const QList<InboxMessage> &messages)
     QJsonArray list;
     for (const InboxMessage &message : messages)
         list.append(message.toJson());
-    return {KeptWrite::Kind::Lines, QString(), {{"lines", list}}, QString(), false};
+    return KeptWrite::of(KeptWrite::Kind::Lines, {{"lines", list}});
 }
 
 void ChatDB::apply(SqliteFile &file, const KeptWrite &write)
@@ -166,5 +166,5 @@ QList<ChatLine> ChatDB::queryFriendMessage(const QString &partnerId)
 
 void ChatDB::deleteFriendMessage(const ConversationRow &row)
 {
-    write({KeptWrite::Kind::Delete, QString(), {{"partner", row.friendId()}}, QString(), false});
+    write(KeptWrite::of(KeptWrite::Kind::Delete, {{"partner", row.friendId()}}));
 }

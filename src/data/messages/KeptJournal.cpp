@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
 
@@ -34,12 +35,6 @@ std::function<void(Step)> &stepWatcher()
 {
     static std::function<void(Step)> watcher;
     return watcher;
-}
-
-void reach(Step step)
-{
-    if (const std::function<void(Step)> &watcher = stepWatcher())
-        watcher(step);
 }
 
 QString systemError()
@@ -84,7 +79,8 @@ bool writeAll(int fd, const QByteArray &bytes)
 class LockedJournal
 {
 public:
-    enum class Use { Read, Append };
+    // Append creates the file when it is not there; Change rewrites or empties one that is.
+    enum class Use { Read, Append, Change };
 
     LockedJournal(const QString &path, Use use) : m_path(QFile::encodeName(path)) { m_open = open(use); }
     ~LockedJournal()
@@ -132,8 +128,8 @@ private:
         // the lock is then on a file no longer there, and the one at the path is opened instead.
         for (int attempt = 0; attempt < 8; ++attempt) {
             // Not through a link, not waiting on a FIFO, not becoming a terminal.
-            const int flags = (use == Use::Read ? O_RDONLY : O_RDWR | O_APPEND) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY
-                              | O_CLOEXEC;
+            const int access = use == Use::Read ? O_RDONLY : use == Use::Append ? O_RDWR | O_APPEND : O_RDWR;
+            const int flags = access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
             m_created = false;
             m_fd = ::open(m_path.constData(), flags);
             if (m_fd < 0 && errno == ENOENT && use == Use::Append) {
@@ -189,11 +185,32 @@ private:
     QString m_failure;
 };
 
-// The id of a journal line, empty for a line that is not an entry.
-QString entryId(const QByteArray &line)
+QByteArray lineOf(const QJsonValue &value)
 {
-    const std::optional<KeptWrite> entry = KeptWrite::fromJson(QJsonDocument::fromJson(line).object());
-    return entry ? entry->id : QString();
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+// A journal line without the entries of these ids: the line as it is when it holds none of them (a
+// line that is no entry included), empty when it held nothing else.
+QByteArray withoutLanded(const QByteArray &line, const QSet<QString> &ids)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(line);
+    const auto landed = [&ids](const QJsonValue &value) {
+        return ids.contains(value.toObject().value(QLatin1String("id")).toString());
+    };
+    if (document.isObject())
+        return landed(document.object()) ? QByteArray() : line;
+    if (!document.isArray())
+        return line;
+    QJsonArray left;
+    for (const QJsonValue &value : document.array()) {
+        if (!landed(value))
+            left.append(value);
+    }
+    if (left.size() == document.array().size())
+        return line;
+    return left.isEmpty() ? QByteArray() : lineOf(left);
 }
 
 // Writes the lines to the file at path in place of what it holds, through a new file renamed over it.
@@ -218,42 +235,20 @@ bool replaceJournal(const QByteArray &path, const QList<QByteArray> &lines)
     return true;
 }
 
-} // namespace
-
-QString KeptJournal::beside(const QString &storePath)
+// Appends the lines beside the store, else in the cache folder, and syncs them.
+bool appendLines(const QString &storePath, const QByteArray &entries)
 {
-    return storePath + kKeptSuffix;
-}
-
-QString KeptJournal::inCache(const QString &storePath)
-{
-    // Named after the store's whole path: a store of another folder (another profile) never plays it.
-    const QByteArray folder = QFile::encodeName(QFileInfo(storePath).absolutePath());
-    const QString tag = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12));
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/kelvaro/")
-           + QFileInfo(storePath).fileName() + u'.' + tag + kKeptSuffix;
-}
-
-bool KeptJournal::exists(const QString &storePath)
-{
-    return QFileInfo::exists(beside(storePath)) || QFileInfo::exists(inCache(storePath));
-}
-
-bool KeptJournal::append(const QString &storePath, const QList<KeptWrite> &writes)
-{
-    QByteArray entries;
-    for (const KeptWrite &write : writes)
-        entries += QJsonDocument(write.toJson()).toJson(QJsonDocument::Compact) + '\n';
     QStringList failures;
-    for (const QString &path : {beside(storePath), inCache(storePath)}) {
-        if (path != beside(storePath))
+    const QString besideStore = KeptJournal::beside(storePath);
+    for (const QString &path : {besideStore, KeptJournal::inCache(storePath)}) {
+        if (path != besideStore)
             QDir().mkpath(QFileInfo(path).absolutePath());
         LockedJournal journal(path, LockedJournal::Use::Append);
         if (!journal.isOpen()) {
             failures.append(path + QStringLiteral(": ") + journal.failure());
             continue;
         }
-        reach(Step::Locked);
+        KeptJournal::reach(Step::Locked);
         const qint64 size = journal.size();
         // A line cut short by a crash ends before this entry starts, so that it costs only itself.
         QByteArray text = entries;
@@ -262,7 +257,7 @@ bool KeptJournal::append(const QString &storePath, const QList<KeptWrite> &write
             text.prepend('\n');
         bool written = size >= 0 && writeAll(journal.fd(), text);
         if (written)
-            reach(Step::Written);
+            KeptJournal::reach(Step::Written);
         // A full disk may take the bytes and refuse them at the sync.
         written = written && ::fdatasync(journal.fd()) == 0;
         if (!written) {
@@ -282,7 +277,45 @@ bool KeptJournal::append(const QString &storePath, const QList<KeptWrite> &write
     return false;
 }
 
-QList<KeptWrite> KeptJournal::read(const QString &storePath)
+} // namespace
+
+QString KeptJournal::beside(const QString &storePath)
+{
+    return storePath + kKeptSuffix;
+}
+
+QString KeptJournal::inCache(const QString &storePath)
+{
+    // Named after the store's whole path: a store of another folder (another profile) never plays it.
+    const QByteArray folder = QFile::encodeName(QFileInfo(storePath).absolutePath());
+    const QString tag = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12));
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/kelvaro/")
+           + QFileInfo(storePath).fileName() + u'.' + tag + kKeptSuffix;
+}
+
+bool KeptJournal::exists(const QString &storePath)
+{
+    // An empty journal is one whose entries have all landed.
+    return QFileInfo(beside(storePath)).size() > 0 || QFileInfo(inCache(storePath)).size() > 0;
+}
+
+bool KeptJournal::append(const QString &storePath, const QList<KeptWrite> &writes)
+{
+    QByteArray entries;
+    for (const KeptWrite &write : writes)
+        entries += lineOf(write.toJson()) + '\n';
+    return appendLines(storePath, entries);
+}
+
+bool KeptJournal::appendTogether(const QString &storePath, const QList<KeptWrite> &writes)
+{
+    QJsonArray entries;
+    for (const KeptWrite &write : writes)
+        entries.append(write.toJson());
+    return appendLines(storePath, lineOf(entries) + '\n');
+}
+
+QList<KeptWrite> KeptJournal::read(const QString &storePath, const QString &store)
 {
     QList<KeptWrite> found;
     QSet<QString> known;
@@ -304,20 +337,34 @@ QList<KeptWrite> KeptJournal::read(const QString &storePath)
         for (const QByteArray &line : journal.lines()) {
             if (line.trimmed().isEmpty())
                 continue;
-            std::optional<KeptWrite> entry = KeptWrite::fromJson(QJsonDocument::fromJson(line).object());
-            if (!entry) {
-                ++unreadable;
+            // Entries written together are one list, read all or none: cut short, it does not parse.
+            const QJsonDocument document = QJsonDocument::fromJson(line);
+            const QJsonArray values = document.isArray() ? document.array() : QJsonArray{document.object()};
+            QList<KeptWrite> entries;
+            for (const QJsonValue &value : values) {
+                std::optional<KeptWrite> entry = KeptWrite::fromJson(value.toObject());
+                // In a journal of several stores, an entry that names none would be filed by each.
+                if (entry && (store.isEmpty() || !entry->store.isEmpty()))
+                    entries.append(std::move(*entry));
+            }
+            if (entries.size() < values.size()) {
+                unreadable += int(values.size());
                 continue;
             }
-            ++readable;
-            if (known.contains(entry->id))
-                continue;
-            known.insert(entry->id);
-            entry->journaled = true;
-            found.append(std::move(*entry));
+            readable += int(entries.size());
+            for (KeptWrite &entry : entries) {
+                if ((!store.isEmpty() && entry.store != store) || known.contains(entry.id))
+                    continue;
+                known.insert(entry.id);
+                entry.journaled = true;
+                // The journal it is in: the shared one, or the store's own.
+                entry.store = store;
+                found.append(std::move(entry));
+            }
         }
         if (readable == 0 && unreadable == 0) {
-            // Made and never written (the program ended between the two): it holds nothing.
+            // Made and never written (the program ended between the two), or left empty once its
+            // entries landed: it holds nothing.
             ::unlink(QFile::encodeName(path).constData());
         } else if (readable == 0) {
             // Read again at every start it would cost that start as much, and tell nothing more.
@@ -332,7 +379,7 @@ QList<KeptWrite> KeptJournal::read(const QString &storePath)
     return found;
 }
 
-void KeptJournal::remove(const QString &storePath, const QSet<QString> &ids)
+void KeptJournal::remove(const QString &storePath, const QSet<QString> &ids, Emptied emptied)
 {
     if (ids.isEmpty())
         return;
@@ -341,7 +388,7 @@ void KeptJournal::remove(const QString &storePath, const QSet<QString> &ids)
         struct stat info {};
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !isOwnRegularFile(info))
             continue;
-        const LockedJournal journal(path, LockedJournal::Use::Read);
+        const LockedJournal journal(path, LockedJournal::Use::Change);
         if (!journal.isOpen())
             continue;
         // What is not this program's to remove stays as it is: another program's entries, and lines
@@ -351,16 +398,24 @@ void KeptJournal::remove(const QString &storePath, const QSet<QString> &ids)
         for (const QByteArray &line : journal.lines()) {
             if (line.trimmed().isEmpty())
                 continue;
-            if (ids.contains(entryId(line)))
-                removed = true;
-            else
-                left.append(line);
+            const QByteArray kept = withoutLanded(line, ids);
+            removed = removed || kept != line;
+            if (!kept.isEmpty())
+                left.append(kept);
         }
         if (!removed)
             continue;
-        const bool done = left.isEmpty() ? ::unlink(journal.path().constData()) == 0 : replaceJournal(journal.path(), left);
-        if (done && left.isEmpty())
-            syncFolderOf(journal.path());
+        bool done = false;
+        if (!left.isEmpty()) {
+            done = replaceJournal(journal.path(), left);
+        } else if (emptied == Emptied::Kept) {
+            // Not synced: a crash before the disk has it finds entries that have landed, and land once.
+            done = ::ftruncate(journal.fd(), 0) == 0;
+        } else {
+            done = ::unlink(journal.path().constData()) == 0;
+            if (done)
+                syncFolderOf(journal.path());
+        }
         if (!done) {
             qCWarning(lcDb).noquote() << "could not remove the landed entries from" << path
                                       << "; they have landed and stay landed";
@@ -371,4 +426,10 @@ void KeptJournal::remove(const QString &storePath, const QSet<QString> &ids)
 void KeptJournal::watchSteps(std::function<void(Step)> watcher)
 {
     stepWatcher() = std::move(watcher);
+}
+
+void KeptJournal::reach(Step step)
+{
+    if (const std::function<void(Step)> &watcher = stepWatcher())
+        watcher(step);
 }

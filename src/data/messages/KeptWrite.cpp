@@ -37,6 +37,14 @@ int KeptWrite::messageCount() const
     }
 }
 
+KeptWrite KeptWrite::of(Kind kind, QJsonObject payload)
+{
+    KeptWrite made;
+    made.kind = kind;
+    made.payload = std::move(payload);
+    return made;
+}
+
 QJsonObject KeptWrite::toJson() const
 {
     QString name;
@@ -44,7 +52,10 @@ QJsonObject KeptWrite::toJson() const
         if (each == kind)
             name = QString::fromLatin1(text);
     }
-    return {{"id", id}, {"kind", name}, {"owner", owner}, {"data", payload}};
+    QJsonObject object{{"id", id}, {"kind", name}, {"owner", owner}, {"data", payload}};
+    if (!store.isEmpty())
+        object.insert(QStringLiteral("store"), store);
+    return object;
 }
 
 std::optional<KeptWrite> KeptWrite::fromJson(const QJsonObject &object)
@@ -60,11 +71,14 @@ std::optional<KeptWrite> KeptWrite::fromJson(const QJsonObject &object)
     const auto known = std::find_if(kKindNames.begin(), kKindNames.end(),
                                     [&name](const auto &each) { return name == QLatin1String(each.second); });
     const QJsonValue data = object.value(QStringLiteral("data"));
+    const QJsonValue store = object.value(QStringLiteral("store"));
     if (known == kKindNames.end() || !isText(object.value(QStringLiteral("id")))
-        || !isText(object.value(QStringLiteral("owner"))) || !data.isObject()) {
+        || !isText(object.value(QStringLiteral("owner"))) || !data.isObject()
+        || !(store.isUndefined() || isText(store))) {
         return std::nullopt;
     }
     KeptWrite made;
+    made.store = store.toString();
     made.kind = known->first;
     made.id = object.value(QStringLiteral("id")).toString();
     made.owner = object.value(QStringLiteral("owner")).toString();

@@ -29,14 +29,21 @@ struct KeptWrite
     QString id;
     // In a journal: its landing is recorded with its rows, and it leaves the journal once landed.
     bool journaled = false;
+    // The file name of the store it is for, in the journal that the stores of a folder share (see
+    // LocalStore::writeTogether); empty in a store's own journal.
+    QString store;
 
     QString partner() const { return payload.value(QStringLiteral("partner")).toString(); }
     // How many received or sent messages it carries: what would be lost with it.
     int messageCount() const;
 
+    // A new write for the signed-in user, its id given when it is filed.
+    static KeptWrite of(Kind kind, QJsonObject payload);
+
     QJsonObject toJson() const;
     // Nothing unless the object names its id, owner and kind, and carries what that kind carries with
-    // the types it is written with: a write read back from a file files nothing it was not made to.
+    // the types it is written with: a write read back from a file files nothing it was not made to. A
+    // store it names is a text.
     static std::optional<KeptWrite> fromJson(const QJsonObject &object);
     static QString newId();
 };

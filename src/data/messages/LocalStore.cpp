@@ -4,6 +4,7 @@
 #include "data/messages/KeptJournal.h"
 #include "platform/Logging.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -13,8 +14,9 @@ namespace {
 
 // The ids of journal entries that have landed, in the store's own file and in the transaction of their
 // rows: a journal read twice (the program ended before it was removed) lands once. Other programs and
-// earlier versions read only the store's table.
-const char kLandedTable[] = "CREATE TABLE IF NOT EXISTS kept_landed (id TEXT PRIMARY KEY)";
+// earlier versions read only the store's table. Each reply's writes land through the journal, so it
+// gains a row a reply: without a rowid, a row holds its id once.
+const char kLandedTable[] = "CREATE TABLE IF NOT EXISTS kept_landed (id TEXT PRIMARY KEY) WITHOUT ROWID";
 const char kLandedFind[] = "SELECT id FROM kept_landed WHERE id = ?";
 const char kLandedInsert[] = "INSERT INTO kept_landed (id) VALUES (?)";
 
@@ -41,12 +43,22 @@ void LocalStore::relocate(const QString &path)
     m_file.open(m_path, m_schema);
 }
 
-bool LocalStore::write(KeptWrite write)
+void LocalStore::stamp(KeptWrite &write) const
 {
     if (write.owner.isEmpty())
         write.owner = myId();
     if (write.id.isEmpty())
         write.id = KeptWrite::newId();
+}
+
+QString LocalStore::fileName() const
+{
+    return QFileInfo(m_path).fileName();
+}
+
+bool LocalStore::write(KeptWrite write)
+{
+    stamp(write);
     m_kept.append(std::move(write));
     if (retryKept())
         return true;
@@ -54,6 +66,69 @@ bool LocalStore::write(KeptWrite write)
     // take it now.
     applyToOverlays(m_kept.last());
     return false;
+}
+
+bool LocalStore::writeTogether(QList<Part> parts)
+{
+    if (parts.isEmpty())
+        return true;
+    const QString folder = QFileInfo(parts.first().store->m_path).absolutePath();
+    if (!std::all_of(parts.begin(), parts.end(),
+                     [&folder](const Part &part) { return QFileInfo(part.store->m_path).absolutePath() == folder; })) {
+        // A store reads only its own folder's shared journal.
+        bool all = true;
+        for (Part &part : parts)
+            all = part.store->write(std::move(part.write)) && all;
+        return all;
+    }
+
+    // What a store keeps and could not journal yet was made first: it goes on the line before.
+    QList<KeptWrite> entries;
+    for (Part &part : parts) {
+        LocalStore &store = *part.store;
+        store.stamp(part.write);
+        const auto add = [&entries, &store](KeptWrite entry) {
+            entry.store = store.fileName();
+            entries.append(std::move(entry));
+        };
+        for (const KeptWrite &kept : std::as_const(store.m_kept)) {
+            if (!kept.journaled)
+                add(kept);
+        }
+        add(part.write);
+    }
+    const bool journaled = KeptJournal::appendTogether(togetherPath(parts.first().store->m_path), entries);
+    for (Part &part : parts) {
+        LocalStore &store = *part.store;
+        store.m_kept.append(std::move(part.write));
+        if (!journaled)
+            continue;
+        for (KeptWrite &kept : store.m_kept) {
+            if (!kept.journaled) {
+                kept.journaled = true;
+                kept.store = store.fileName();
+            }
+        }
+    }
+    KeptJournal::reach(KeptJournal::Step::Journaled);
+
+    bool all = true;
+    QSet<QString> landedShared;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        LocalStore &store = *parts.at(i).store;
+        Landed landed;
+        if (!store.land(SqliteFile::kWriteBusyTimeoutMs, landed)) {
+            store.applyToOverlays(store.m_kept.last());
+            all = false;
+        }
+        KeptJournal::remove(store.m_path, landed.own);
+        landedShared += landed.shared;
+        if (i + 1 < parts.size())
+            KeptJournal::reach(KeptJournal::Step::Between);
+    }
+    // Once per reply: emptied, the journal stays where the next reply's writes go.
+    KeptJournal::remove(togetherPath(parts.first().store->m_path), landedShared, KeptJournal::Emptied::Kept);
+    return all;
 }
 
 void LocalStore::applyOnce(const KeptWrite &write)
@@ -71,9 +146,17 @@ void LocalStore::applyOnce(const KeptWrite &write)
 
 bool LocalStore::retryKept(int busyWaitMs)
 {
+    Landed landed;
+    const bool done = land(busyWaitMs, landed);
+    KeptJournal::remove(m_path, landed.own);
+    KeptJournal::remove(togetherPath(m_path), landed.shared);
+    return done;
+}
+
+bool LocalStore::land(int busyWaitMs, Landed &landedIds)
+{
     if (m_kept.isEmpty())
         return true;
-    QSet<QString> landedFromJournal;
     qsizetype landed = 0;
     // All in one transaction: after a long lock, hundreds of writes land at the cost of one. Once the
     // store has refused, the rest would do nothing: they are not even read.
@@ -95,15 +178,15 @@ bool LocalStore::retryKept(int busyWaitMs)
             ++landed;
     }
     for (qsizetype i = 0; i < landed; ++i) {
-        if (m_kept.at(i).journaled)
-            landedFromJournal.insert(m_kept.at(i).id);
+        const KeptWrite &kept = m_kept.at(i);
+        if (kept.journaled)
+            (kept.store.isEmpty() ? landedIds.own : landedIds.shared).insert(kept.id);
     }
     if (landed > 0) {
         // What the kept writes held goes with them, the list's own room too; the scopes shown over
         // them read the file again.
         m_kept = landed == m_kept.size() ? QList<KeptWrite>() : m_kept.mid(landed);
         m_overlays.clear();
-        KeptJournal::remove(m_path, landedFromJournal);
     }
     if (m_kept.isEmpty())
         return true;
@@ -115,16 +198,28 @@ bool LocalStore::retryKept(int busyWaitMs)
 bool LocalStore::journalKept()
 {
     QList<KeptWrite> unwritten;
+    bool shared = false;
     for (const KeptWrite &kept : std::as_const(m_kept)) {
         if (!kept.journaled)
             unwritten.append(kept);
+        else if (!kept.store.isEmpty())
+            shared = true;
     }
     if (unwritten.isEmpty())
         return true;
-    if (!KeptJournal::append(m_path, unwritten))
+    if (shared) {
+        for (KeptWrite &each : unwritten)
+            each.store = fileName();
+    }
+    if (!(shared ? KeptJournal::appendTogether(togetherPath(m_path), unwritten) : KeptJournal::append(m_path, unwritten)))
         return false;
-    for (KeptWrite &kept : m_kept)
-        kept.journaled = true;
+    for (KeptWrite &kept : m_kept) {
+        if (!kept.journaled) {
+            kept.journaled = true;
+            if (shared)
+                kept.store = fileName();
+        }
+    }
     return true;
 }
 
@@ -156,9 +251,14 @@ QString LocalStore::journalInCache(const QString &storePath)
     return KeptJournal::inCache(storePath);
 }
 
+QString LocalStore::togetherPath(const QString &storePath)
+{
+    return QFileInfo(storePath).absolutePath() + QStringLiteral("/together");
+}
+
 bool LocalStore::hasJournal(const QString &storePath)
 {
-    return KeptJournal::exists(storePath);
+    return KeptJournal::exists(storePath) || KeptJournal::exists(togetherPath(storePath));
 }
 
 void LocalStore::readJournals()
@@ -167,7 +267,8 @@ void LocalStore::readJournals()
     for (const KeptWrite &kept : std::as_const(m_kept))
         known.insert(kept.id);
     QList<KeptWrite> read;
-    for (KeptWrite &entry : KeptJournal::read(m_path)) {
+    // The store's own journal holds what it kept before anything it keeps in the shared one.
+    for (KeptWrite &entry : KeptJournal::read(m_path) + KeptJournal::read(togetherPath(m_path), fileName())) {
         if (!known.contains(entry.id))
             read.append(std::move(entry));
     }

@@ -4,6 +4,7 @@
 #include "data/messages/SqliteFile.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,10 @@
 // they land. While writes are kept the store's answers show them over what it reads (or read last). A
 // journal left by an earlier run, or by another program of ours on the same profile, is played in at
 // the next start, once.
+//
+// What one reply files in two stores (a poll's lines and conversations, a sent line and its
+// conversation) must not land in one and be lost to the other when the program ends between the two
+// commits: writeTogether() journals such writes first, together, then tries each.
 class LocalStore
 {
 public:
@@ -44,6 +49,17 @@ public:
     // Files the write, made for the signed-in user unless it names its owner. Returns whether it landed
     // now; while earlier writes wait, a new one waits behind them, journaled.
     bool write(KeptWrite write);
+    // Writes to several stores of one folder, each filed as write() files it, that are on disk before
+    // any is tried: on one line of the journal the folder's stores share, synced once, so that a crash
+    // at any point after leaves each to land at the next start, once, and none lost. Each leaves the
+    // journal once it has landed; the journal, emptied, stays for the next writes. Returns whether all
+    // landed now.
+    struct Part
+    {
+        LocalStore *store;
+        KeptWrite write;
+    };
+    static bool writeTogether(QList<Part> parts);
     // Does the kept writes again, the first kept first, up to one the store still cannot take, each
     // waiting at most busyWaitMs for another program's lock. Returns whether none is left.
     bool retryKept(int busyWaitMs = SqliteFile::kWriteBusyTimeoutMs);
@@ -61,6 +77,10 @@ public:
     // Where the journal of a store at storePath goes: beside it, else in the cache folder.
     static QString journalBeside(const QString &storePath);
     static QString journalInCache(const QString &storePath);
+    // What the stores of a folder share a journal under, as a store's path names its own journal:
+    // "together.kept" beside them, else in the cache folder.
+    static QString togetherPath(const QString &storePath);
+    // Whether the store's journal, or the one its folder's stores share, holds something.
     static bool hasJournal(const QString &storePath);
 
     // Points the store at another file, forgetting what it kept and showed: each test of a fault gets
@@ -133,8 +153,22 @@ private:
         std::unique_ptr<SqliteFile> file;
     };
 
+    // The ids of the journaled writes that landed, by the journal they are in.
+    struct Landed
+    {
+        QSet<QString> own;
+        QSet<QString> shared;
+    };
+
     void readJournals();
-    // Puts the kept writes not yet on disk in the journal; whether all of them are.
+    // Gives the write its owner and id.
+    void stamp(KeptWrite &write) const;
+    QString fileName() const;
+    // Does the kept writes again (see retryKept), leaving the landed ones in the journals.
+    bool land(int busyWaitMs, Landed &landed);
+    // Puts the kept writes not yet on disk in the journal; whether all of them are. A store with writes
+    // kept in the shared journal keeps the next ones there too, so that each journal holds a store's
+    // writes in the order they were made and the store's own journal those made before.
     bool journalKept();
     // Inside a write: the write's statements, once for a write in a journal.
     void applyOnce(const KeptWrite &write);

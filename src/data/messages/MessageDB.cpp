@@ -128,12 +128,12 @@ KeptWrite MessageDB::arrived(const QList<InboxMessage> &messages, bool chatOpen)
     QJsonArray list;
     for (const InboxMessage &message : messages)
         list.append(message.toJson());
-    return {KeptWrite::Kind::Arrived, QString(), {{"messages", list}, {"chatOpen", chatOpen}}, QString(), false};
+    return KeptWrite::of(KeptWrite::Kind::Arrived, {{"messages", list}, {"chatOpen", chatOpen}});
 }
 
 KeptWrite MessageDB::sent(const ConversationRow &row)
 {
-    return {KeptWrite::Kind::Sent, QString(), {{"row", row.toJson()}}, QString(), false};
+    return KeptWrite::of(KeptWrite::Kind::Sent, {{"row", row.toJson()}});
 }
 
 void MessageDB::apply(SqliteFile &file, const KeptWrite &write)
@@ -204,7 +204,7 @@ void MessageDB::forgetShown()
 
 void MessageDB::deleteFriendMessage(const ConversationRow &row)
 {
-    write({KeptWrite::Kind::Delete, QString(), {{"partner", text(row, "friendId")}}, QString(), false});
+    write(KeptWrite::of(KeptWrite::Kind::Delete, {{"partner", text(row, "friendId")}}));
 }
 
 QList<ConversationRow> MessageDB::queryFriendMessage()
@@ -270,17 +270,17 @@ QList<ConversationRow> MessageDB::listOver(const QString &owner, const std::func
 
 void MessageDB::updateFriendCountClear(const QString &partnerId)
 {
-    write({KeptWrite::Kind::ClearCount, QString(), {{"partner", partnerId}}, QString(), false});
+    write(KeptWrite::of(KeptWrite::Kind::ClearCount, {{"partner", partnerId}}));
 }
 
 void MessageDB::acceptFriendRequest(const QString &partnerId)
 {
-    write({KeptWrite::Kind::Accept, QString(), {{"partner", partnerId}, {"time", getCurrentTime()}}, QString(), false});
+    write(KeptWrite::of(KeptWrite::Kind::Accept, {{"partner", partnerId}, {"time", getCurrentTime()}}));
 }
 
 void MessageDB::ignoreFriendRequest(const QString &partnerId)
 {
-    write({KeptWrite::Kind::Ignore, QString(), {{"partner", partnerId}, {"time", getCurrentTime()}}, QString(), false});
+    write(KeptWrite::of(KeptWrite::Kind::Ignore, {{"partner", partnerId}, {"time", getCurrentTime()}}));
 }
 
 QString MessageDB::getCurrentTime()

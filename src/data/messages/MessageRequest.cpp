@@ -111,8 +111,7 @@ void MessageRequest::fileReply(const QByteArray &body)
         else
             qCWarning(lcNet) << "message poll: an element of the reply is not a message; skipped";
     }
-    saveChat(messages);
-    saveMessage(messages);
+    saveMessages(messages);
     emit arrived(messages);
     tellFiled();
 }
@@ -160,24 +159,22 @@ void MessageRequest::retryKeptWrites()
         tellFiled();
 }
 
-void MessageRequest::saveChat(const QList<InboxMessage> &messages)
+void MessageRequest::saveMessages(const QList<InboxMessage> &messages)
 {
-    // A poll that brought nothing asks nothing of a store that may be busy.
+    // A poll that brought nothing asks nothing of a store that may be busy, nor of the disk.
     if (messages.isEmpty())
         return;
-    ChatDB::sharedInstance()->write(ChatDB::lines(messages));
-}
-
-void MessageRequest::saveMessage(const QList<InboxMessage> &messages)
-{
+    QList<LocalStore::Part> parts{{ChatDB::sharedInstance(), ChatDB::lines(messages)}};
     // The public-accounts and notices kinds carry only a tab's badge number.
     QList<InboxMessage> conversational;
     for (const InboxMessage &message : messages) {
         if (message.msgType() != 5 && message.msgType() != 6)
             conversational.append(message);
     }
-    if (conversational.isEmpty())
-        return;
     // Read as the chat stood when the messages came, however late the write lands.
-    MessageDB::sharedInstance()->write(MessageDB::arrived(conversational, !m_chatBoard.isNull()));
+    if (!conversational.isEmpty())
+        parts.append({MessageDB::sharedInstance(), MessageDB::arrived(conversational, !m_chatBoard.isNull())});
+    // The school hands each message out once: whatever ends the program from here, they are filed in
+    // both stores or played into both at the next start.
+    LocalStore::writeTogether(std::move(parts));
 }

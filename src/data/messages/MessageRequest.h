@@ -46,11 +46,10 @@ public:
     // tested on bytes of the caller's own, with no network in between.
     void fileReply(const QByteArray &body);
 
-    // Files the messages as lines, first to last, every kind: one write of the line store.
-    void saveChat(const QList<InboxMessage> &messages);
-    // Files the conversations, last to first so each partner ends with the earliest line of the list:
-    // one write of the conversation store. The badge-only kinds have no conversation.
-    void saveMessage(const QList<InboxMessage> &messages);
+    // Files the messages as lines, first to last, every kind, and the conversations they make, last to
+    // first so each partner ends with the earliest line of the list (the badge-only kinds have none):
+    // one write of each store, journaled together before either is tried.
+    void saveMessages(const QList<InboxMessage> &messages);
     // A write a store could not take (busy, read-only, full, moved) is kept by the store; the poll
     // does it again at every tick, and tells the lists and the open chat once some of it has landed.
     void retryKeptWrites();

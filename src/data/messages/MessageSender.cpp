@@ -65,8 +65,9 @@ void MessageSender::file(InboxMessage &message, const QString &partnerId, const 
     message.set(QStringLiteral("friendName"), partnerName);
     // The poll never hands the student's own line back: a store that cannot take it now keeps it, as
     // data of its own (the screen goes on to change the message it is given).
-    ChatDB::sharedInstance()->write(ChatDB::lines({message}));
-    MessageDB::sharedInstance()->write(MessageDB::sent(ConversationRow::fromMessage(message, partnerId, partnerName)));
+    LocalStore::writeTogether({{ChatDB::sharedInstance(), ChatDB::lines({message})},
+                               {MessageDB::sharedInstance(),
+                                MessageDB::sent(ConversationRow::fromMessage(message, partnerId, partnerName))}});
 }
 
 void MessageSender::handleRequest(HttpRequest &request)

@@ -4,13 +4,16 @@
 //
 //   store_crash_child poll <school URL> <user of each poll, comma-separated> [options]
 //   store_crash_child start [options]
-// options: --stop-at poll|locked|written|removing   stop there (SIGSTOP) once armed, after saying so
-//          --armed-after <n>                        arm after n polls have been filed (default: at once)
-//          --full                                   the stores take no new page, as on a full disk
+// options: --stop-at <point>     stop there (SIGSTOP) once armed, after saying so: poll, or one of the
+//                                journal's and the stores' steps: locked, written, journaled, between,
+//                                removing
+//          --armed-after <n>     arm after n polls have been filed (default: at once)
+//          --full                the stores take no new page, as on a full disk
 //
-// Says on stdout, a line each: "filed <user> <message id>..." once a poll's reply has been filed (what
-// it brought now counts as received: the lists, the badge and the banner are told next), "stopped at
-// <point>", and "done". Run as root it becomes an unprivileged user first, as a user's program is one.
+// Says on stdout, a line each: "journaled" once a reply's writes are on disk together, before either
+// store is tried; "filed <user> <message id>..." once a poll's reply has been filed (what it brought
+// now counts as received: the lists, the badge and the banner are told next); "stopped at <point>";
+// and "done". Run as root it becomes an unprivileged user first, as a user's program is one.
 #include "core/Session.h"
 #include "data/messages/ChatDB.h"
 #include "data/messages/KeptJournal.h"
@@ -58,6 +61,10 @@ const char *pointOf(KeptJournal::Step step)
         return "written";
     case KeptJournal::Step::Removing:
         return "removing";
+    case KeptJournal::Step::Journaled:
+        return "journaled";
+    case KeptJournal::Step::Between:
+        return "between";
     }
     return "";
 }
@@ -86,7 +93,11 @@ int main(int argc, char *argv[])
         armedAfter = arguments.at(at + 1).toInt();
         arguments.remove(at, 2);
     }
-    KeptJournal::watchSteps([](KeptJournal::Step step) { reached(pointOf(step)); });
+    KeptJournal::watchSteps([](KeptJournal::Step step) {
+        if (step == KeptJournal::Step::Journaled)
+            say("journaled");
+        reached(pointOf(step));
+    });
     // Never left running should the test go first.
     QTimer::singleShot(120000, &application, [] { std::_Exit(3); });
 

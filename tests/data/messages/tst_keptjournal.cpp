@@ -20,6 +20,7 @@
 
 namespace {
 
+using StoreBench::contents;
 using StoreBench::listed;
 using StoreBench::message;
 using StoreBench::OtherProgramLock;
@@ -37,6 +38,30 @@ QJsonObject arrivedEntry(const QString &id, const QString &from, const QString &
     write.owner = QStringLiteral("1024");
     write.id = id;
     return write.toJson();
+}
+
+// A line of the journal the stores share, as a poll writes one: a message from the partner to user
+// 1024 for both stores.
+QByteArray togetherLine(const QString &from, const QString &content)
+{
+    const QList<InboxMessage> reply{message(from, content)};
+    QJsonArray entries;
+    for (KeptWrite write : {ChatDB::lines(reply), MessageDB::arrived(reply, false)}) {
+        write.owner = QStringLiteral("1024");
+        write.id = from + u'-' + QString::number(entries.size());
+        write.store = write.kind == KeptWrite::Kind::Lines ? QStringLiteral("chat.sqlite") : QStringLiteral("message.sqlite");
+        entries.append(write.toJson());
+    }
+    return QJsonDocument(entries).toJson(QJsonDocument::Compact);
+}
+
+// The stores a journal line's entries name, in order.
+QStringList storesNamed(const QByteArray &line)
+{
+    QStringList named;
+    for (const QJsonValue &entry : QJsonDocument::fromJson(line).array())
+        named.append(entry.toObject().value(QStringLiteral("store")).toString());
+    return named;
 }
 
 QList<QByteArray> linesOf(const QString &path)
@@ -382,9 +407,156 @@ private slots:
         QCOMPARE(linesOf(beside()), QList<QByteArray>{cut});
     }
 
+    // A reply's writes to the two stores are on disk together, on one line, before either store is
+    // tried, and each leaves the line once it lands. Whatever ends the program after that, the next
+    // start files what had not landed, once, and nothing twice.
+    void writesMadeTogetherAreOnDiskBeforeEitherIsTried_data()
+    {
+        QTest::addColumn<QString>("busy");
+        QTest::newRow("both stores take them") << QString();
+        QTest::newRow("the conversations busy") << "message.sqlite";
+        QTest::newRow("the lines busy") << "chat.sqlite";
+    }
+
+    void writesMadeTogetherAreOnDiskBeforeEitherIsTried()
+    {
+        QFETCH(QString, busy);
+        auto conversations = std::make_unique<MessageDB>(path());
+        auto lines = std::make_unique<ChatDB>(linesPath());
+        const QList<InboxMessage> reply{message("77", "one"), message("77", "two", "20261213 09:01:00")};
+        // The journal's lines and the stores' counts (of those that can be read) when the writes are
+        // journaled.
+        QList<QByteArray> journaled;
+        QStringList countsThen;
+        KeptJournal::watchSteps([&](KeptJournal::Step step) {
+            if (step != KeptJournal::Step::Journaled)
+                return;
+            journaled = linesOf(together());
+            countsThen = StoreBench::column(linesPath(), "SELECT count(*) FROM chat")
+                         + StoreBench::column(path(), "SELECT count(*) FROM message");
+        });
+        bool landed = false;
+        {
+            std::unique_ptr<OtherProgramLock> lock;
+            if (!busy.isEmpty()) {
+                lock = std::make_unique<OtherProgramLock>(folder() + u'/' + busy);
+                QVERIFY(lock->isHeld());
+            }
+            landed = LocalStore::writeTogether(
+                    {{lines.get(), ChatDB::lines(reply)}, {conversations.get(), MessageDB::arrived(reply, false)}});
+        }
+        KeptJournal::watchSteps({});
+        QCOMPARE(landed, busy.isEmpty());
+        QCOMPARE(journaled.size(), 1);
+        QCOMPARE(storesNamed(journaled.first()), QStringList({"chat.sqlite", "message.sqlite"}));
+        QCOMPARE(countsThen, QStringList(busy.isEmpty() ? 2 : 1, QStringLiteral("0")));
+        if (busy.isEmpty()) {
+            // Emptied, the journal stays for the next reply: no folder to sync then.
+            QVERIFY(QFileInfo::exists(together()));
+            QCOMPARE(QFileInfo(together()).size(), 0);
+            QVERIFY(!LocalStore::hasJournal(path()) && !LocalStore::hasJournal(linesPath()));
+        } else {
+            const QList<QByteArray> left = linesOf(together());
+            QCOMPARE(left.size(), 1);
+            QCOMPARE(storesNamed(left.first()), QStringList{busy});
+        }
+
+        // The program ends with no last pass (a crash): the next start files what was kept, once.
+        const QStringList expectedRows{"77|2|one"};
+        const QStringList expectedLines{"one", "two"};
+        {
+            MessageDB nextConversations(path());
+            ChatDB nextLines(linesPath());
+            QCOMPARE(listed(nextConversations), expectedRows);
+            QCOMPARE(contents(nextLines, "77"), expectedLines);
+        }
+        QVERIFY(!LocalStore::hasJournal(path()));
+        // Had the program lived on, its own next try files nothing twice.
+        QVERIFY(conversations->retryKept() && lines->retryKept());
+        QCOMPARE(listed(*conversations), expectedRows);
+        QCOMPARE(contents(*lines, "77"), expectedLines);
+    }
+
+    // A store's kept writes land in the order they were made, those kept in its own journal and those
+    // written together with the other store's alike, in this run and at the next start: a conversation
+    // read after a reply stays read, one read before it counts the reply.
+    void keptWritesLandInTheOrderMade_data()
+    {
+        QTest::addColumn<bool>("readFirst");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("read, then a reply") << true << "77|1|new";
+        QTest::newRow("a reply, then read") << false << "77|0|new";
+    }
+
+    void keptWritesLandInTheOrderMade()
+    {
+        QFETCH(bool, readFirst);
+        QFETCH(QString, expected);
+        {
+            MessageDB conversations(path());
+            ChatDB lines(linesPath());
+            conversations.write(MessageDB::arrived({message("77", "old")}, false));
+            QCOMPARE(listed(conversations), QStringList{"77|1|old"});
+            OtherProgramLock lock(path());
+            QVERIFY(lock.isHeld());
+            const QList<InboxMessage> reply{message("77", "new", "20261213 10:00:00")};
+            if (readFirst)
+                conversations.updateFriendCountClear(QStringLiteral("77"));
+            QVERIFY(!LocalStore::writeTogether(
+                    {{&lines, ChatDB::lines(reply)}, {&conversations, MessageDB::arrived(reply, false)}}));
+            if (!readFirst)
+                conversations.updateFriendCountClear(QStringLiteral("77"));
+            QCOMPARE(conversations.keptCount(), 2);
+            QCOMPARE(listed(conversations), QStringList{expected});
+        }
+        // The program ended with no last pass (a crash).
+        MessageDB next(path());
+        QCOMPARE(listed(next), QStringList{expected});
+        QVERIFY(!LocalStore::hasJournal(path()));
+    }
+
+    // Entries written together are filed all or none: a line of them cut short (a crash part-way
+    // through the append) files neither, nor does one with an entry that names no store, which each
+    // store would file as its own. The sound line beside it is filed, and the bad one stays as it was.
+    void writesMadeTogetherAreReadWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QByteArray>("bad");
+        const QByteArray whole = togetherLine("79", "never half");
+        QTest::newRow("a line cut short") << whole.left(whole.size() - 40);
+        QJsonArray nameless = QJsonDocument::fromJson(whole).array();
+        QJsonObject first = nameless.at(0).toObject();
+        first.remove(QStringLiteral("store"));
+        nameless.replace(0, first);
+        QTest::newRow("an entry naming no store") << QJsonDocument(nameless).toJson(QJsonDocument::Compact);
+    }
+
+    void writesMadeTogetherAreReadWholeOrNotAtAll()
+    {
+        QFETCH(QByteArray, bad);
+        {
+            MessageDB made(path());
+            ChatDB madeLines(linesPath());
+        }
+        StoreBench::writeFile(together(), togetherLine("77", "sound") + '\n' + bad + '\n');
+        // Read by each store.
+        for (int store = 0; store < 2; ++store)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unreadable entries skipped")));
+        {
+            MessageDB conversations(path());
+            ChatDB lines(linesPath());
+            QCOMPARE(listed(conversations), QStringList{"77|1|sound"});
+            QCOMPARE(contents(lines, "77"), QStringList{"sound"});
+            QVERIFY(contents(lines, "79").isEmpty());
+        }
+        QCOMPARE(linesOf(together()), QList<QByteArray>{bad});
+    }
+
 private:
     QString folder() const { return m_dir->filePath(QStringLiteral("kelvaro")); }
     QString path() const { return folder() + QStringLiteral("/message.sqlite"); }
+    QString linesPath() const { return folder() + QStringLiteral("/chat.sqlite"); }
+    // The journal the two stores share.
+    QString together() const { return KeptJournal::beside(LocalStore::togetherPath(path())); }
     QString beside() const { return KeptJournal::beside(path()); }
     QString inCache() const { return KeptJournal::inCache(path()); }
 

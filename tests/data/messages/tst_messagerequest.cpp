@@ -129,8 +129,10 @@ private slots:
         // Made here, it polls at once: let that first reply pass.
         MessageRequest::sharedInstance();
         QTRY_VERIFY(!MessageRequest::sharedInstance()->isPollInFlight());
-        // A poll that brought nothing opens no line store: a large one would hold the start up.
+        // A poll that brought nothing opens no line store (a large one would hold the start up) and
+        // asks nothing of the disk.
         QVERIFY(!ChatDB::isShared());
+        QVERIFY(!QFileInfo::exists(LocalStore::journalBeside(LocalStore::togetherPath(storePath("message.sqlite")))));
         m_arrivals = std::make_unique<QSignalSpy>(MessageRequest::sharedInstance(), &MessageRequest::arrived);
     }
 

@@ -74,16 +74,8 @@ public:
                && m_process.exitCode() == 0;
     }
     void killNow() { ::kill(pid_t(m_process.processId()), SIGKILL); }
-    // The ids of every message whose poll the program had filed.
-    QStringList filedIds() const
-    {
-        QStringList ids;
-        for (const QByteArray &line : m_output.split('\n')) {
-            if (line.startsWith("filed "))
-                ids += QString::fromUtf8(line).split(u' ').mid(2);
-        }
-        return ids;
-    }
+    // How many times the program said the line.
+    qsizetype saidTimes(const QByteArray &line) const { return m_output.split('\n').count(line); }
     QByteArray transcript() const { return "stdout:\n" + m_output + "\nstderr:\n" + m_errors.right(4000); }
 
 private:
@@ -105,9 +97,10 @@ void handOverTree(const QString &home)
 } // namespace
 
 // The stores against a school that hands each message out once, in a program killed with SIGKILL (a
-// crash, the out-of-memory killer, a power cut) where it says it has got to, with the store busy, full
-// or read-only: the next start has every message whose poll was filed, once and for its own user, and a
-// message of a poll cut short once or not at all.
+// crash, the out-of-memory killer, a power cut) where it says it has got to, with the stores taking
+// every write or busy, full or read-only: the next start has every message of a reply whose writes were
+// on the journal when the program was killed, once, for its own user, in both stores; a reply killed
+// before, in neither.
 class TestStoreCrash : public QObject
 {
     Q_OBJECT
@@ -125,23 +118,39 @@ private slots:
 
     void aKillLosesNothingHandedOut_data()
     {
-        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<bool>("replay");
         QTest::addColumn<QString>("state");
-        const QList<QPair<const char *, const char *>> points{
-            {"poll", "the poll's reply filed, the lists about to be told"},
-            {"lock", "inside the journal's lock, nothing written"},
-            {"journal", "an entry written to the journal, not yet synced"},
-            {"replay", "the next start's journal landed, its entries not yet removed"},
+        // Where the first run stops during its last poll: the end of its filing, or a step of it.
+        struct Point
+        {
+            const char *where;
+            const char *stop;
+            bool replay;
         };
-        for (const auto &[point, where] : points) {
-            for (const char *state : {"busy", "full", "read-only"})
-                QTest::addRow("%s, the store %s", where, state) << point << state;
+        const QList<Point> points{
+            {"the poll's reply filed, the lists about to be told", "poll", false},
+            {"inside the journal's lock, nothing written", "locked", false},
+            {"an entry written to the journal, not yet synced", "written", false},
+            {"the reply's writes on disk together, neither store tried", "journaled", false},
+            {"between the reply's two store writes", "between", false},
+            {"the next start's journal landed, its entries not yet removed", "poll", true},
+        };
+        for (const Point &point : points) {
+            for (const char *state : {"sound", "busy", "full", "read-only"}) {
+                // Stores that take every write keep nothing once a poll is filed: the one cut short
+                // between its writes is what the next start plays in.
+                const char *stop = point.replay && state == QLatin1String("sound") ? "between" : point.stop;
+                QTest::addRow("%s, the store %s", point.where, state) << QString::fromLatin1(stop) << point.replay
+                                                                      << state;
+            }
         }
     }
 
     void aKillLosesNothingHandedOut()
     {
-        QFETCH(QString, point);
+        QFETCH(QString, stop);
+        QFETCH(bool, replay);
         QFETCH(QString, state);
         // Not under the test's home, which the unprivileged user cannot search.
         const QTemporaryDir home;
@@ -154,7 +163,7 @@ private slots:
         { ChatDB made(data + QStringLiteral("/chat.sqlite")); }
         handOverTree(home.path());
 
-        QStringList filed;
+        qsizetype taken = 0;
         {
             std::vector<std::unique_ptr<OtherProgramLock>> locks;
             if (state == "busy") {
@@ -166,35 +175,36 @@ private slots:
                 QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
                                                         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
             }
-            QStringList arguments{QStringLiteral("poll"), m_server.url(QStringLiteral("school/")), kPollUsers};
-            const char *stop = point == "lock" ? "locked" : point == "journal" ? "written" : "poll";
-            arguments << QStringLiteral("--stop-at") << QLatin1String(stop);
-            // The journal's points during the last poll's filing.
-            if (point == "lock" || point == "journal")
-                arguments << QStringLiteral("--armed-after") << QString::number(kPolls - 1);
+            // The journal's and the stores' steps during the last poll's filing.
+            QStringList arguments{QStringLiteral("poll"), m_server.url(QStringLiteral("school/")), kPollUsers,
+                                  QStringLiteral("--stop-at"), stop, QStringLiteral("--armed-after"),
+                                  QString::number(kPolls - 1)};
             if (state == "full")
                 arguments << QStringLiteral("--full");
             Child running(home.path());
             running.start(arguments);
-            killWhenStopped(running, stop);
+            killWhenStopped(running, stop.toLatin1());
             if (QTest::currentTestFailed())
                 return;
-            filed = running.filedIds();
-            QVERIFY2(filed.size() >= (kPolls - 1) * kPerPoll, running.transcript().constData());
-            // The store's state made it keep them.
-            QVERIFY(hasJournal(home.path()));
+            // A reply is taken once its writes are on the journal: synced, or written when the kill
+            // comes, which leaves the file's pages as they are.
+            taken = running.saidTimes("journaled") + (stop == "written" ? 1 : 0);
+            QVERIFY2(taken >= kPolls - 1 && taken <= kPolls, running.transcript().constData());
+            // What landed left the journal; what a store could not take, or was not tried, is in it.
+            const bool cutShort = stop == "written" || stop == "journaled" || stop == "between";
+            QCOMPARE(holdsJournal(home.path()), state != "sound" || cutShort);
             QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                             | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         }
 
-        if (point == "replay") {
+        if (replay) {
             Child replaying(home.path());
             replaying.start({QStringLiteral("start"), QStringLiteral("--stop-at"), QStringLiteral("removing")});
             killWhenStopped(replaying, "removing");
             if (QTest::currentTestFailed())
                 return;
             // Killed between the two: what landed is in the store and still in the journal.
-            QVERIFY(hasJournal(home.path()));
+            QVERIFY(holdsJournal(home.path()));
             QVERIFY(StoreBench::column(data + QStringLiteral("/message.sqlite"), "SELECT count(*) FROM kept_landed")
                     != QStringList{"0"});
         }
@@ -203,7 +213,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!next.isRunning(), kChildWaitMs);
         QVERIFY2(next.endedWell() && next.said("done"), next.transcript().constData());
 
-        verifyEachMessageOnceForItsUser(data, filed);
+        verifyEachMessageOnceForItsUser(data, taken);
         // Nothing left to play again, nothing set aside.
         QDirIterator left(home.path(), {QStringLiteral("*.kept*"), QStringLiteral("*.bad*")}, QDir::Files | QDir::System,
                           QDirIterator::Subdirectories);
@@ -211,9 +221,15 @@ private slots:
     }
 
 private:
-    static bool hasJournal(const QString &home)
+    // Whether a journal under home holds something: one whose entries have all landed may stay, empty.
+    static bool holdsJournal(const QString &home)
     {
-        return QDirIterator(home, {QStringLiteral("*.kept")}, QDir::Files, QDirIterator::Subdirectories).hasNext();
+        QDirIterator journals(home, {QStringLiteral("*.kept")}, QDir::Files, QDirIterator::Subdirectories);
+        while (journals.hasNext()) {
+            if (journals.nextFileInfo().size() > 0)
+                return true;
+        }
+        return false;
     }
 
     // A first start on a busy machine may take seconds; a hang fails long before the test's time-out.
@@ -247,9 +263,9 @@ private:
         return FakeReply::envelope(result);
     }
 
-    // Every message of a filed poll once, as its user's line and in its user's conversation with the
-    // partner; a message of a poll not filed once so or not at all; nothing else.
-    void verifyEachMessageOnceForItsUser(const QString &data, const QStringList &filed)
+    // Every message of the first replies taken once, as its user's line and in its user's conversation
+    // with the partner; nothing of the others, nor anything else.
+    void verifyEachMessageOnceForItsUser(const QString &data, qsizetype taken)
     {
         QCOMPARE(m_handouts.size(), kPolls);
         const QStringList lines = StoreBench::column(data + QStringLiteral("/chat.sqlite"),
@@ -259,19 +275,10 @@ private:
                                                     "ORDER BY friendId");
         QStringList expectedLines;
         QStringList expectedRows;
-        for (const Handout &handout : std::as_const(m_handouts)) {
-            QStringList linesOfPoll;
+        for (const Handout &handout : m_handouts.first(taken)) {
             for (const QString &id : handout.ids)
-                linesOfPoll.append(id + u' ' + handout.user);
-            const QString row = handout.partner + u' ' + handout.user + u' ' + QString::number(kPerPoll);
-            const bool wasFiled = filed.contains(handout.ids.first());
-            // A poll cut short: its write of each store landed whole or not at all.
-            const bool linesThere = wasFiled || lines.contains(linesOfPoll.first());
-            const bool rowThere = wasFiled || rows.contains(row);
-            if (linesThere)
-                expectedLines += linesOfPoll;
-            if (rowThere)
-                expectedRows.append(row);
+                expectedLines.append(id + u' ' + handout.user);
+            expectedRows.append(handout.partner + u' ' + handout.user + u' ' + QString::number(kPerPoll));
         }
         expectedLines.sort();
         expectedRows.sort();
