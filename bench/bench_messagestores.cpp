@@ -5,7 +5,9 @@
 //   sqlite3 program running the same SELECT on the same file.
 // - A poll reply of 100 messages from 50 partners filed by the message poll and answered by the shell
 //   (the badge flags), beside the bare parse and the same statements through the C API, prepared
-//   once, one transaction per file.
+//   once, one transaction per file, with what any filing into two files that a kill must not split
+//   pays: the reply written and synced before either file is tried, a mark of it in each file's
+//   transaction, so that a replay files it once, and the written reply dropped once both landed.
 #include "BenchRun.h"
 #include "app/MessageArrivals.h"
 #include "core/Session.h"
@@ -27,6 +29,9 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -317,12 +322,26 @@ public:
         m_insert = prepare(m_message, "INSERT INTO message (id, sendId, sendName, sendPic, unReadCount, newMessage, "
                                       "sendDate, userId, friendId, msgContentType, friendName, msgType) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        m_chatLanded = prepareLanded(m_chat);
+        m_messageLanded = prepareLanded(m_message);
+        const QByteArray journal = QFile::encodeName(folder() + QStringLiteral("/bare-together.kept"));
+        m_journal = ::open(journal.constData(), O_RDWR | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+        if (m_journal < 0)
+            qFatal("cannot open %s", journal.constData());
     }
+
+    ~BareFiling() { ::close(m_journal); }
 
     void file(const QByteArray &bytes)
     {
         const QJsonArray result = QJsonDocument::fromJson(bytes).object().value(QLatin1String("result")).toArray();
+        const QByteArray line = bytes + '\n';
+        if (::write(m_journal, line.constData(), size_t(line.size())) != line.size() || ::fdatasync(m_journal) != 0)
+            qFatal("cannot keep the reply");
+        const QString mark = QString::number(++m_replies);
         run(m_chatBegin);
+        bindText(m_chatLanded, 1, mark);
+        run(m_chatLanded);
         for (const QJsonValue &element : result) {
             const QJsonObject m = element.toObject();
             bindText(m_chatInsert, 1, m.value(QLatin1String("id")).toString());
@@ -341,6 +360,8 @@ public:
         run(m_chatCommit);
 
         run(m_messageBegin);
+        bindText(m_messageLanded, 1, mark);
+        run(m_messageLanded);
         for (auto it = result.end(); it != result.begin();) {
             const QJsonObject m = (*--it).toObject();
             const qint64 kind = m.value(QLatin1String("msgType")).toInteger();
@@ -388,9 +409,19 @@ public:
             }
         }
         run(m_messageCommit);
+        if (::ftruncate(m_journal, 0) != 0)
+            qFatal("cannot drop the reply");
     }
 
 private:
+    static sqlite3_stmt *prepareLanded(sqlite3 *db)
+    {
+        if (sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS landed (id TEXT PRIMARY KEY) WITHOUT ROWID", nullptr, nullptr,
+                         nullptr) != SQLITE_OK)
+            qFatal("cannot create the landed marks");
+        return prepare(db, "INSERT INTO landed (id) VALUES (?)");
+    }
+
     static sqlite3 *openDatabase(const QString &name, const char *create)
     {
         const QString path = folder() + name;
@@ -434,6 +465,10 @@ private:
     sqlite3_stmt *m_find = nullptr;
     sqlite3_stmt *m_update = nullptr;
     sqlite3_stmt *m_insert = nullptr;
+    sqlite3_stmt *m_chatLanded = nullptr;
+    sqlite3_stmt *m_messageLanded = nullptr;
+    int m_journal = -1;
+    qint64 m_replies = 0;
 };
 
 // The friend badge is cleared before each reply, as when the user has seen the list since the last
