@@ -102,6 +102,8 @@ KELVARO_CASTS_FOREIGN_OBJECTS Aim aimAt(QWidget *control, bool byKey)
     QCryptographicHash hash(QCryptographicHash::Sha1);
     addOwnLook(hash, control);
     if (ListView *list = listAround(control)) {
+        // A row's 删除 brought out or put away changes what a key on the list does.
+        hash.addData(QByteArray::number(list->deleteControlRow()));
         const int row = byKey && control == list ? list->currentRow() : list->rowOf(control);
         if (row >= 0 || control == list)
             addRowLook(hash, list, row);
@@ -150,9 +152,12 @@ void endDrag(const QMouseEvent *release)
         g_last = Aim();
 }
 
+// Escape counts too: what answers it (the focused control with something of its own brought out,
+// else the scope) is its target, so Escape Escape puts away a row's 删除 and does not go on to leave
+// the screen, whatever took the keyboard in between.
 bool isActivationKey(const QKeyEvent *key, const QWidget *focus)
 {
-    if (key->key() == Qt::Key_Escape)
+    if (key->key() == Qt::Key_Escape && !PlatformShared::isPlainKey(key))
         return false;
     return InputHold::activates(key, focus);
 }

@@ -14,8 +14,10 @@ class QObject;
 // A second press that is taken is the first one again (see UserAction::repeatedActivation): the
 // request layer lets it neither repeat nor undo what the first one sent.
 //
-// Escape is no activation of a control (it closes the scope, see KeyPath), nor are navigation keys and
-// typed text. Presses further apart than kPairMs on the project's Clock are each judged alone.
+// Escape is one too, aimed at what has the keyboard (see KeyPath): a second Escape after the first put
+// away what the focused control had brought out is not taken to the screen behind it. Navigation keys
+// and typed text are no activation. Presses further apart than kPairMs on the project's Clock are each
+// judged alone.
 namespace PressTarget {
 
 // The longest a person takes to press again without having looked at what the first press did; no

@@ -447,6 +447,10 @@ private slots:
         QCOMPARE(list->deleteControlRow(), -1);
         QCOMPARE(stack->top(), screen);
         QCOMPARE(QApplication::focusWidget(), list);
+        // Pressed again at once, Escape was aimed at 删除, which has gone: it leaves nothing.
+        press(Qt::Key_Escape);
+        QCOMPARE(stack->top(), screen);
+        aimAnew();
         press(Qt::Key_Escape);
         QCOMPARE(stack->top(), first);
         QVERIFY(rows.deleted.isEmpty());

@@ -239,6 +239,7 @@ void TestSchoolChooser::searchStartsAndEnds()
     QVERIFY(!chooser->isSearching());
     QVERIFY(chooser->searchBar()->text().isEmpty());
     shown.type(QStringLiteral("b"));
+    aimAnew();
     QTest::keyClick(chooser->searchBar(), Qt::Key_Escape);
     QVERIFY(!chooser->isSearching());
     QVERIFY(!chooser->schoolSearchResult()->isVisible());
@@ -310,10 +311,12 @@ void TestSchoolChooser::keyboardStaysInTheChooser()
     QTest::keyClick(shown.window.windowHandle(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), chooser->cancelButton());
     QVERIFY(chooser->isSearching());
+    aimAnew();
     QTest::keyClick(shown.window.windowHandle(), Qt::Key_Escape);
     QVERIFY(!chooser->isSearching());
     QVERIFY(shown.isPresented());
     QVERIFY(focusInChooser());
+    aimAnew();
     QTest::keyClick(shown.window.windowHandle(), Qt::Key_Escape);
     QVERIFY(!shown.isPresented());
     QVERIFY(shown.picks.isEmpty());
