@@ -84,12 +84,11 @@ bool HttpClient::repeatsFirstOfPair(UserAction::Activation activation) const
 {
     if (activation.repeats == 0)
         return false;
-    // As with HttpRequest: the same method and address, whatever the parameters.
-    const QUrl place = m_target.adjusted(QUrl::RemoveQuery);
+    // As with HttpRequest: the same call, asking for the same thing.
     const QList<const HttpClient *> &calls = callsOnTheirWay();
-    return std::any_of(calls.cbegin(), calls.cend(), [this, activation, &place](const HttpClient *other) {
+    return std::any_of(calls.cbegin(), calls.cend(), [this, activation](const HttpClient *other) {
         return other->m_activation == activation.repeats && other->m_onItsWay && other->m_post == m_post
-               && other->m_target.adjusted(QUrl::RemoveQuery) == place;
+               && other->m_target == m_target && other->m_form == m_form;
     });
 }
 

@@ -311,12 +311,14 @@ bool HttpRequest::repeatsFirstOfPair(UserAction::Activation activation) const
 {
     if (activation.repeats == 0)
         return false;
-    // The same kind of request, whatever its bytes (a multipart boundary, a picture encoded again) and
-    // whoever sends it: the second press may have made its sender anew.
+    // The same request, whatever its bytes (a multipart boundary, a picture encoded again) and whoever
+    // sends it (the second press may have made its sender anew). One that asks for something else is
+    // what the second press changed, as 下一讲 pressed twice asks for the lecture after next: it goes,
+    // or the screen would show what it was not sent for.
     const QList<const HttpRequest *> &sent = sentRequests();
     return std::any_of(sent.cbegin(), sent.cend(), [this, activation](const HttpRequest *other) {
         return other->m_activation == activation.repeats && other->isOnItsWay() && other->m_tag == m_tag
-               && other->m_method == m_method && other->m_url.adjusted(QUrl::RemoveQuery) == m_url.adjusted(QUrl::RemoveQuery);
+               && other->m_method == m_method && other->m_url == m_url && other->m_fields == m_fields;
     });
 }
 

@@ -159,7 +159,8 @@ private:
     bool isOnItsWay() const;
     // Whether this request, sent now, would repeat the one of another press still on its way.
     bool repeatsAnotherPress(quint64 press) const;
-    // Whether the first press of the pair that activation repeats has this kind of request on its way.
+    // Whether the first press of the pair that activation repeats has this request (the same fields,
+    // whatever the files' bytes) on its way.
     bool repeatsFirstOfPair(UserAction::Activation activation) const;
 
     RequestResponder *m_responder;

@@ -153,7 +153,8 @@ private:
 class UploadBench
 {
 public:
-    UploadBench(FakeHttpServer &server, bool startsOver) : m_server(server), m_startsOver(startsOver)
+    UploadBench(FakeHttpServer &server, bool startsOver, bool asksAnew = false)
+        : m_server(server), m_startsOver(startsOver), m_asksAnew(asksAnew)
     {
         m_window.resize(200, 100);
         button = new QPushButton(QStringLiteral("确 定"), &m_window);
@@ -163,7 +164,7 @@ public:
             if (m_startsOver)
                 HttpRequest::cancelAllOf(&responder);
             HttpRequest::post(&responder, m_server.url("upload"))
-                ->param("bisType", 1)
+                ->param("bisType", m_asksAnew ? m_presses + 1 : 1)
                 .file("file", QByteArray::number(++m_presses), "image.jpg", "image/jpeg")
                 .setTag(9527)
                 .send();
@@ -176,6 +177,7 @@ public:
 private:
     FakeHttpServer &m_server;
     bool m_startsOver;
+    bool m_asksAnew;
     QWidget m_window;
     int m_presses = 0;
 };
@@ -621,23 +623,29 @@ private slots:
     {
         QTest::addColumn<bool>("startsOver");
         QTest::addColumn<bool>("looked");
+        QTest::addColumn<bool>("asksAnew");
         QTest::addColumn<int>("sent");
         QTest::addColumn<QList<HttpRequest::State>>("heard");
         using S = HttpRequest::State;
-        QTest::newRow("new bytes") << false << false << 1 << QList<S>{S::Succeeded};
-        QTest::newRow("new bytes, starting over") << true << false << 1 << QList<S>{S::Succeeded};
-        QTest::newRow("pressed again after a look") << false << true << 2 << QList<S>{S::Succeeded, S::Succeeded};
-        QTest::newRow("started over after a look") << true << true << 2 << QList<S>{S::Cancelled, S::Succeeded};
+        QTest::newRow("new bytes") << false << false << false << 1 << QList<S>{S::Succeeded};
+        QTest::newRow("new bytes, starting over") << true << false << false << 1 << QList<S>{S::Succeeded};
+        QTest::newRow("pressed again after a look") << false << true << false << 2
+                                                    << QList<S>{S::Succeeded, S::Succeeded};
+        QTest::newRow("started over after a look") << true << true << false << 2 << QList<S>{S::Cancelled, S::Succeeded};
+        // The first press moved on (the next lecture), the second asks for the one after that.
+        QTest::newRow("asking for something else") << false << false << true << 2
+                                                   << QList<S>{S::Succeeded, S::Succeeded};
     }
 
     void aPairSendsItsRequestOnce()
     {
         QFETCH(bool, startsOver);
         QFETCH(bool, looked);
+        QFETCH(bool, asksAnew);
         QFETCH(int, sent);
         QFETCH(QList<HttpRequest::State>, heard);
         m_server.setReply("upload", FakeReply::json(QByteArray("{}")).delayed(300));
-        UploadBench bench(m_server, startsOver);
+        UploadBench bench(m_server, startsOver, asksAnew);
         for (int i = 0; i < 2; ++i) {
             if (i == 1 && looked)
                 aimAnew();
