@@ -23,6 +23,7 @@
 #include "platform/SignalButton.h"
 #include "platform/TipsCenter.h"
 #include "support/PhoneWindow.h"
+#include "support/TestSession.h"
 #include "support/UserPause.h"
 #include "data/notes/NoteActions.h"
 #include "views/account/AppealBoard.h"
@@ -108,15 +109,8 @@ public:
         root = new ScreenStack(QStringLiteral("root"), new Screen, window.get());
         root->setGeometry(window->rect());
         root->show();
-        Record school;
-        school.set("schoolServiceURL", m_server.base() + QStringLiteral("/school/"));
-        Session::setSchool(school);
-        Record user;
-        user.set("id", "10001");
-        user.set("sessionId", "SESSION-1");
-        user.set("nickName", QStringLiteral("张明"));
-        Session::setUserInfo(user);
-        Session::setHasLogin(true);
+        TestSession::signInAs(m_server.base() + QStringLiteral("/school/"), QStringLiteral("10001"),
+                              QStringLiteral("张明"));
     }
 
     bool isReady() const { return m_started && window->isActive(); }
