@@ -25,8 +25,8 @@ class QNetworkReply;
 // back (and returns nullptr, its callbacks never called) when the context's latest call of the same
 // method and address is still on its way with the same parameters and came from another press. On the
 // service's connections a call takes its turn by the same rule as HttpRequest's. The second press of a
-// pair sends no call of the same method and address while its first press's is on its way, as with
-// HttpRequest.
+// pair sends no call of the same method, address and parameters while its first press's is on its way,
+// as with HttpRequest.
 class HttpClient : public QObject
 {
     Q_OBJECT

@@ -54,8 +54,9 @@ public:
 //
 // The second press of a pair (see PressTarget) is the first one again: a request it sends, by itself
 // or through what it set going, is held back while the first press's request of the same method,
-// address and tag is on its way, whatever its fields or bytes, and it cancels none of the first
-// press's requests. Set repeatable, a request is sent on every press.
+// address, tag and fields is on its way, whatever the bytes of its files (a multipart boundary, a
+// picture encoded again), and it cancels none of the first press's requests. One that asks for
+// something else goes. Set repeatable, a request is sent on every press.
 class HttpRequest : public QObject
 {
     Q_OBJECT

@@ -27,8 +27,8 @@ class Screen;
 // The keyboard follows the screen in front: it leaves the screen going away as a change starts, and
 // when the change ends and the focus was left in a screen no longer shown (or nowhere, in the active
 // window), the shown screen takes it, giving it back to the control that opened what covered it (its
-// own, or the bar's button it showed), else to its first control in tab order. A focus held elsewhere (the shown screen, a
-// blocking layer, another window) stays where it is.
+// own, or the bar's button it showed), else to its first control in tab order. A focus held elsewhere
+// (the shown screen, a blocking layer, another window) stays where it is.
 class ScreenStack : public QWidget
 {
     Q_OBJECT

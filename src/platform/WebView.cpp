@@ -4,6 +4,7 @@
 #include "platform/KeyboardFocus.h"
 #include "platform/Logging.h"
 #include "platform/ModuleLoader.h"
+#include "platform/PlatformShared.h"
 #include "platform/ServiceUrl.h"
 #include "platform/WebEngineModule.h"
 
@@ -193,8 +194,7 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
         || !isInPage(static_cast<QWidget *>(watched)) || watched != QApplication::focusWidget())
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-                  && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && PlatformShared::isPlainKey(key);
     if (tab && !m_tabUnanswered) {
         if (type == QEvent::KeyPress) {
             m_tabUnanswered = true;

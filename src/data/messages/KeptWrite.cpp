@@ -1,8 +1,8 @@
 #include "data/messages/KeptWrite.h"
 
 #include <QDateTime>
-#include <QJsonValue>
 #include <QJsonArray>
+#include <QJsonValue>
 #include <QRandomGenerator>
 
 #include <algorithm>

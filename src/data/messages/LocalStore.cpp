@@ -241,16 +241,6 @@ void LocalStore::keepAtQuit(int waitMs)
                                << "written beside it or in the cache folder (" << writes << "writes)";
 }
 
-QString LocalStore::journalBeside(const QString &storePath)
-{
-    return KeptJournal::beside(storePath);
-}
-
-QString LocalStore::journalInCache(const QString &storePath)
-{
-    return KeptJournal::inCache(storePath);
-}
-
 QString LocalStore::togetherPath(const QString &storePath)
 {
     return QFileInfo(storePath).absolutePath() + QStringLiteral("/together");

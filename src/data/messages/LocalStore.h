@@ -74,9 +74,6 @@ public:
     // was kept is tried there again. Only when no journal can be written does the log say how many
     // messages are lost.
     void keepAtQuit(int waitMs);
-    // Where the journal of a store at storePath goes: beside it, else in the cache folder.
-    static QString journalBeside(const QString &storePath);
-    static QString journalInCache(const QString &storePath);
     // What the stores of a folder share a journal under, as a store's path names its own journal:
     // "together.kept" beside them, else in the cache folder.
     static QString togetherPath(const QString &storePath);

@@ -1,4 +1,5 @@
 #include "data/messages/ChatDB.h"
+#include "data/messages/KeptJournal.h"
 #include "data/messages/MessageDB.h"
 #include "data/messages/StoreBench.h"
 #include "support/ReadOnlyFolder.h"
@@ -60,8 +61,8 @@ private slots:
     {
         StoreBench::signInAs(1024);
         m_dir = StoreBench::storeFolder(m_home.path());
-        QFile::remove(LocalStore::journalInCache(messagesPath()));
-        QFile::remove(LocalStore::journalInCache(linesPath()));
+        QFile::remove(KeptJournal::inCache(messagesPath()));
+        QFile::remove(KeptJournal::inCache(linesPath()));
     }
 
     // While a store cannot take writes the lists and the chat show what was read with what is kept
@@ -173,8 +174,8 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(QString, place);
         const QString journal = journalOf(messagesPath(), place);
-        QDir().mkpath(QFileInfo(LocalStore::journalInCache(messagesPath())).path());
-        ReadOnlyFolder::handOver(QFileInfo(LocalStore::journalInCache(messagesPath())).path());
+        QDir().mkpath(QFileInfo(KeptJournal::inCache(messagesPath())).path());
+        ReadOnlyFolder::handOver(QFileInfo(KeptJournal::inCache(messagesPath())).path());
         {
             MessageDB conversations(messagesPath());
             ChatDB lines(linesPath());
@@ -216,7 +217,7 @@ private slots:
     // Only when nothing can take the writes, no journal either, is their loss logged, with their count.
     void aLossIsLoggedOnlyWhenNothingCanKeepIt()
     {
-        const QString cacheFolder = QFileInfo(LocalStore::journalInCache(messagesPath())).path();
+        const QString cacheFolder = QFileInfo(KeptJournal::inCache(messagesPath())).path();
         QDir(cacheFolder).removeRecursively();
         StoreBench::writeFile(cacheFolder, "a file where the folder would be");
         MessageDB conversations(messagesPath());
@@ -308,7 +309,7 @@ private slots:
 private:
     static QString journalOf(const QString &store, const QString &place)
     {
-        return place == "beside" ? LocalStore::journalBeside(store) : LocalStore::journalInCache(store);
+        return place == "beside" ? KeptJournal::beside(store) : KeptJournal::inCache(store);
     }
     QString folder() const { return m_dir->filePath(QStringLiteral("kelvaro")); }
     QString messagesPath() const { return folder() + QStringLiteral("/message.sqlite"); }

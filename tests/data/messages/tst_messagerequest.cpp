@@ -1,5 +1,6 @@
 #include "core/Session.h"
 #include "data/messages/ChatDB.h"
+#include "data/messages/KeptJournal.h"
 #include "data/messages/MessageDB.h"
 #include "data/messages/MessageRequest.h"
 #include "data/messages/StoreBench.h"
@@ -132,7 +133,7 @@ private slots:
         // A poll that brought nothing opens no line store (a large one would hold the start up) and
         // asks nothing of the disk.
         QVERIFY(!ChatDB::isShared());
-        QVERIFY(!QFileInfo::exists(LocalStore::journalBeside(LocalStore::togetherPath(storePath("message.sqlite")))));
+        QVERIFY(!QFileInfo::exists(KeptJournal::beside(LocalStore::togetherPath(storePath("message.sqlite")))));
         m_arrivals = std::make_unique<QSignalSpy>(MessageRequest::sharedInstance(), &MessageRequest::arrived);
     }
 
